@@ -12,7 +12,8 @@
 //                  = parentRect.min + parentSize * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
 //   rect           = the own rectangle relative to the own pivot: (-pivot * size, size)
 //
-// A root (no parent) uses its root size as the parent size and sits with its pivot at the origin.
+// A root (no parent) uses its root size as the parent size (a canvas root stretches its anchors over
+// it and so takes exactly that size); in root space its lower-left corner is at the origin.
 
 #include "platform/Geometry.h"
 
