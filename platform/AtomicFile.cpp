@@ -1,0 +1,131 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Longest part of the target's name kept in the temporary name, so that the temporary name stays
+// within the usual 255-byte limit of a file name even for long targets.
+constexpr std::size_t kMaxNameInTemporary = 200;
+
+std::string Reason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+Error Failure(const std::string& path, std::string_view step, int error) {
+    return MakeError("cannot write " + path + ": " + std::string(step) + " failed: " + Reason(error));
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+// Writes everything, resuming after interruptions and short writes; returns 0 or the errno.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes, flushes and closes the open temporary file; returns an error naming the step, or none.
+Status FillTemporary(int fd, const std::string& path, std::string_view bytes) {
+    int error = WriteAll(fd, bytes);
+    if (error != 0) {
+        ::close(fd);
+        return Failure(path, "writing the temporary file", error);
+    }
+    if (::fsync(fd) != 0) {
+        error = errno;
+        ::close(fd);
+        return Failure(path, "flushing the temporary file", error);
+    }
+    if (::close(fd) != 0) {
+        return Failure(path, "closing the temporary file", errno);
+    }
+    return Status::Ok();
+}
+
+bool HasNul(const std::string& path) {
+    return path.find('\0') != std::string::npos;
+}
+
+} // namespace
+
+Status AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Status AtomicFile::Write(const std::string& path, std::string_view bytes) {
+    if (path.empty() || HasNul(path)) {
+        return MakeError("cannot write \"" + path + "\": not a valid file path");
+    }
+    std::string temporary;
+    int fd = -1;
+    do {
+        temporary = TemporaryPath(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && (errno == EEXIST || errno == EINTR));
+    if (fd < 0) {
+        return Failure(path, "creating the temporary file " + temporary, errno);
+    }
+    Status filled = FillTemporary(fd, path, bytes);
+    if (!filled) {
+        ::unlink(temporary.c_str());
+        return filled;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return Failure(path, "replacing the file", error);
+    }
+    return SyncDirectoryOf(path);
+}
+
+Status AtomicFile::Rename(const std::string& from, const std::string& to) {
+    if (HasNul(from) || HasNul(to)) {
+        return MakeError("cannot move \"" + from + "\" to \"" + to + "\": not a valid file path");
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return MakeError("cannot move " + from + " to " + to + ": " + Reason(errno));
+    }
+    return SyncDirectoryOf(to);
+}
+
+// A name in the target's directory that no other writer uses: the process id keeps processes apart
+// and a random number keeps the writes of one process apart; O_EXCL settles any collision left.
+std::string AtomicFile::TemporaryPath(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string().substr(0, kMaxNameInTemporary);
+    std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    std::string unique = std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+    return (directory / ("." + name + ".tmp-" + unique)).string();
+}
+
+// Makes the rename itself durable. File systems that cannot flush a directory say EINVAL; the
+// rename is then as durable as that file system makes it, so it is not an error.
+Status AtomicFile::SyncDirectoryOf(const std::string& path) {
+    std::string directory = DirectoryOf(path);
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Failure(path, "opening its directory to flush it", errno);
+    }
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0 && error != EINVAL) {
+        return Failure(path, "flushing its directory", error);
+    }
+    return Status::Ok();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// AtomicFile: replaces a whole file so that a crash or power cut at any moment leaves either the old
+// content or the new one on disk, never a mix. Also the durable rename used to move files into place.
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+class AtomicFile {
+  public:
+    // Writes the bytes to a fresh temporary file beside `path`, flushes it to the disk, renames it over
+    // `path` and flushes the directory. On failure the previous file is untouched, the temporary file
+    // is removed and the error names `path`, the step that failed and the system's reason.
+    static Status Write(const std::string& path, std::string_view bytes);
+    static Status Write(const std::string& path, std::span<const std::uint8_t> bytes);
+
+    // Renames `from` to `to` in one step (replacing `to`) and flushes the directory of `to`.
+    static Status Rename(const std::string& from, const std::string& to);
+
+  private:
+    static std::string TemporaryPath(const std::string& path);
+    static Status SyncDirectoryOf(const std::string& path);
+};
