@@ -84,6 +84,33 @@ TEST_F(TextFontLibraryTest, ScriptWithoutAFaceFallsBackToTheMainFaceWithOneWarni
     EXPECT_EQ(fonts.Face(FontScript::Main, FontWeight::Bold), main) << "no bold file: regular serves";
 }
 
+TEST_F(TextFontLibraryTest, FolderWithTheNotoFilesServesEveryScript) {
+    const FontScript scripts[] = {FontScript::Main, FontScript::Arabic, FontScript::Thai,
+                                  FontScript::Japanese, FontScript::Korean};
+    TempFolder folder;
+    FontLocator system("");
+    for (FontScript script : scripts) {
+        auto file = system.Find(script, FontWeight::Regular);
+        if (!file) {
+            GTEST_SKIP() << FontLocator::FamilyName(script)
+                         << " is not installed (fonts-noto-core / fonts-noto-cjk)";
+        }
+        fs::path link = fs::path(folder.path) / fs::path(file->path).filename();
+        if (!fs::exists(fs::symlink_status(link))) {
+            fs::create_symlink(file->path, link);
+        }
+    }
+    LogCapture capture;
+    FontLibrary fonts(folder.path);
+    for (FontScript script : scripts) {
+        const FontFace* face = fonts.Face(script);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->FamilyName(), FontLocator::FamilyName(script));
+        EXPECT_EQ(fs::path(face->Path()).parent_path(), fs::path(folder.path));
+    }
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
 TEST_F(TextFontLibraryTest, NoFontsAtAllLaysOutNothingWithoutCrashing) {
     TempFolder folder;
     LogCapture capture;
