@@ -1,6 +1,7 @@
 #pragma once
 // TextRasterizer: draws a TextLayout into an 8-bit coverage TextBitmap the size of the layout's box,
-// from anti-aliased FreeType glyphs kept in a GlyphCache.
+// from anti-aliased FreeType glyphs kept in a GlyphCache. One rasterizer serves the layouts of one
+// FontLibrary (glyphs are cached by that library's face ids).
 
 #include "platform/text/GlyphCache.h"
 #include "platform/text/TextBitmap.h"
