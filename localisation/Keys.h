@@ -1,0 +1,18 @@
+﻿// The keys of the text tables, in the order of Localization/strings-ru.
+// Written by tools/keygen from that table: change the table and run the tool again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// clang-format off
+enum class Keys { clearlayerbutton, clearbutton, randombutton, exportbutton, sharebutton, reminder, okbutton, cancelbutton, gratitude, newattempt, savebutton, loadbutton, inputtitle, emptyslot, avatarsaved, avatarloaded, saved, addtext, getmoreslotslocked, getmoreslots, getmoreslotserror, getmoreslotscompleted, gdpr, gdprtip, gdprlink, gdpryes, gdprno, gdprchild, gdprchildtip, gdprtip2, gdprbutton, unlockall, unlocknew, unlockads, unlockgame, unlocksuccess, unlockfail, restoredata };
+
+inline constexpr std::array<std::string_view, 38> KEY_NAMES{ "clearlayerbutton", "clearbutton", "randombutton", "exportbutton", "sharebutton", "reminder", "okbutton", "cancelbutton", "gratitude", "newattempt", "savebutton", "loadbutton", "inputtitle", "emptyslot", "avatarsaved", "avatarloaded", "saved", "addtext", "getmoreslotslocked", "getmoreslots", "getmoreslotserror", "getmoreslotscompleted", "gdpr", "gdprtip", "gdprlink", "gdpryes", "gdprno", "gdprchild", "gdprchildtip", "gdprtip2", "gdprbutton", "unlockall", "unlocknew", "unlockads", "unlockgame", "unlocksuccess", "unlockfail", "restoredata" };
+// clang-format on
+
+// The key of an enumerator is its own name.
+constexpr std::string_view KeyName(Keys key) {
+    return KEY_NAMES[static_cast<std::size_t>(key)];
+}

@@ -1,0 +1,15 @@
+#pragma once
+// LanguageTable: the device's interface language (a name such as "German") to the code of the
+// text table resource. The codes are resource names, not always the standard language codes.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class LanguageTable {
+  public:
+    // The table code for a device language; "en" for every language without a table of its own.
+    static std::string CodeFor(std::string_view deviceLanguage);
+    // Every code that has a table, "en" first.
+    static const std::array<std::string_view, 23>& Codes();
+};
