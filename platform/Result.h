@@ -61,4 +61,6 @@ class [[nodiscard]] Status {
     std::string message;
 };
 
-inline Error MakeError(std::string message) { return Error{std::move(message)}; }
+inline Error MakeError(std::string message) {
+    return Error{std::move(message)};
+}
