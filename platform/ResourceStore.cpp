@@ -1,0 +1,201 @@
+#include "platform/ResourceStore.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kPictureExtensions = {".png", ".jpg", ".jpeg"};
+constexpr std::array<std::string_view, 3> kTextExtensions = {".txt", ".xml", ".json"};
+
+// 1-based position of the extension in the list, 0 when it is not there.
+template <size_t N> int RankOf(const std::array<std::string_view, N>& list, std::string_view extension) {
+    auto found = std::find(list.begin(), list.end(), extension);
+    return found == list.end() ? 0 : static_cast<int>(found - list.begin()) + 1;
+}
+
+std::string Lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return text;
+}
+
+std::string LastComponent(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+template <typename Buffer> Result<Buffer> ReadWholeFile(const std::filesystem::path& file) {
+    std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(file.c_str(), "rb"));
+    if (!handle) {
+        return MakeError("cannot open resource file " + file.string() + ": " + std::strerror(errno));
+    }
+    Buffer data;
+    std::array<char, 64 * 1024> chunk;
+    size_t got;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), handle.get())) > 0) {
+        data.insert(data.end(), chunk.data(), chunk.data() + got);
+    }
+    if (std::ferror(handle.get())) {
+        return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(errno));
+    }
+    return data;
+}
+
+// Keeps the better-ranked of two files for one path, warning about the other.
+void Choose(std::filesystem::path& current, int& currentRank, const std::filesystem::path& file, int rank,
+            const std::string& key) {
+    if (!current.empty()) {
+        const std::filesystem::path& winner = rank < currentRank ? file : current;
+        Log::Warning("resource " + key + " has both " + current.filename().string() + " and " +
+                     file.filename().string() + "; using " + winner.filename().string());
+        if (rank >= currentRank) {
+            return;
+        }
+    }
+    current = file;
+    currentRank = rank;
+}
+
+} // namespace
+
+Result<ResourceStore> ResourceStore::Open(const std::filesystem::path& directory) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        return MakeError("resource directory " + directory.string() + " not found");
+    }
+    ResourceStore store;
+    store.root = directory;
+    namespace fs = std::filesystem;
+    fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
+    if (error) {
+        return MakeError("cannot list resource directory " + directory.string() + ": " + error.message());
+    }
+    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (error) {
+            Log::Warning("listing of resource directory " + directory.string() +
+                         " stopped: " + error.message());
+            break;
+        }
+        if (it->is_regular_file(error)) {
+            store.AddToIndex(it->path());
+        }
+    }
+    return store;
+}
+
+void ResourceStore::AddToIndex(const std::filesystem::path& file) {
+    std::string extension = Lowercase(file.extension().string());
+    int pictureRank = RankOf(kPictureExtensions, extension);
+    int textRank = RankOf(kTextExtensions, extension);
+    if (pictureRank == 0 && textRank == 0) {
+        return;
+    }
+    std::string relative = file.lexically_relative(root).generic_string();
+    std::string key = relative.substr(0, relative.size() - extension.size());
+    IndexEntry& entry = index[key];
+    if (pictureRank != 0) {
+        Choose(entry.picture, entry.pictureRank, file, pictureRank, key);
+    } else {
+        Choose(entry.text, entry.textRank, file, textRank, key);
+    }
+}
+
+const ResourceStore::IndexEntry* ResourceStore::Find(std::string_view path) const {
+    auto found = index.find(path);
+    return found == index.end() ? nullptr : &found->second;
+}
+
+bool ResourceStore::Has(std::string_view path) const {
+    return Find(path) != nullptr;
+}
+
+std::optional<std::string> ResourceStore::LoadText(std::string_view path) {
+    const IndexEntry* entry = Find(path);
+    if (entry == nullptr || entry->text.empty()) {
+        return std::nullopt;
+    }
+    ++counters->fileOpens;
+    Result<std::string> text = ReadWholeFile<std::string>(entry->text);
+    if (!text) {
+        Log::Error(text.error());
+        return std::nullopt;
+    }
+    if (text->starts_with("\xEF\xBB\xBF")) {
+        text->erase(0, 3);
+    }
+    return std::move(*text);
+}
+
+std::shared_ptr<Texture> ResourceStore::LoadTexture(const std::filesystem::path& file, std::string name) {
+    ++counters->fileOpens;
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile<std::vector<uint8_t>>(file);
+    if (!bytes) {
+        Log::Error(bytes.error());
+        return nullptr;
+    }
+    Result<Texture> texture = Texture::FromEncoded(std::move(*bytes), std::move(name), file.string());
+    if (!texture) {
+        Log::Error(texture.error());
+        return nullptr;
+    }
+    texture->SetDecodeObserver([counters = counters](const Status&) { ++counters->decodes; });
+    return std::make_shared<Texture>(std::move(*texture));
+}
+
+std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path) {
+    const IndexEntry* entry = Find(path);
+    if (entry == nullptr || entry->picture.empty()) {
+        return nullptr;
+    }
+    auto cached = cache.find(path);
+    if (cached != cache.end()) {
+        CacheEntry& known = cached->second;
+        if (std::shared_ptr<Sprite> sprite = known.sprite.lock()) {
+            known.held = sprite;
+            return sprite;
+        }
+    }
+    std::shared_ptr<Texture> texture = cached != cache.end() ? cached->second.texture.lock() : nullptr;
+    if (!texture) {
+        texture = LoadTexture(entry->picture, LastComponent(path));
+    }
+    if (!texture) {
+        return nullptr;
+    }
+    std::shared_ptr<Sprite> sprite = Sprite::Create(texture);
+    cache.insert_or_assign(std::string(path), CacheEntry{sprite, sprite, texture});
+    return sprite;
+}
+
+void ResourceStore::Release(std::string_view path) {
+    auto cached = cache.find(path);
+    if (cached == cache.end()) {
+        return;
+    }
+    cached->second.held.reset();
+    if (cached->second.texture.expired()) {
+        cache.erase(cached);
+    }
+}
+
+void ResourceStore::ReleaseUnused() {
+    for (auto it = cache.begin(); it != cache.end();) {
+        CacheEntry& entry = it->second;
+        if (entry.held && entry.held.use_count() == 1 && entry.held->texture().use_count() == 1) {
+            entry.held.reset();
+        }
+        it = entry.texture.expired() ? cache.erase(it) : std::next(it);
+    }
+}

@@ -1,0 +1,202 @@
+#include "platform/ResourceStore.h"
+#include "platform/ImageCodec.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A resource tree in a fresh temporary directory, removed after each test.
+class ResourceStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "am-resources-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        Log::SetQuiet(true);
+    }
+    void TearDown() override {
+        Log::SetQuiet(false);
+        fs::remove_all(root);
+    }
+
+    void Write(const std::string& relative, const std::vector<uint8_t>& bytes) {
+        fs::path file = root / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void WriteText(const std::string& relative, const std::string& text) {
+        Write(relative, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    // A w x h PNG filled with one colour.
+    void WritePicture(const std::string& relative, int w, int h, RgbaColor color) {
+        Texture texture(w, h);
+        texture.SetPixels(std::vector<RgbaColor>(static_cast<size_t>(w * h), color));
+        Write(relative, *ImageCodec::EncodePng(texture));
+    }
+    ResourceStore OpenStore() {
+        Result<ResourceStore> store = ResourceStore::Open(root);
+        EXPECT_TRUE(store.ok()) << store.error();
+        return std::move(*store);
+    }
+
+    fs::path root;
+};
+
+const RgbaColor kRed{1, 0, 0, 1};
+
+} // namespace
+
+TEST_F(ResourceStoreTest, OpeningAMissingDirectoryFails) {
+    Result<ResourceStore> store = ResourceStore::Open(root / "nowhere");
+    ASSERT_FALSE(store.ok());
+    EXPECT_NE(store.error().find("nowhere"), std::string::npos);
+}
+
+TEST_F(ResourceStoreTest, TextsAreFoundByPathWithoutExtension) {
+    WriteText("images/sizes.txt", "hair_0 1 2 3\n");
+    WriteText("xml/avatar.xml", "<parts/>");
+    WriteText("Localization/strings-en.xml", "\xEF\xBB\xBF<strings/>");
+    WriteText("notes/readme.md", "ignored");
+    WritePicture("images/hair_0.png", 2, 2, kRed);
+    ResourceStore store = OpenStore();
+    EXPECT_EQ(store.LoadText("images/sizes"), "hair_0 1 2 3\n");
+    EXPECT_EQ(store.LoadText("xml/avatar"), "<parts/>");
+    EXPECT_EQ(store.LoadText("Localization/strings-en"), "<strings/>"); // byte order mark removed
+    EXPECT_EQ(store.LoadText("xml/avatar.xml"), std::nullopt);          // paths carry no extension
+    EXPECT_EQ(store.LoadText("images/hair_0"), std::nullopt);           // a picture, not a text
+    EXPECT_EQ(store.LoadText("notes/readme"), std::nullopt);
+    EXPECT_EQ(store.LoadText("xml/Avatar"), std::nullopt);
+    EXPECT_TRUE(store.Has("images/hair_0"));
+    EXPECT_FALSE(store.Has("notes/readme"));
+}
+
+TEST_F(ResourceStoreTest, ProbingMissingPathsOpensNoFile) {
+    WritePicture("p/hair_0.png", 4, 4, kRed);
+    WritePicture("p/hair_1.png", 4, 4, kRed);
+    ResourceStore store = OpenStore();
+    for (int i = 2; i < 1002; ++i) {
+        std::string path = "p/hair_" + std::to_string(i);
+        ASSERT_FALSE(store.Has(path));
+        ASSERT_EQ(store.LoadSprite(path), nullptr);
+        ASSERT_EQ(store.LoadText(path), std::nullopt);
+    }
+    EXPECT_EQ(store.FileOpenCount(), 0);
+    EXPECT_NE(store.LoadSprite("p/hair_1"), nullptr);
+    EXPECT_EQ(store.FileOpenCount(), 1);
+}
+
+TEST_F(ResourceStoreTest, SpriteCoversTheWholeTextureAndDecodesOnFirstPixelAccess) {
+    WritePicture("images/hair_3.png", 6, 4, kRed);
+    ResourceStore store = OpenStore();
+    std::shared_ptr<Sprite> sprite = store.LoadSprite("images/hair_3");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name(), "hair_3");
+    EXPECT_EQ(sprite->texture()->name(), "hair_3");
+    EXPECT_EQ(sprite->rect(), (Rect{0, 0, 6, 4}));
+    EXPECT_EQ(sprite->pivot(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(sprite->pixelsPerUnit(), 100);
+    EXPECT_EQ(sprite->NativeSize(), (Vec2{6, 4}));
+    EXPECT_FALSE(sprite->texture()->IsDecoded());
+    EXPECT_EQ(store.DecodeCount(), 0);
+    EXPECT_EQ(sprite->texture()->GetPixel(5, 3), kRed);
+    EXPECT_EQ(sprite->texture()->GetPixel(0, 0), kRed);
+    EXPECT_EQ(store.DecodeCount(), 1);
+}
+
+TEST_F(ResourceStoreTest, LoadsOfOnePathShareOneTextureWhileReferenced) {
+    WritePicture("images/hair_0.png", 2, 2, kRed);
+    ResourceStore store = OpenStore();
+    std::shared_ptr<Sprite> first = store.LoadSprite("images/hair_0");
+    std::shared_ptr<Sprite> second = store.LoadSprite("images/hair_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    first->texture()->GetPixels();
+    second->texture()->GetPixels();
+    EXPECT_EQ(store.FileOpenCount(), 1);
+    EXPECT_EQ(store.DecodeCount(), 1);
+
+    // Released by the store but still held here: the next load shares it again.
+    store.Release("images/hair_0");
+    EXPECT_EQ(store.LoadSprite("images/hair_0"), first);
+    EXPECT_EQ(store.FileOpenCount(), 1);
+}
+
+TEST_F(ResourceStoreTest, ReleaseFreesWhatNobodyElseHolds) {
+    WritePicture("p/hair_0.png", 2, 2, kRed);
+    ResourceStore store = OpenStore();
+    std::weak_ptr<Texture> probe = store.LoadSprite("p/hair_0")->texture();
+    EXPECT_FALSE(probe.expired()); // the store keeps its own reference
+    store.Release("p/hair_0");
+    EXPECT_TRUE(probe.expired());
+    ASSERT_NE(store.LoadSprite("p/hair_0"), nullptr);
+    EXPECT_EQ(store.FileOpenCount(), 2);
+}
+
+TEST_F(ResourceStoreTest, ReleaseUnusedKeepsEverythingStillReferenced) {
+    WritePicture("images/a.png", 2, 2, kRed);
+    WritePicture("images/b.png", 2, 2, kRed);
+    WritePicture("images/c.png", 2, 2, kRed);
+    ResourceStore store = OpenStore();
+    std::shared_ptr<Sprite> heldSprite = store.LoadSprite("images/a");
+    std::shared_ptr<Texture> heldTexture = store.LoadSprite("images/b")->texture();
+    std::weak_ptr<Texture> unused = store.LoadSprite("images/c")->texture();
+    store.ReleaseUnused();
+    EXPECT_TRUE(unused.expired());
+    EXPECT_EQ(store.LoadSprite("images/a"), heldSprite);
+    EXPECT_EQ(store.LoadSprite("images/b")->texture(), heldTexture);
+    EXPECT_EQ(store.FileOpenCount(), 3);
+    ASSERT_NE(store.LoadSprite("images/c"), nullptr);
+    EXPECT_EQ(store.FileOpenCount(), 4);
+}
+
+TEST_F(ResourceStoreTest, PngWinsOverJpegForOnePathWithAWarning) {
+    WritePicture("images/dup.png", 3, 3, kRed);
+    Texture other(5, 5, TextureFormat::RGB24);
+    Write("images/dup.jpg", *ImageCodec::EncodeJpeg(other));
+    Write("images/only.JPEG", *ImageCodec::EncodeJpeg(other));
+    LogCapture log;
+    ResourceStore store = OpenStore();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "images/dup has both"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "using dup.png"));
+    std::shared_ptr<Sprite> dup = store.LoadSprite("images/dup");
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->texture()->width(), 3);
+    std::shared_ptr<Sprite> only = store.LoadSprite("images/only");
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->texture()->format(), TextureFormat::RGB24);
+}
+
+TEST_F(ResourceStoreTest, BadPicturesAndUnreadableFilesLogTheirFile) {
+    Write("images/garbage.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    Texture picture(16, 16);
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(picture, {0, PngFilter::None});
+    png.resize(png.size() / 2);
+    Write("images/cut.png", png);
+    WriteText("xml/avatar.xml", "<parts/>");
+    ResourceStore store = OpenStore();
+    fs::remove(root / "xml/avatar.xml");
+
+    LogCapture log;
+    EXPECT_EQ(store.LoadSprite("images/garbage"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "garbage.png"));
+
+    std::shared_ptr<Sprite> cut = store.LoadSprite("images/cut"); // the header is fine
+    ASSERT_NE(cut, nullptr);
+    Status decoded = cut->texture()->EnsureDecoded();
+    EXPECT_FALSE(decoded.ok());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cut.png"));
+    EXPECT_EQ(store.DecodeCount(), 1);
+
+    EXPECT_EQ(store.LoadText("xml/avatar"), std::nullopt);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "avatar.xml"));
+}
