@@ -5,9 +5,10 @@
 // component starts one (Component::StartTask) or a running task awaits it. The object owns the
 // coroutine frame, so dropping a task that is not running cancels it and frees its frame.
 //
-// Writing tasks on g++ 12: pass values to coroutine functions as parameters, never through the
-// captures of a lambda called as a temporary; bind a lambda to a named variable before using it in
-// a co_await expression.
+// Writing tasks on g++ 12: pass values to coroutine functions as parameters, or wrap a coroutine
+// lambda in FrameTask::FromLambda, never call a capturing coroutine lambda as a temporary (its
+// captures are freed while it runs); bind a lambda to a named variable before using it in a
+// co_await expression.
 
 #include <cassert>
 #include <coroutine>
@@ -86,6 +87,10 @@ class [[nodiscard]] FrameTask {
     // True once the routine has run to its end (or for an empty task).
     bool Done() const { return !handle || handle.done(); }
     ChildAwaiter operator co_await() const noexcept { return ChildAwaiter{handle}; }
+
+    // Runs a coroutine lambda with its captures kept in the task's own frame for as long as it
+    // runs: StartTask(FrameTask::FromLambda([this, path]() -> FrameTask { ... })).
+    template <class Lambda> static FrameTask FromLambda(Lambda body) { co_await body(); }
 
     // Used by the awaitables: records what the suspending coroutine waits for.
     static void Suspend(Handle waiting, TaskWait wait) {

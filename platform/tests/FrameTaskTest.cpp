@@ -377,6 +377,22 @@ TEST(FrameTaskTest, DelayedCallsRunOnceAndFollowTheirOwner) {
     EXPECT_EQ(calls, Frames{60});
 }
 
+TEST(FrameTaskTest, FromLambdaKeepsTheCapturesAliveWhileTheTaskRuns) {
+    Fixture f;
+    Lines log;
+    Token token = std::make_shared<int>();
+    std::weak_ptr<int> frame = token;
+    std::string name = "slot" + std::to_string(7) + " preview, long enough to live on the heap";
+    f.host.StartTask(FrameTask::FromLambda([name, token = std::move(token), &log, &f]() -> FrameTask {
+        co_await WaitFrames(2);
+        log.push_back(name + " " + std::to_string(f.Frame()));
+    }));
+    EXPECT_FALSE(frame.expired());
+    f.engine.StepFrames(3);
+    EXPECT_EQ(log, Lines{name + " 2"});
+    EXPECT_TRUE(frame.expired());
+}
+
 TEST(FrameTaskTest, ShutdownFreesEveryPendingTask) {
     bool resumed = false;
     Token a = std::make_shared<int>(), b = std::make_shared<int>();
