@@ -363,7 +363,8 @@ TEST(FrameTaskTest, DelayedCallsRunOnceAndFollowTheirOwner) {
     EXPECT_TRUE(f.host.IsInvoking("Init"));
     f.host.CancelInvoke("Other");
     EXPECT_FALSE(f.host.IsInvoking("Other"));
-    f.engine.StepFrames(90);
+    f.engine.StepSeconds(1.5);
+    EXPECT_EQ(f.Frame(), 90u);
     EXPECT_EQ(calls, Frames{60});
     EXPECT_FALSE(f.host.IsInvoking("Init"));
 

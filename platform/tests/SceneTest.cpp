@@ -69,11 +69,16 @@ TEST(SceneTest, OneFrameCallsTheHooksInFrameOrder) {
     engine.CreateObject("a").AddComponent<Recorder>(log, "a");
     engine.SetRenderCallback([&] { log.push_back("render"); });
     engine.AddEndOfFrameHook([&] { log.push_back("hook"); });
+    int onceId = 0;
+    onceId = engine.AddEndOfFrameHook([&] {
+        log.push_back("once");
+        engine.RemoveEndOfFrameHook(onceId);
+    });
     EXPECT_TRUE(log.empty()) << "building the scene runs no hooks";
 
     engine.Step();
     EXPECT_EQ(log, (Log_{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate",
-                         "a.OnGUI", "render", "hook"}));
+                         "a.OnGUI", "render", "hook", "once"}));
     log.clear();
     engine.Step();
     EXPECT_EQ(log, (Log_{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI", "render", "hook"}));
