@@ -40,6 +40,7 @@ class DataDirectory;
 class PreferenceStore;
 class Random;
 class ResourceStore;
+class Screen;
 class WebClient;
 
 class Engine {
@@ -107,6 +108,8 @@ class Engine {
     Random& GetRandom() const { return Service<Random>(); }
     void SetWebClient(WebClient* client) { Provide(client); }
     WebClient& Web() const { return Service<WebClient>(); }
+    void SetScreen(Screen* screen) { Provide(screen); }
+    Screen& GetScreen() const { return Service<Screen>(); }
 
   private:
     struct EndOfFrameHook {
