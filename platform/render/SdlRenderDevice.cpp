@@ -2,12 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/Log.h"
 #include "platform/render/SdlWindow.h"
 
 namespace {
 
 constexpr double kFallbackFramesPerSecond = 60;
+// With vsync the pacer runs this much faster than the display, so a real vsync sets the beat while a
+// vsync that SDL reports but does not deliver (some drivers, or the software renderer's window
+// framebuffer) still cannot spin a core.
+constexpr double kVsyncGuard = 1.1;
+// Beyond this a clipped magnified draw goes straight to SDL (and may be off by half a texel).
+constexpr int kMaxScratchSide = 4096;
 
 std::string SdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
@@ -45,6 +54,28 @@ SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
     return nullptr;
 }
 
+double RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return kFallbackFramesPerSecond;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void SetTint(SDL_Texture* texture, Rgba8 tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
+bool Inside(const DeviceRect& inner, const DeviceRect& outer) {
+    return Intersect(inner, outer) == inner;
+}
+
 } // namespace
 
 class SdlRenderDevice::SdlTexture : public DeviceTexture {
@@ -53,13 +84,24 @@ class SdlRenderDevice::SdlTexture : public DeviceTexture {
     ~SdlTexture() override { SDL_DestroyTexture(texture); }
     SDL_Texture* const texture;
     const int width;
+    Filter filter = Filter::Linear;
 };
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SdlWindow* window)
-    : renderer(renderer), surface(surface), window(window) {}
+    : renderer(renderer), surface(surface), window(window), software(IsSoftware(renderer)) {}
 
 SdlRenderDevice::~SdlRenderDevice() {
+    ReleaseRenderer();
+}
+
+// Textures go before the renderer that owns them.
+void SdlRenderDevice::ReleaseRenderer() {
     DropTextures();
+    if (scratch != nullptr) {
+        SDL_DestroyTexture(scratch);
+        scratch = nullptr;
+        scratchSize = {};
+    }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
@@ -85,12 +127,12 @@ Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateForWindow(SdlWin
     std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice(renderer, nullptr, &window));
     SDL_RendererInfo info;
     device->vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    if (!device->vsync) {
-        device->pacer = std::make_unique<FramePacer>(FramePacer::RealTime(kFallbackFramesPerSecond));
-    }
+    const double rate = RefreshRate(window.Native()) * (device->vsync ? kVsyncGuard : 1.0);
+    device->pacer = std::make_unique<FramePacer>(FramePacer::RealTime(rate));
     const PixelSize size = device->ScreenSize();
-    Log::Info("Renderer " + device->RendererName() + ", " + (device->vsync ? "vsync" : "paced to 60 fps") +
-              ", " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels");
+    Log::Info("Renderer " + device->RendererName() + (device->vsync ? ", vsync" : "") + ", at most " +
+              std::to_string(int(rate)) + " fps, " + std::to_string(size.width) + "x" +
+              std::to_string(size.height) + " pixels");
     return device;
 }
 
@@ -115,10 +157,9 @@ void SdlRenderDevice::OnResize(int width, int height) {
         Log::Error("Resize: " + screen.error());
         return;
     }
-    DropTextures(); // they belong to the old renderer
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    ReleaseRenderer();
     std::tie(renderer, surface) = screen.value();
+    clipping = false;
 }
 
 void SdlRenderDevice::OnClear(Rgba8 color) {
@@ -141,6 +182,7 @@ Result<std::unique_ptr<RenderDevice::DeviceTexture>> SdlRenderDevice::OnCreateTe
             SdlError("SDL_CreateTexture " + std::to_string(width) + "x" + std::to_string(height)));
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::unique_ptr<DeviceTexture>(std::make_unique<SdlTexture>(texture, width));
 }
 
@@ -152,12 +194,14 @@ Status SdlRenderDevice::OnUpdateTexture(DeviceTexture& texture, const uint8_t* r
     return Status::Ok();
 }
 
-void SdlRenderDevice::OnSetClip(const DeviceRect* clip) {
-    if (clip == nullptr) {
+void SdlRenderDevice::OnSetClip(const DeviceRect* newClip) {
+    clipping = newClip != nullptr;
+    if (!clipping) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const SDL_Rect rect = ToSdl(*clip);
+    clip = *newClip;
+    const SDL_Rect rect = ToSdl(clip);
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
@@ -170,12 +214,80 @@ void SdlRenderDevice::OnFill(const DeviceRect& target, Rgba8 color) {
 
 void SdlRenderDevice::OnDrawTexture(DeviceTexture& texture, const DeviceRect& source,
                                     const DeviceRect& target, Rgba8 tint, Filter filter) {
-    SDL_Texture* sdl = static_cast<SdlTexture&>(texture).texture;
-    SDL_SetTextureColorMod(sdl, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sdl, tint.a);
-    SDL_SetTextureScaleMode(sdl, filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    auto& sdl = static_cast<SdlTexture&>(texture);
+    SetFilter(sdl, filter);
+    const bool scaled = source.width != target.width || source.height != target.height;
+    if (software && scaled && !Inside(target, VisibleArea()) &&
+        DrawThroughScratch(sdl, source, target, tint)) {
+        return;
+    }
+    SetTint(sdl.texture, tint);
     const SDL_Rect from = ToSdl(source), to = ToSdl(target);
-    SDL_RenderCopy(renderer, sdl, &from, &to);
+    SDL_RenderCopy(renderer, sdl.texture, &from, &to);
+}
+
+// SDL reads a texture's filter when it runs its queued draws, not when they were queued, so draws
+// queued with the old filter must run first.
+void SdlRenderDevice::SetFilter(SdlTexture& texture, Filter filter) {
+    if (texture.filter != filter) {
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(texture.texture,
+                                filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        texture.filter = filter;
+    }
+}
+
+DeviceRect SdlRenderDevice::VisibleArea() const {
+    const PixelSize size = OnScreenSize();
+    const DeviceRect screen{0, 0, size.width, size.height};
+    return clipping ? Intersect(clip, screen) : screen;
+}
+
+bool SdlRenderDevice::DrawThroughScratch(SdlTexture& texture, const DeviceRect& source,
+                                         const DeviceRect& target, Rgba8 tint) {
+    SDL_Texture* stretched = Scratch(target.width, target.height);
+    if (stretched == nullptr) {
+        return false;
+    }
+    const DeviceRect visible = Intersect(target, VisibleArea());
+    SDL_SetRenderTarget(renderer, stretched); // drops the clip until the screen is the target again
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    SetTint(texture.texture, {});
+    const SDL_Rect from = ToSdl(source), whole{0, 0, target.width, target.height};
+    SDL_RenderCopy(renderer, texture.texture, &from, &whole);
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, nullptr);
+
+    SetTint(stretched, tint);
+    const SDL_Rect part{visible.x - target.x, visible.y - target.y, visible.width, visible.height};
+    const SDL_Rect to = ToSdl(visible);
+    SDL_RenderCopy(renderer, stretched, &part, &to);
+    return true;
+}
+
+// One scratch target, grown to the largest draw that needed it.
+SDL_Texture* SdlRenderDevice::Scratch(int width, int height) {
+    if (width > kMaxScratchSide || height > kMaxScratchSide) {
+        return nullptr;
+    }
+    if (scratch != nullptr && width <= scratchSize.width && height <= scratchSize.height) {
+        return scratch;
+    }
+    const PixelSize size{std::max(width, scratchSize.width), std::max(height, scratchSize.height)};
+    SDL_Texture* grown = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                           size.width, size.height);
+    if (grown == nullptr) {
+        Log::Warning(
+            SdlError("Scratch target " + std::to_string(size.width) + "x" + std::to_string(size.height)));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_BLEND);
+    if (scratch != nullptr) {
+        SDL_DestroyTexture(scratch);
+    }
+    scratch = grown;
+    scratchSize = size;
+    return scratch;
 }
 
 Status SdlRenderDevice::OnReadPixels(const DeviceRect& rect, uint8_t* rgba) {

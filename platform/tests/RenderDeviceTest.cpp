@@ -21,7 +21,7 @@ namespace {
 constexpr int kBlendTolerance = 1;
 constexpr int kExact = 0;
 
-constexpr int kWidth = 16, kHeight = 12;
+constexpr int kWidth = 24, kHeight = 16;
 constexpr DrawColor kClear{0.2f, 0.4f, 0.6f, 1};
 constexpr Rgba8 kClearBytes{51, 102, 153, 255};
 constexpr Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
@@ -158,6 +158,23 @@ ReferencePicture DrawScene(RenderDevice& device) {
     device.PopClip();
     expected.PaintRect(2, 7, 2, 2, kGreen);
     expected.PaintRect(2, 6, 2, 1, kWhite);
+
+    // Four times its size over x 16..23, y 2..9, cut by a clip in the middle of the texels: the
+    // texel edges stay at x 20 and y 6.
+    device.PushClip({18, 4, 5, 4});
+    device.DrawImage(picture, picture.Bounds(), {16, 2, 8, 8}, {}, Filter::Nearest);
+    device.PopClip();
+    expected.PaintRect(18, 6, 2, 2, kRed);
+    expected.PaintRect(20, 6, 3, 2, kGreen);
+    expected.PaintRect(18, 4, 2, 2, kBlue);
+    expected.PaintRect(20, 4, 3, 2, kWhite);
+
+    // Four times its size over x 18..25, y 10..17, cut by the screen's top-right corner.
+    device.DrawImage(picture, picture.Bounds(), {18, 10, 8, 8}, {}, Filter::Nearest);
+    expected.PaintRect(18, 14, 4, 2, kRed);
+    expected.PaintRect(22, 14, 2, 2, kGreen);
+    expected.PaintRect(18, 10, 4, 4, kBlue);
+    expected.PaintRect(22, 10, 2, 4, kWhite);
     return expected;
 }
 
@@ -382,7 +399,7 @@ TEST_F(RenderDeviceTest, ReadPixelsCountsFromTheBottomLeftAndRejectsRectsOffScre
 
     auto outside = device->ReadPixels({kWidth - 2, 0, 4, 1});
     ASSERT_FALSE(outside.ok());
-    EXPECT_NE(outside.error().find("is not inside the 16x12 screen"), std::string::npos) << outside.error();
+    EXPECT_NE(outside.error().find("is not inside the 24x16 screen"), std::string::npos) << outside.error();
     EXPECT_FALSE(device->ReadPixels({0, 0, 0, 0}).ok());
     device->EndFrame();
 }
@@ -476,11 +493,13 @@ TEST_F(RenderDeviceTest, HeadlessCreationRejectsBadSizes) {
     }
 }
 
-// A real SDL window under the dummy video driver (which am_test selects) with the software renderer:
+// A real SDL window (under the dummy video driver, which am_test selects) with the software renderer:
 // the window path must give the headless pixels exactly.
 class RenderWindowTest : public ::testing::Test {
   protected:
     static void TearDownTestSuite() { SDL_Quit(); }
+    void SetUp() override { SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE); }
+    void TearDown() override { SDL_ResetHint(SDL_HINT_RENDER_DRIVER); }
 };
 
 TEST_F(RenderWindowTest, WindowedDeviceDrawsTheHeadlessPicture) {
@@ -502,6 +521,32 @@ TEST_F(RenderWindowTest, WindowedDeviceDrawsTheHeadlessPicture) {
 
     expected.ExpectMatches(inWindow);
     EXPECT_EQ(inWindow.rgba, offscreen.rgba);
+}
+
+// Batching renderers (GL, or any with batching on) read a texture's filter when the queued draws run.
+TEST_F(RenderWindowTest, EachDrawKeepsItsOwnFilterWhenDrawsAreBatched) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    auto window = SdlWindow::Create({"batching", kWidth, kHeight, false, true});
+    ASSERT_TRUE(window.ok()) << window.error();
+    auto device = SdlRenderDevice::CreateForWindow(*window.value());
+    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+    ASSERT_TRUE(device.ok()) << device.error();
+    const TestPixels pair{{0, 0, 0, 255, 255, 255, 255, 255}, 2, 1};
+    RenderDevice& d = *device.value();
+    d.BeginFrame(kClear);
+    const TextureHandle texture = d.Upload(pair.Source(5));
+    d.DrawImage(texture, texture.Bounds(), {0, 0, 8, 1}, {}, Filter::Nearest);
+    d.DrawImage(texture, texture.Bounds(), {0, 1, 8, 1}, {}, Filter::Linear);
+    d.DrawImage(texture, texture.Bounds(), {0, 2, 8, 1}, {}, Filter::Nearest);
+    const PixelImage screen = ReadScreen(d);
+    d.EndFrame();
+    int blended = 0;
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(screen.Pixel(x, 0)[0], x < 4 ? 0 : 255) << x;
+        EXPECT_EQ(screen.Pixel(x, 2)[0], x < 4 ? 0 : 255) << x;
+        blended += screen.Pixel(x, 1)[0] > 0 && screen.Pixel(x, 1)[0] < 255;
+    }
+    EXPECT_GE(blended, 2);
 }
 
 TEST_F(RenderWindowTest, WindowTakesTitleIconAndSizeInPixels) {
