@@ -1,0 +1,252 @@
+#include "platform/render/RenderDevice.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Log.h"
+#include "platform/render/DiscMask.h"
+#include "platform/render/NineSlice.h"
+#include "platform/render/ScreenshotPng.h"
+
+namespace {
+
+// Radii come from a few theme values; a cache past this size is being fed animated radii.
+constexpr size_t kMaxCornerMasks = 16;
+constexpr int kMaxCornerRadius = 1024;
+
+std::string Describe(const DeviceRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
+    const size_t rowBytes = size_t(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(rgba.begin() + long(rowBytes * size_t(top)),
+                         rgba.begin() + long(rowBytes * size_t(top + 1)),
+                         rgba.begin() + long(rowBytes * size_t(bottom)));
+    }
+}
+
+} // namespace
+
+RenderDevice::~RenderDevice() {
+    assert(textures.empty() && cornerMasks.empty() && "a backend calls DropTextures() in its destructor");
+}
+
+void RenderDevice::BeginFrame(DrawColor clear) {
+    assert(!inFrame && "BeginFrame twice: call EndFrame first");
+    inFrame = true;
+    frameSize = OnScreenSize();
+    clips.clear();
+    OnSetClip(nullptr);
+    OnClear(ToRgba8(clear));
+}
+
+void RenderDevice::EndFrame() {
+    assert(inFrame && "EndFrame without BeginFrame");
+    assert(clips.empty() && "a PushClip in this frame has no PopClip");
+    inFrame = false;
+    OnPresent();
+}
+
+void RenderDevice::Resize(int width, int height) {
+    assert(!inFrame && "Resize between frames, not inside one");
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        Log::Warning("Resize to " + std::to_string(width) + "x" + std::to_string(height) + " ignored");
+        return;
+    }
+    OnResize(width, height);
+}
+
+TextureHandle RenderDevice::Upload(const PixelSource& source) {
+    if (Status status = CheckPixelSource(source); !status) {
+        Log::Error("Upload: " + status.error());
+        return {};
+    }
+    auto [it, added] = textures.try_emplace(source.id);
+    CachedTexture& entry = it->second;
+    if (added || entry.version != source.version || entry.width != source.width ||
+        entry.height != source.height) {
+        if (!ReplaceTexture(entry, source)) {
+            textures.erase(it);
+            return {};
+        }
+    }
+    return {source.id, entry.width, entry.height};
+}
+
+bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& source) {
+    const std::string name = "Upload of texture " + std::to_string(source.id);
+    if (!entry.texture || entry.width != source.width || entry.height != source.height) {
+        entry.texture.reset();
+        auto created = OnCreateTexture(source.width, source.height);
+        if (!created) {
+            Log::Error(name + ": " + created.error());
+            return false;
+        }
+        entry.texture = std::move(created.value());
+    }
+    CopyToRgbaTopRowFirst(source, staging);
+    if (Status status = OnUpdateTexture(*entry.texture, staging.data()); !status) {
+        Log::Error(name + ": " + status.error());
+        return false;
+    }
+    entry.version = source.version;
+    entry.width = source.width;
+    entry.height = source.height;
+    ++uploads;
+    return true;
+}
+
+void RenderDevice::Forget(uint64_t id) {
+    textures.erase(id);
+}
+
+void RenderDevice::DropTextures() {
+    textures.clear();
+    cornerMasks.clear();
+}
+
+bool RenderDevice::ClippedAway(const DeviceRect& target) const {
+    return target.Empty() || (!clips.empty() && Intersect(target, clips.back()).Empty());
+}
+
+void RenderDevice::FillRect(const Rect& target, DrawColor color) {
+    assert(inFrame && "draw calls go between BeginFrame and EndFrame");
+    const DeviceRect rect = ToDeviceRect(target, frameSize.height);
+    const Rgba8 rgba = ToRgba8(color);
+    if (rgba.a != 0 && !ClippedAway(rect)) {
+        OnFill(rect, rgba);
+    }
+}
+
+void RenderDevice::DrawImage(TextureHandle texture, const Rect& source, const Rect& target, DrawColor tint,
+                             Filter filter) {
+    assert(inFrame && "draw calls go between BeginFrame and EndFrame");
+    if (!texture.Valid()) {
+        return; // its upload failed and said so
+    }
+    auto it = textures.find(texture.id);
+    if (it == textures.end()) {
+        Log::Warning("DrawImage: texture " + std::to_string(texture.id) + " is not uploaded");
+        return;
+    }
+    const DeviceRect from = ToDeviceRect(source, it->second.height);
+    const DeviceRect to = ToDeviceRect(target, frameSize.height);
+    const Rgba8 rgba = ToRgba8(tint);
+    if (rgba.a != 0 && !from.Empty() && !ClippedAway(to)) {
+        OnDrawTexture(*it->second.texture, from, to, rgba, filter);
+    }
+}
+
+void RenderDevice::DrawNineSlice(TextureHandle texture, const Rect& source, const Insets& border,
+                                 const Rect& target, float borderScale, DrawColor tint, Filter filter) {
+    const NineSlicePieces slices = ComputeNineSlice(source, border, target, borderScale);
+    for (int i = 0; i < slices.count; ++i) {
+        const NineSlicePiece& piece = slices.pieces[size_t(i)];
+        DrawImage(texture, piece.source, piece.target, tint, filter);
+    }
+}
+
+void RenderDevice::FillRoundedRect(const Rect& target, float radius, DrawColor color) {
+    assert(inFrame && "draw calls go between BeginFrame and EndFrame");
+    const DeviceRect rect = ToDeviceRect(target, frameSize.height);
+    const Rgba8 rgba = ToRgba8(color);
+    if (rgba.a == 0 || ClippedAway(rect)) {
+        return;
+    }
+    const float wanted = std::isnan(radius) ? 0.0f : std::clamp(radius, 0.0f, float(kMaxCornerRadius));
+    const int r = std::min(int(std::lround(wanted)), std::min(rect.width, rect.height) / 2);
+    FillRoundedDeviceRect(rect, r, rgba);
+}
+
+void RenderDevice::FillRoundedDeviceRect(const DeviceRect& rect, int r, Rgba8 color) {
+    DeviceTexture* mask = r > 0 ? CornerMask(r) : nullptr;
+    if (mask == nullptr) {
+        OnFill(rect, color);
+        return;
+    }
+    const int right = rect.Right() - r, bottom = rect.Bottom() - r;
+    OnDrawTexture(*mask, {0, 0, r, r}, {rect.x, rect.y, r, r}, color, Filter::Nearest);
+    OnDrawTexture(*mask, {r, 0, r, r}, {right, rect.y, r, r}, color, Filter::Nearest);
+    OnDrawTexture(*mask, {0, r, r, r}, {rect.x, bottom, r, r}, color, Filter::Nearest);
+    OnDrawTexture(*mask, {r, r, r, r}, {right, bottom, r, r}, color, Filter::Nearest);
+    const DeviceRect middle{rect.x + r, rect.y, rect.width - 2 * r, rect.height};
+    const DeviceRect left{rect.x, rect.y + r, r, rect.height - 2 * r};
+    const DeviceRect rightSide{right, rect.y + r, r, rect.height - 2 * r};
+    for (const DeviceRect& part : {middle, left, rightSide}) {
+        if (!part.Empty()) {
+            OnFill(part, color);
+        }
+    }
+}
+
+RenderDevice::DeviceTexture* RenderDevice::CornerMask(int radius) {
+    if (auto it = cornerMasks.find(radius); it != cornerMasks.end()) {
+        return it->second.get();
+    }
+    if (cornerMasks.size() >= kMaxCornerMasks) {
+        cornerMasks.clear();
+    }
+    const std::vector<uint8_t> coverage = MakeDiscMask(radius);
+    const PixelSource source{0, 0, 2 * radius, 2 * radius, 1, coverage.data(), 2 * radius, false};
+    auto created = OnCreateTexture(source.width, source.height);
+    if (!created) {
+        Log::Error("Rounded corner of radius " + std::to_string(radius) + ": " + created.error());
+        return nullptr;
+    }
+    CopyToRgbaTopRowFirst(source, staging);
+    if (Status status = OnUpdateTexture(*created.value(), staging.data()); !status) {
+        Log::Error("Rounded corner of radius " + std::to_string(radius) + ": " + status.error());
+        return nullptr;
+    }
+    return (cornerMasks[radius] = std::move(created.value())).get();
+}
+
+void RenderDevice::PushClip(const Rect& clip) {
+    assert(inFrame && "PushClip goes between BeginFrame and EndFrame");
+    const DeviceRect outer =
+        clips.empty() ? DeviceRect{0, 0, frameSize.width, frameSize.height} : clips.back();
+    clips.push_back(Intersect(ToDeviceRect(clip, frameSize.height), outer));
+    ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+    assert(!clips.empty() && "PopClip without a PushClip");
+    if (!clips.empty()) {
+        clips.pop_back();
+    }
+    ApplyClip();
+}
+
+void RenderDevice::ApplyClip() {
+    OnSetClip(clips.empty() ? nullptr : &clips.back());
+}
+
+Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
+    const PixelSize screen = OnScreenSize();
+    const DeviceRect wanted = ToDeviceRect(rect, screen.height);
+    if (wanted.Empty() || Intersect(wanted, {0, 0, screen.width, screen.height}) != wanted) {
+        return MakeError("ReadPixels: rectangle " + Describe(wanted) + " (from the top) is not inside the " +
+                         std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen");
+    }
+    PixelImage image{wanted.width, wanted.height,
+                     std::vector<uint8_t>(size_t(wanted.width) * size_t(wanted.height) * 4)};
+    if (Status status = OnReadPixels(wanted, image.rgba.data()); !status) {
+        return MakeError("ReadPixels: " + status.error());
+    }
+    FlipRows(image.rgba, image.width, image.height);
+    return image;
+}
+
+Status RenderDevice::SaveScreenshot(const std::string& path) {
+    const PixelSize screen = OnScreenSize();
+    auto image = ReadPixels({0, 0, float(screen.width), float(screen.height)});
+    if (!image) {
+        return MakeError("Screenshot " + path + ": " + image.error());
+    }
+    return WriteScreenshotPng(path, image.value());
+}

@@ -1,0 +1,115 @@
+#pragma once
+// RenderDevice: the drawing surface of the app, windowed or headless. Its public calls do the
+// bookkeeping (texture cache, clip stack, coordinate conversion, composite shapes) and hand whole-pixel
+// rectangles to a backend through the protected hooks, so every backend draws the same picture.
+//
+// Coordinates: screen rectangles are in pixels with the origin at the lower-left corner of the screen
+// and y growing upward; source rectangles are in texture pixels, origin at the texture's lower-left
+// corner, y up. Rectangle edges snap to the nearest pixel boundary. Colours have straight alpha and
+// blend as dst = src * a + dst * (1 - a); a tint multiplies the texture's colour and alpha.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Result.h"
+#include "platform/render/DeviceRect.h"
+#include "platform/render/PixelSource.h"
+#include "platform/render/RenderTypes.h"
+
+class RenderDevice {
+  public:
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // Draw calls go between BeginFrame and EndFrame. BeginFrame clears the whole screen; EndFrame
+    // shows the frame (in a window) and paces it.
+    void BeginFrame(DrawColor clear);
+    void EndFrame();
+    PixelSize ScreenSize() const { return OnScreenSize(); }
+    // Headless: a new screen of this size, which drops every texture (upload them again). Windowed: asks
+    // the window for this size; the screen follows the window. Call between frames.
+    void Resize(int width, int height);
+
+    // Makes the source's pixels drawable and caches them under source.id. Uploading an id again with the
+    // same version costs a lookup only, so callers may upload before every draw; a new version (or
+    // size) replaces the texture. An invalid source is logged and gives an invalid handle.
+    TextureHandle Upload(const PixelSource& source);
+    void Forget(uint64_t id);
+    // Uploads of callers' sources so far (the cache's misses).
+    int UploadCount() const { return uploads; }
+
+    void FillRect(const Rect& target, DrawColor color);
+    // Corners are quarter discs of the radius (clamped to half the shorter side), antialiased.
+    void FillRoundedRect(const Rect& target, float radius, DrawColor color);
+    // An invalid handle draws nothing; a handle whose texture was forgotten or dropped logs a warning.
+    void DrawImage(TextureHandle texture, const Rect& source, const Rect& target, DrawColor tint = {},
+                   Filter filter = Filter::Linear);
+    // Corners keep their size times borderScale, edges stretch one way, the middle both ways.
+    void DrawNineSlice(TextureHandle texture, const Rect& source, const Insets& border, const Rect& target,
+                       float borderScale = 1, DrawColor tint = {}, Filter filter = Filter::Linear);
+
+    // Later draws stay inside this rectangle and every enclosing pushed one. Pops pair with pushes
+    // within a frame.
+    void PushClip(const Rect& clip);
+    void PopClip();
+
+    // The screen's pixels inside rect (which must lie on the screen), bottom row first. In a window the
+    // picture is defined only before EndFrame, so read back before it.
+    Result<PixelImage> ReadPixels(const Rect& rect);
+    // Writes the whole screen as a PNG file (before EndFrame, as ReadPixels).
+    Status SaveScreenshot(const std::string& path);
+
+  protected:
+    RenderDevice() = default;
+
+    // A texture the backend made; the device owns it.
+    class DeviceTexture {
+      public:
+        virtual ~DeviceTexture() = default;
+    };
+
+    // Backend hooks. Rectangles are whole pixels, top-left origin, y down; pixel buffers are RGBA,
+    // 4 bytes a pixel, top row first, packed.
+    virtual PixelSize OnScreenSize() const = 0;
+    virtual void OnResize(int width, int height) = 0;
+    virtual void OnClear(Rgba8 color) = 0;
+    virtual void OnPresent() = 0;
+    virtual Result<std::unique_ptr<DeviceTexture>> OnCreateTexture(int width, int height) = 0;
+    virtual Status OnUpdateTexture(DeviceTexture& texture, const uint8_t* rgba) = 0;
+    // nullptr: no clipping.
+    virtual void OnSetClip(const DeviceRect* clip) = 0;
+    virtual void OnFill(const DeviceRect& target, Rgba8 color) = 0;
+    virtual void OnDrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target,
+                               Rgba8 tint, Filter filter) = 0;
+    virtual Status OnReadPixels(const DeviceRect& rect, uint8_t* rgba) = 0;
+
+    // Destroys every texture: backends call it before their context goes (and when it loses them).
+    void DropTextures();
+
+  private:
+    struct CachedTexture {
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        std::unique_ptr<DeviceTexture> texture;
+    };
+
+    bool ClippedAway(const DeviceRect& target) const;
+    void ApplyClip();
+    bool ReplaceTexture(CachedTexture& entry, const PixelSource& source);
+    DeviceTexture* CornerMask(int radius);
+    void FillRoundedDeviceRect(const DeviceRect& target, int radius, Rgba8 color);
+
+    std::unordered_map<uint64_t, CachedTexture> textures;
+    std::map<int, std::unique_ptr<DeviceTexture>> cornerMasks; // by radius
+    std::vector<DeviceRect> clips;
+    std::vector<uint8_t> staging;
+    PixelSize frameSize;
+    bool inFrame = false;
+    int uploads = 0;
+};

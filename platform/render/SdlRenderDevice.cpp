@@ -1,0 +1,299 @@
+#include "platform/render/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/Log.h"
+#include "platform/render/SdlWindow.h"
+
+namespace {
+
+constexpr double kFallbackFramesPerSecond = 60;
+// With vsync the pacer runs this much faster than the display, so a real vsync sets the beat while a
+// vsync that SDL reports but does not deliver (some drivers, or the software renderer's window
+// framebuffer) still cannot spin a core.
+constexpr double kVsyncGuard = 1.1;
+// Beyond this a clipped magnified draw goes straight to SDL (and may be off by half a texel).
+constexpr int kMaxScratchSide = 4096;
+
+std::string SdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+SDL_Rect ToSdl(const DeviceRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+// A software renderer drawing into a new RGBA surface; both or neither are made.
+Result<std::pair<SDL_Renderer*, SDL_Surface*>> MakeSoftwareScreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return MakeError(SdlError("Headless screen " + std::to_string(width) + "x" + std::to_string(height)));
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        std::string reason = SdlError("Headless renderer");
+        SDL_FreeSurface(surface);
+        return MakeError(reason);
+    }
+    return std::make_pair(renderer, surface);
+}
+
+// Accelerated with vsync, then software with vsync, then plain software. SDL picks the driver that
+// SDL_RENDER_DRIVER names first.
+SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
+    const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_SOFTWARE};
+    for (Uint32 flags : attempts) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
+            return renderer;
+        }
+    }
+    return nullptr;
+}
+
+double RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return kFallbackFramesPerSecond;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void SetTint(SDL_Texture* texture, Rgba8 tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
+bool Inside(const DeviceRect& inner, const DeviceRect& outer) {
+    return Intersect(inner, outer) == inner;
+}
+
+} // namespace
+
+class SdlRenderDevice::SdlTexture : public DeviceTexture {
+  public:
+    SdlTexture(SDL_Texture* texture, int width) : texture(texture), width(width) {}
+    ~SdlTexture() override { SDL_DestroyTexture(texture); }
+    SDL_Texture* const texture;
+    const int width;
+    Filter filter = Filter::Linear;
+};
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SdlWindow* window)
+    : renderer(renderer), surface(surface), window(window), software(IsSoftware(renderer)) {}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    ReleaseRenderer();
+}
+
+// Textures go before the renderer that owns them.
+void SdlRenderDevice::ReleaseRenderer() {
+    DropTextures();
+    if (scratch != nullptr) {
+        SDL_DestroyTexture(scratch);
+        scratch = nullptr;
+        scratchSize = {};
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateHeadless(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        return MakeError("Headless screen " + std::to_string(width) + "x" + std::to_string(height) +
+                         ": size outside 1.." + std::to_string(kMaxTextureSide));
+    }
+    auto screen = MakeSoftwareScreen(width, height);
+    if (!screen) {
+        return MakeError(screen.error());
+    }
+    auto [renderer, surface] = screen.value();
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, nullptr));
+}
+
+Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateForWindow(SdlWindow& window) {
+    SDL_Renderer* renderer = MakeWindowRenderer(window.Native());
+    if (renderer == nullptr) {
+        return MakeError(SdlError("Window renderer"));
+    }
+    std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice(renderer, nullptr, &window));
+    SDL_RendererInfo info;
+    device->vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    const double rate = RefreshRate(window.Native()) * (device->vsync ? kVsyncGuard : 1.0);
+    device->pacer = std::make_unique<FramePacer>(FramePacer::RealTime(rate));
+    const PixelSize size = device->ScreenSize();
+    Log::Info("Renderer " + device->RendererName() + (device->vsync ? ", vsync" : "") + ", at most " +
+              std::to_string(int(rate)) + " fps, " + std::to_string(size.width) + "x" +
+              std::to_string(size.height) + " pixels");
+    return device;
+}
+
+std::string SdlRenderDevice::RendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+}
+
+PixelSize SdlRenderDevice::OnScreenSize() const {
+    PixelSize size;
+    SDL_GetRendererOutputSize(renderer, &size.width, &size.height);
+    return size;
+}
+
+void SdlRenderDevice::OnResize(int width, int height) {
+    if (window != nullptr) {
+        window->SetSizeInPixels(width, height);
+        return;
+    }
+    auto screen = MakeSoftwareScreen(width, height);
+    if (!screen) {
+        Log::Error("Resize: " + screen.error());
+        return;
+    }
+    ReleaseRenderer();
+    std::tie(renderer, surface) = screen.value();
+    clipping = false;
+}
+
+void SdlRenderDevice::OnClear(Rgba8 color) {
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer);
+}
+
+void SdlRenderDevice::OnPresent() {
+    SDL_RenderPresent(renderer);
+    if (pacer) {
+        pacer->FrameDone();
+    }
+}
+
+Result<std::unique_ptr<RenderDevice::DeviceTexture>> SdlRenderDevice::OnCreateTexture(int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        return MakeError(
+            SdlError("SDL_CreateTexture " + std::to_string(width) + "x" + std::to_string(height)));
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::unique_ptr<DeviceTexture>(std::make_unique<SdlTexture>(texture, width));
+}
+
+Status SdlRenderDevice::OnUpdateTexture(DeviceTexture& texture, const uint8_t* rgba) {
+    auto& sdl = static_cast<SdlTexture&>(texture);
+    if (SDL_UpdateTexture(sdl.texture, nullptr, rgba, sdl.width * 4) != 0) {
+        return MakeError(SdlError("SDL_UpdateTexture"));
+    }
+    return Status::Ok();
+}
+
+void SdlRenderDevice::OnSetClip(const DeviceRect* newClip) {
+    clipping = newClip != nullptr;
+    if (!clipping) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    clip = *newClip;
+    const SDL_Rect rect = ToSdl(clip);
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void SdlRenderDevice::OnFill(const DeviceRect& target, Rgba8 color) {
+    const SDL_Rect rect = ToSdl(target);
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+void SdlRenderDevice::OnDrawTexture(DeviceTexture& texture, const DeviceRect& source,
+                                    const DeviceRect& target, Rgba8 tint, Filter filter) {
+    auto& sdl = static_cast<SdlTexture&>(texture);
+    SetFilter(sdl, filter);
+    const bool scaled = source.width != target.width || source.height != target.height;
+    if (software && scaled && !Inside(target, VisibleArea()) &&
+        DrawThroughScratch(sdl, source, target, tint)) {
+        return;
+    }
+    SetTint(sdl.texture, tint);
+    const SDL_Rect from = ToSdl(source), to = ToSdl(target);
+    SDL_RenderCopy(renderer, sdl.texture, &from, &to);
+}
+
+// SDL reads a texture's filter when it runs its queued draws, not when they were queued, so draws
+// queued with the old filter must run first.
+void SdlRenderDevice::SetFilter(SdlTexture& texture, Filter filter) {
+    if (texture.filter != filter) {
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(texture.texture,
+                                filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        texture.filter = filter;
+    }
+}
+
+DeviceRect SdlRenderDevice::VisibleArea() const {
+    const PixelSize size = OnScreenSize();
+    const DeviceRect screen{0, 0, size.width, size.height};
+    return clipping ? Intersect(clip, screen) : screen;
+}
+
+bool SdlRenderDevice::DrawThroughScratch(SdlTexture& texture, const DeviceRect& source,
+                                         const DeviceRect& target, Rgba8 tint) {
+    SDL_Texture* stretched = Scratch(target.width, target.height);
+    if (stretched == nullptr) {
+        return false;
+    }
+    const DeviceRect visible = Intersect(target, VisibleArea());
+    SDL_SetRenderTarget(renderer, stretched); // drops the clip until the screen is the target again
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    SetTint(texture.texture, {});
+    const SDL_Rect from = ToSdl(source), whole{0, 0, target.width, target.height};
+    SDL_RenderCopy(renderer, texture.texture, &from, &whole);
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, nullptr);
+
+    SetTint(stretched, tint);
+    const SDL_Rect part{visible.x - target.x, visible.y - target.y, visible.width, visible.height};
+    const SDL_Rect to = ToSdl(visible);
+    SDL_RenderCopy(renderer, stretched, &part, &to);
+    return true;
+}
+
+// One scratch target, grown to the largest draw that needed it.
+SDL_Texture* SdlRenderDevice::Scratch(int width, int height) {
+    if (width > kMaxScratchSide || height > kMaxScratchSide) {
+        return nullptr;
+    }
+    if (scratch != nullptr && width <= scratchSize.width && height <= scratchSize.height) {
+        return scratch;
+    }
+    const PixelSize size{std::max(width, scratchSize.width), std::max(height, scratchSize.height)};
+    SDL_Texture* grown = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                           size.width, size.height);
+    if (grown == nullptr) {
+        Log::Warning(
+            SdlError("Scratch target " + std::to_string(size.width) + "x" + std::to_string(size.height)));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_BLEND);
+    if (scratch != nullptr) {
+        SDL_DestroyTexture(scratch);
+    }
+    scratch = grown;
+    scratchSize = size;
+    return scratch;
+}
+
+Status SdlRenderDevice::OnReadPixels(const DeviceRect& rect, uint8_t* rgba) {
+    const SDL_Rect area = ToSdl(rect);
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, rgba, rect.width * 4) != 0) {
+        return MakeError(SdlError("SDL_RenderReadPixels"));
+    }
+    return Status::Ok();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// SdlWindow: the app's desktop window (title, icon, size), high-density aware. Drawing into it goes
+// through an SdlRenderDevice made for it; the window must outlive that device.
+
+#include <memory>
+#include <string>
+
+#include "platform/Result.h"
+#include "platform/input/ScreenMapping.h"
+#include "platform/render/PixelSource.h"
+#include "platform/render/RenderTypes.h"
+
+struct SDL_Window;
+
+struct WindowOptions {
+    std::string title = "Avatar Maker";
+    int width = 540, height = 960; // in points: pixels on an ordinary display
+    bool resizable = true;
+    bool hidden = false; // for tests
+};
+
+class SdlWindow {
+  public:
+    // Starts SDL's video (stopped again when the window goes).
+    static Result<std::unique_ptr<SdlWindow>> Create(const WindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void SetTitle(const std::string& title);
+    // The icon's pixels are copied; the source's id and version are not used.
+    Status SetIcon(const PixelSource& pixels);
+    PixelSize SizeInPixels() const;
+    void SetSizeInPixels(int width, int height);
+    ScreenMapping Mapping() const;
+    SDL_Window* Native() const { return window; }
+
+  private:
+    explicit SdlWindow(SDL_Window* window) : window(window) {}
+    SDL_Window* window;
+};
