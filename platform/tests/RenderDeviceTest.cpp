@@ -1,15 +1,14 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
-#include "platform/render/SdlWindow.h"
 
 #include "platform/Log.h"
+#include "platform/tests/RenderTestScene.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,165 +16,12 @@
 
 namespace {
 
-// Blending rounds differently on SDL's integer path than in the reference's floats.
-constexpr int kBlendTolerance = 1;
-constexpr int kExact = 0;
-
-constexpr int kWidth = 24, kHeight = 16;
-constexpr DrawColor kClear{0.2f, 0.4f, 0.6f, 1};
-constexpr Rgba8 kClearBytes{51, 102, 153, 255};
-constexpr Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255};
-
-// The expected picture, painted the plain way: whole pixels (x from the left, y from the bottom) and
-// straight-alpha blending in floats. Each pixel remembers how closely the device must match it.
-class ReferencePicture {
-  public:
-    ReferencePicture(int width, int height, Rgba8 clear)
-        : width(width), height(height), pixels(size_t(width * height), clear),
-          tolerances(size_t(width * height), kExact) {}
-
-    void Paint(int x, int y, Rgba8 color) {
-        pixels[Index(x, y)] = color;
-        tolerances[Index(x, y)] = kExact;
-    }
-    void Blend(int x, int y, Rgba8 color) {
-        Rgba8& dst = pixels[Index(x, y)];
-        const float a = float(color.a) / 255;
-        auto mix = [a](uint8_t s, uint8_t d) {
-            return uint8_t(std::lround(float(s) * a + float(d) * (1 - a)));
-        };
-        dst = {mix(color.r, dst.r), mix(color.g, dst.g), mix(color.b, dst.b),
-               uint8_t(std::lround(float(color.a) + float(dst.a) * (1 - a)))};
-        tolerances[Index(x, y)] = kBlendTolerance;
-    }
-    void PaintRect(int x, int y, int w, int h, Rgba8 color) {
-        for (int j = y; j < y + h; ++j) {
-            for (int i = x; i < x + w; ++i) {
-                Paint(i, j, color);
-            }
-        }
-    }
-
-    void ExpectMatches(const PixelImage& image) const {
-        ASSERT_EQ(image.width, width);
-        ASSERT_EQ(image.height, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* got = image.Pixel(x, y);
-                const Rgba8 want = pixels[Index(x, y)];
-                const int tolerance = tolerances[Index(x, y)];
-                const uint8_t wanted[4] = {want.r, want.g, want.b, want.a};
-                for (int c = 0; c < 4; ++c) {
-                    EXPECT_LE(std::abs(int(got[c]) - int(wanted[c])), tolerance)
-                        << "pixel " << x << "," << y << " channel " << c << ": got " << int(got[c])
-                        << ", want " << int(wanted[c]);
-                }
-            }
-        }
-    }
-
-  private:
-    size_t Index(int x, int y) const { return size_t(y * width + x); }
-    int width, height;
-    std::vector<Rgba8> pixels;
-    std::vector<int> tolerances;
-};
-
-// Pixels for test textures, given top row first.
-struct TestPixels {
-    std::vector<uint8_t> bytes;
-    int width, height, bytesPerPixel = 4;
-
-    PixelSource Source(uint64_t id, uint32_t version = 1) const {
-        return {id, version, width, height, bytesPerPixel, bytes.data(), width * bytesPerPixel, false};
-    }
-};
-
-// Top row red, green; bottom row blue, white.
-TestPixels Quad() {
-    return {{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}, 2, 2};
-}
-
-TestPixels Solid(int width, int height, Rgba8 color) {
-    TestPixels p{{}, width, height};
-    for (int i = 0; i < width * height; ++i) {
-        p.bytes.insert(p.bytes.end(), {color.r, color.g, color.b, color.a});
-    }
-    return p;
-}
-
-Rgba8 PixelAt(const PixelImage& image, int x, int y) {
-    const uint8_t* p = image.Pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
-
-PixelImage ReadScreen(RenderDevice& device) {
-    const PixelSize size = device.ScreenSize();
-    auto image = device.ReadPixels({0, 0, float(size.width), float(size.height)});
-    EXPECT_TRUE(image.ok()) << image.error();
-    return image.ok() ? image.value() : PixelImage{};
-}
-
 std::string TempDir(const std::string& name) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("am_render_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
-}
-
-// The test scene: a panel, an opaque picture, a tinted half-transparent picture and a clipped one.
-// Returns what it should look like.
-ReferencePicture DrawScene(RenderDevice& device) {
-    const TestPixels quad = Quad();
-    const TestPixels glass = Solid(2, 2, {200, 100, 50, 128});
-    device.BeginFrame(kClear);
-    ReferencePicture expected(kWidth, kHeight, kClearBytes);
-
-    device.FillRect({1, 1, 5, 3}, {1, 0, 0, 1});
-    expected.PaintRect(1, 1, 5, 3, kRed);
-
-    const TextureHandle picture = device.Upload(quad.Source(1));
-    device.DrawImage(picture, picture.Bounds(), {8, 1, 2, 2});
-    expected.Paint(8, 2, kRed);
-    expected.Paint(9, 2, kGreen);
-    expected.Paint(8, 1, kBlue);
-    expected.Paint(9, 1, kWhite);
-
-    // Tint (0.5, 1, 1, 0.5) on (200, 100, 50, 128): colour (100, 100, 50), alpha 64.
-    const TextureHandle tinted = device.Upload(glass.Source(2));
-    device.DrawImage(tinted, tinted.Bounds(), {11, 1, 4, 4}, {0.5f, 1, 1, 0.5f}, Filter::Nearest);
-    for (int y = 1; y < 5; ++y) {
-        for (int x = 11; x < 15; ++x) {
-            expected.Blend(x, y, {100, 100, 50, 64});
-        }
-    }
-
-    // The picture at twice its size over x 0..3, y 5..8, seen through x 2..5, y 6..9.
-    device.PushClip({2, 6, 4, 4});
-    device.DrawImage(picture, picture.Bounds(), {0, 5, 4, 4}, {}, Filter::Nearest);
-    device.PopClip();
-    expected.PaintRect(2, 7, 2, 2, kGreen);
-    expected.PaintRect(2, 6, 2, 1, kWhite);
-
-    // Four times its size over x 16..23, y 2..9, cut by a clip in the middle of the texels: the
-    // texel edges stay at x 20 and y 6.
-    device.PushClip({18, 4, 5, 4});
-    device.DrawImage(picture, picture.Bounds(), {16, 2, 8, 8}, {}, Filter::Nearest);
-    device.PopClip();
-    expected.PaintRect(18, 6, 2, 2, kRed);
-    expected.PaintRect(20, 6, 3, 2, kGreen);
-    expected.PaintRect(18, 4, 2, 2, kBlue);
-    expected.PaintRect(20, 4, 3, 2, kWhite);
-
-    // Four times its size over x 18..25, y 10..17, cut by the screen's top-right corner.
-    device.DrawImage(picture, picture.Bounds(), {18, 10, 8, 8}, {}, Filter::Nearest);
-    expected.PaintRect(18, 14, 4, 2, kRed);
-    expected.PaintRect(22, 14, 2, 2, kGreen);
-    expected.PaintRect(18, 10, 4, 4, kBlue);
-    expected.PaintRect(22, 10, 2, 4, kWhite);
-    return expected;
 }
 
 class RenderDeviceTest : public ::testing::Test {
@@ -193,7 +39,7 @@ class RenderDeviceTest : public ::testing::Test {
 };
 
 TEST_F(RenderDeviceTest, HeadlessSceneMatchesTheReferencePixelByPixel) {
-    const ReferencePicture expected = DrawScene(*device);
+    const ReferencePicture expected = DrawTestScene(*device);
     expected.ExpectMatches(ReadScreen(*device));
     device->EndFrame();
 }
@@ -430,7 +276,7 @@ DecodedPng DecodePng(const std::string& path) {
 
 TEST_F(RenderDeviceTest, ScreenshotIsAPngOfTheScreenTopRowFirst) {
     const std::string dir = TempDir("screenshot");
-    DrawScene(*device);
+    DrawTestScene(*device);
     const PixelImage screen = ReadScreen(*device);
     const std::string path = dir + "/shot.png";
     const Status saved = device->SaveScreenshot(path);
@@ -491,87 +337,6 @@ TEST_F(RenderDeviceTest, HeadlessCreationRejectsBadSizes) {
         ASSERT_FALSE(created.ok());
         EXPECT_NE(created.error().find("size outside 1..16384"), std::string::npos) << created.error();
     }
-}
-
-// A real SDL window (under the dummy video driver, which am_test selects) with the software renderer:
-// the window path must give the headless pixels exactly.
-class RenderWindowTest : public ::testing::Test {
-  protected:
-    static void TearDownTestSuite() { SDL_Quit(); }
-    void SetUp() override { SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE); }
-    void TearDown() override { SDL_ResetHint(SDL_HINT_RENDER_DRIVER); }
-};
-
-TEST_F(RenderWindowTest, WindowedDeviceDrawsTheHeadlessPicture) {
-    auto window = SdlWindow::Create({"render test", kWidth, kHeight, false, true});
-    ASSERT_TRUE(window.ok()) << window.error();
-    auto windowed = SdlRenderDevice::CreateForWindow(*window.value());
-    ASSERT_TRUE(windowed.ok()) << windowed.error();
-    auto headless = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
-    ASSERT_TRUE(headless.ok()) << headless.error();
-    EXPECT_TRUE(windowed.value()->Windowed());
-    EXPECT_FALSE(headless.value()->Windowed());
-
-    const ReferencePicture expected = DrawScene(*windowed.value());
-    const PixelImage inWindow = ReadScreen(*windowed.value());
-    windowed.value()->EndFrame();
-    DrawScene(*headless.value());
-    const PixelImage offscreen = ReadScreen(*headless.value());
-    headless.value()->EndFrame();
-
-    expected.ExpectMatches(inWindow);
-    EXPECT_EQ(inWindow.rgba, offscreen.rgba);
-}
-
-// Batching renderers (GL, or any with batching on) read a texture's filter when the queued draws run.
-TEST_F(RenderWindowTest, EachDrawKeepsItsOwnFilterWhenDrawsAreBatched) {
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    auto window = SdlWindow::Create({"batching", kWidth, kHeight, false, true});
-    ASSERT_TRUE(window.ok()) << window.error();
-    auto device = SdlRenderDevice::CreateForWindow(*window.value());
-    SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
-    ASSERT_TRUE(device.ok()) << device.error();
-    const TestPixels pair{{0, 0, 0, 255, 255, 255, 255, 255}, 2, 1};
-    RenderDevice& d = *device.value();
-    d.BeginFrame(kClear);
-    const TextureHandle texture = d.Upload(pair.Source(5));
-    d.DrawImage(texture, texture.Bounds(), {0, 0, 8, 1}, {}, Filter::Nearest);
-    d.DrawImage(texture, texture.Bounds(), {0, 1, 8, 1}, {}, Filter::Linear);
-    d.DrawImage(texture, texture.Bounds(), {0, 2, 8, 1}, {}, Filter::Nearest);
-    const PixelImage screen = ReadScreen(d);
-    d.EndFrame();
-    int blended = 0;
-    for (int x = 0; x < 8; ++x) {
-        EXPECT_EQ(screen.Pixel(x, 0)[0], x < 4 ? 0 : 255) << x;
-        EXPECT_EQ(screen.Pixel(x, 2)[0], x < 4 ? 0 : 255) << x;
-        blended += screen.Pixel(x, 1)[0] > 0 && screen.Pixel(x, 1)[0] < 255;
-    }
-    EXPECT_GE(blended, 2);
-}
-
-TEST_F(RenderWindowTest, WindowTakesTitleIconAndSizeInPixels) {
-    auto window = SdlWindow::Create({"first", 30, 20, true, true});
-    ASSERT_TRUE(window.ok()) << window.error();
-    SdlWindow& w = *window.value();
-    w.SetTitle("second");
-    EXPECT_STREQ(SDL_GetWindowTitle(w.Native()), "second");
-    const TestPixels icon = Solid(4, 4, kRed);
-    EXPECT_TRUE(w.SetIcon(icon.Source(0)).ok());
-    EXPECT_FALSE(w.SetIcon({0, 0, 4, 4, 4, nullptr, 16, false}).ok());
-
-    EXPECT_EQ(w.SizeInPixels(), (PixelSize{30, 20}));
-    const ScreenMapping mapping = w.Mapping();
-    EXPECT_EQ(mapping.pixelWidth, 30);
-    EXPECT_EQ(mapping.pixelHeight, 20);
-    EXPECT_EQ(mapping.pixelsPerPointX, 1.0f);
-
-    auto device = SdlRenderDevice::CreateForWindow(w);
-    ASSERT_TRUE(device.ok()) << device.error();
-    device.value()->Resize(24, 16); // the window follows, and the screen follows the window
-    EXPECT_EQ(w.SizeInPixels(), (PixelSize{24, 16}));
-    device.value()->BeginFrame(kClear);
-    EXPECT_EQ(device.value()->ScreenSize(), (PixelSize{24, 16}));
-    device.value()->EndFrame();
 }
 
 } // namespace
