@@ -3,6 +3,7 @@
 //   am-contact-sheet [--resources DIR] [--rules FILE] [--count N] [--seed S] [--columns C]
 //                    [--cell PX] [--out FILE] [--set TITLE=N[,N…]]… [--color TAG=#RRGGBB]…
 //   am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]   (one layer's grid previews)
+//   am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]  (every picture of a resource folder)
 
 #include "tools/contact_sheet/AvatarComposer.h"
 #include "tools/contact_sheet/CharacterPicker.h"
@@ -30,6 +31,7 @@ struct Options {
     std::string rules = AM_DEFAULT_RULES;
     std::string out = "contact-sheet.png";
     std::string previews;
+    std::string pictures;
     int count = 16;
     unsigned seed = 1;
     int columns = 0;
@@ -80,6 +82,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.out = value;
         } else if (arg == "--previews") {
             o.previews = value;
+        } else if (arg == "--pictures") {
+            o.pictures = value;
         } else if (arg == "--count") {
             o.count = std::max(1, std::atoi(value.c_str()));
         } else if (arg == "--seed") {
@@ -136,6 +140,30 @@ int PreviewSheet(const Options& o, const AvatarComposer& composer) {
     return WriteSheet(sheet, o.out);
 }
 
+int PictureSheet(const Options& o) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(o.resources) / o.pictures)) {
+        if (entry.path().extension() == ".png") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "error: no pictures in %s\n", o.pictures.c_str());
+        return 1;
+    }
+    ContactSheet sheet(static_cast<int>(files.size()), o.columns > 0 ? o.columns : 8, 192, 12);
+    for (size_t i = 0; i < files.size(); ++i) {
+        Result<Raster> picture = PngFile::Read(files[i].string());
+        if (!picture) {
+            std::fprintf(stderr, "error: %s\n", picture.error().c_str());
+            return 1;
+        }
+        sheet.Place(static_cast<int>(i), *picture);
+    }
+    return WriteSheet(sheet, o.out);
+}
+
 int AvatarSheet(const Options& o, AvatarComposer& composer) {
     Result<CharacterRules> rules = CharacterRules::Load(o.rules);
     if (!rules) {
@@ -171,8 +199,12 @@ int main(int argc, char** argv) {
             stderr,
             "usage: am-contact-sheet [--resources DIR] [--rules FILE] [--count N] [--seed S]\n"
             "         [--columns C] [--cell PX] [--out FILE] [--set TITLE=N,…] [--color TAG=#RRGGBB]\n"
-            "       am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]\n");
+            "       am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]\n"
+            "       am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]\n");
         return 2;
+    }
+    if (!options.pictures.empty()) {
+        return PictureSheet(options);
     }
     Result<AvatarComposer> composer = AvatarComposer::Open(options.resources);
     if (!composer) {

@@ -15,6 +15,7 @@ import clothes  # noqa: E402
 import eyes  # noqa: E402
 import face  # noqa: E402
 import hair  # noqa: E402
+import pictures  # noqa: E402
 import skin  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
@@ -33,7 +34,7 @@ def parts():
     out["eyelid"] = [eyes.eyelid(s) for s in eyes.STYLES]
     out["clothes"] = [make() for make in clothes.STYLES]
     out["hair_front"], out["hair_back"] = hair.all_styles()
-    out["beard"] = [make() for make in beards.STYLES]
+    out["facial_hair"] = [make() for make in beards.STYLES]
     out["accessory"] = [make() for _, make, _ in accessories.ITEMS]
     out["brows"] = [face.brows(s) for s in face.BROWS]
     out["nose"] = [face.nose(k) for k in face.NOSES]
@@ -69,7 +70,7 @@ PALETTES = {
 LAYER_RULES = [
     ("background", 'first="2"'),
     ("details", 'chance="0.35"'),
-    ("beard", 'chance="0.25"'),
+    ("facial_hair", 'chance="0.25"'),
     ("hair", 'chance="0.94"'),
     ("accessory", 'chance="0.65" most="2"'),
 ]
@@ -94,8 +95,27 @@ def write_characters():
         f.write("\n".join(lines) + "\n")
 
 
+PICTURES = os.path.join(ROOT, "content", "art", "pictures")
+LAYER_TITLES = ["background", "body", "head", "ears", "eyes", "brows", "nose", "mouth", "details", "facial_hair",
+                "clothes", "hair", "accessory"]
+
+
+def write_pictures():
+    if os.path.isdir(PICTURES):
+        for base, _, files in os.walk(PICTURES):
+            for name in files:
+                if name.endswith(".svg"):
+                    os.remove(os.path.join(base, name))
+    for path, text in pictures.all_pictures(LAYER_TITLES).items():
+        full = os.path.join(PICTURES, path + ".svg")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
 def main():
     write_parts(parts())
+    write_pictures()
     write_characters()
 
 

@@ -18,9 +18,9 @@ def fmt(v):
     return s[:-2] if s.endswith(".0") else s
 
 
-def mirror(points):
-    """Points reflected across the vertical centre line, keeping any extra fields."""
-    return [(FRAME - p[0], p[1]) + tuple(p[2:]) for p in points]
+def mirror(points, axis=CX):
+    """Points reflected across the vertical line x = axis, keeping any extra fields."""
+    return [(2 * axis - p[0], p[1]) + tuple(p[2:]) for p in points]
 
 
 def _tension(p):
@@ -66,10 +66,10 @@ def smooth(points, closed=True):
     return " ".join(d)
 
 
-def sym(left):
-    """A closed smooth shape symmetric about the centre line, from its left half given top to
-    bottom (the first and last points should sit on the centre line)."""
-    right = mirror(left[1:-1])[::-1]
+def sym(left, axis=CX):
+    """A closed smooth shape symmetric about x = axis, from its left half given top to bottom
+    (the first and last points should sit on the axis)."""
+    right = mirror(left[1:-1], axis)[::-1]
     return smooth(left + right)
 
 
