@@ -31,8 +31,11 @@ def head(jaw):
     doc = Doc()
     d = sym(head_points(jaw))
     shifted = sym(head_points(jaw, -26, -30))
-    crescent = '<path d="M-50 -50 H1074 V1074 H-50 Z %s" fill-rule="evenodd" fill="#000" opacity="0.10" filter="url(#%s)"/>' % (
-        shifted, doc.blur(16))
+    fid = doc.uid("blur")
+    doc.defs.append('<filter id="%s" filterUnits="userSpaceOnUse" x="230" y="110" width="564" height="700">'
+                    '<feGaussianBlur stdDeviation="16"/></filter>' % fid)
+    crescent = '<path d="M200 100 H824 V820 H200 Z %s" fill-rule="evenodd" fill="#000" opacity="0.10" filter="url(#%s)"/>' % (
+        shifted, fid)
     blush = [doc.soft(ellipse_path(x, 585, 58, 34), opacity=0.16, radius=16, color="#ff7b7b") for x in (392, 632)]
     jaw_shadow = doc.soft(ellipse_path(CX, 735, 190, 40), opacity=0.06, radius=20)
     doc.shape(d, shading=[crescent, jaw_shadow] + blush)

@@ -6,6 +6,7 @@ grey so that the app's multiply tint gives them their colour; outlines and shadi
 semi-transparent so they keep their look under any tint."""
 
 import math
+import re
 
 FRAME = 1024
 CX = 512
@@ -143,8 +144,21 @@ def ellipse_path(cx, cy, rx, ry, rotate=0.0):
 
 
 def circle(cx, cy, r):
-    return ("M%s %s a%s %s 0 1 0 %s 0 a%s %s 0 1 0 %s 0 Z" %
-            (fmt(cx - r), fmt(cy), fmt(r), fmt(r), fmt(2 * r), fmt(r), fmt(r), fmt(-2 * r)))
+    return ("M%s %s A%s %s 0 1 0 %s %s A%s %s 0 1 0 %s %s Z" %
+            (fmt(cx - r), fmt(cy), fmt(r), fmt(r), fmt(cx + r), fmt(cy), fmt(r), fmt(r), fmt(cx - r), fmt(cy)))
+
+
+def bbox(d):
+    """Bounds (x0, y0, x1, y1) of path data made of absolute M, L, C and Z commands (the control
+    points of a curve bound it); None for any other path."""
+    tokens = re.findall(r"[A-Za-z]|-?[0-9]*\.?[0-9]+(?:e-?[0-9]+)?", d)
+    if any(t.isalpha() and t not in "MLCZ" for t in tokens):
+        return None
+    nums = [float(t) for t in tokens if not t.isalpha()]
+    if len(nums) < 2 or len(nums) % 2:
+        return None
+    xs, ys = nums[0::2], nums[1::2]
+    return min(xs), min(ys), max(xs), max(ys)
 
 
 def lerp(a, b, t):
@@ -171,7 +185,7 @@ class Doc:
     def blur(self, radius):
         if radius not in self._blurs:
             fid = self.uid("blur")
-            self.defs.append('<filter id="%s" x="-50%%" y="-50%%" width="200%%" height="200%%">'
+            self.defs.append('<filter id="%s" x="-30%%" y="-30%%" width="160%%" height="160%%">'
                              '<feGaussianBlur stdDeviation="%s"/></filter>' % (fid, fmt(radius)))
             self._blurs[radius] = fid
         return self._blurs[radius]
@@ -206,7 +220,8 @@ class Doc:
             attrs += ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (
                 stroke, fmt(width))
         if opacity != 1.0:
-            attrs += ' opacity="%s"' % fmt(opacity)
+            # fill-opacity and stroke-opacity draw directly, without an offscreen layer.
+            attrs += ' fill-opacity="%s" stroke-opacity="%s"' % (fmt(opacity), fmt(opacity))
         return "<path %s%s/>" % (attrs, extra)
 
     def shape(self, d, fill="#ffffff", shading=(), outline=True, width=LINE_W, stroke=OUTLINE):
@@ -219,19 +234,44 @@ class Doc:
             self.add(self.path(d, stroke=stroke, width=width))
 
     def soft(self, d, opacity=0.12, radius=14, color="#000000"):
-        """A blurred shading blob (for use in `shape` shading or on its own)."""
-        return '<path d="%s" fill="%s" opacity="%s" filter="url(#%s)"/>' % (d, color, fmt(opacity), self.blur(radius))
+        """A blurred shading blob (for use in `shape` shading or on its own). The blur's region is
+        the blob's bounds plus three blur radii, which keeps rendering fast."""
+        box = bbox(d)
+        if box is None:
+            fid = self.blur(radius)
+        else:
+            m = 3 * radius
+            fid = self.uid("blur")
+            self.defs.append('<filter id="%s" filterUnits="userSpaceOnUse" x="%s" y="%s" width="%s" height="%s">'
+                             '<feGaussianBlur stdDeviation="%s"/></filter>' % (
+                                 fid, fmt(box[0] - m), fmt(box[1] - m), fmt(box[2] - box[0] + 2 * m),
+                                 fmt(box[3] - box[1] + 2 * m), fmt(radius)))
+        return '<path d="%s" fill="%s" opacity="%s" filter="url(#%s)"/>' % (d, color, fmt(opacity), fid)
 
     def flat(self, d, color="#000000", opacity=0.1):
-        return '<path d="%s" fill="%s" opacity="%s"/>' % (d, color, fmt(opacity))
+        return '<path d="%s" fill="%s" fill-opacity="%s"/>' % (d, color, fmt(opacity))
 
     def line(self, points, width=LINE_W, color=OUTLINE, opacity=1.0, closed=False):
         return self.path(smooth(points, closed), stroke=color, width=width, opacity=opacity)
 
     def svg(self):
+        body = [_direct_opacity(e) for e in self.body]
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
                 '<defs>%s</defs>\n%s\n</svg>\n' % (self.width, self.height, self.width, self.height,
-                                                   "\n".join(self.defs), "\n".join(self.body)))
+                                                   "\n".join(self.defs), "\n".join(body)))
+
+
+_SHAPE_OPACITY = re.compile(r'<(path|circle|rect|ellipse)\b([^<>]*?) opacity="([^"]*)"([^<>]*?)/>')
+
+
+def _direct_opacity(element):
+    """Opacity on a single unfiltered shape becomes fill and stroke opacity, which librsvg draws
+    without an offscreen layer (much faster at 1024 px)."""
+    def swap(m):
+        if "filter=" in m.group(0):
+            return m.group(0)
+        return '<%s%s fill-opacity="%s" stroke-opacity="%s"%s/>' % (m.group(1), m.group(2), m.group(3), m.group(3), m.group(4))
+    return _SHAPE_OPACITY.sub(swap, element)
 
 
 def _stops(stops):
