@@ -32,9 +32,14 @@ std::vector<int> CharacterPicker::PickParts(const CatalogueLayer& layer, const s
     }
     bool wear = !layer.nullable || std::uniform_real_distribution<double>(0, 1)(random) < rule.chance;
     int wanted = wear ? (layer.multiselect ? Uniform(1, rule.most + 1) : 1) : 0;
+    std::vector<double> weights;
+    for (int n = rule.first; n < count; ++n) {
+        weights.push_back(rules.WeightOf(layer.title, n));
+    }
+    std::discrete_distribution<int> draw(weights.begin(), weights.end());
     std::set<std::string> used = taken;
     for (int attempt = 0; attempt < 40 && static_cast<int>(parts.size()) < wanted; ++attempt) {
-        int n = Uniform(rule.first, count);
+        int n = rule.first + draw(random);
         std::set<std::string> kinds = rules.KindsOf(layer.title, n);
         if (std::find(parts.begin(), parts.end(), n) != parts.end() || Clashes(kinds, used)) {
             continue;

@@ -2,6 +2,7 @@
 
 #include "tools/content/PreviewSettings.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -30,6 +31,11 @@ std::set<std::string> CharacterRules::KindsOf(const std::string& title, int n) c
     return it == kinds.end() ? std::set<std::string>{} : it->second;
 }
 
+double CharacterRules::WeightOf(const std::string& title, int n) const {
+    auto it = weights.find(title + "_" + std::to_string(n));
+    return it == weights.end() ? 1.0 : it->second;
+}
+
 Result<CharacterRules> CharacterRules::Load(const std::string& path) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_file(path.c_str());
@@ -56,6 +62,9 @@ Result<CharacterRules> CharacterRules::Load(const std::string& path) {
     }
     for (pugi::xml_node part : root.children("part")) {
         std::string key = std::string(part.attribute("layer").value()) + "_" + part.attribute("n").value();
+        if (part.attribute("weight")) {
+            rules.weights[key] = std::max(0.0, part.attribute("weight").as_double(1.0));
+        }
         for (const std::string& kind : Words(part.attribute("kinds").value())) {
             rules.kinds[key].insert(kind);
         }

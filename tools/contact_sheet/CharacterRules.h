@@ -22,10 +22,12 @@ struct CharacterRules {
     std::map<std::string, std::vector<Tint>> palettes; // colour tag -> colours to draw from
     std::map<std::string, LayerRule> layers;
     std::map<std::string, std::set<std::string>> kinds; // "title_n" -> kinds of that part
+    std::map<std::string, double> weights;              // "title_n" -> how often, 1 when absent
     std::vector<std::pair<std::string, std::string>> clashes;
 
     const LayerRule& RuleFor(const std::string& title) const;
     std::set<std::string> KindsOf(const std::string& title, int n) const;
+    double WeightOf(const std::string& title, int n) const;
 
     static Result<CharacterRules> Load(const std::string& path);
 };

@@ -2,6 +2,7 @@
 //
 //   am-contact-sheet [--resources DIR] [--rules FILE] [--count N] [--seed S] [--columns C]
 //                    [--cell PX] [--out FILE] [--set TITLE=N[,N…]]… [--color TAG=#RRGGBB]…
+//                    [--view "X Y SIDE"]   (a window of each avatar, for looking at details)
 //   am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]   (one layer's grid previews)
 //   am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]  (every picture of a resource folder)
 
@@ -36,6 +37,7 @@ struct Options {
     unsigned seed = 1;
     int columns = 0;
     int cell = 256;
+    PixelBox view{0, 0, 1024, 1024}; // the window of each avatar to show
     std::map<std::string, std::vector<int>> forced;
     std::map<std::string, Tint> colors;
 };
@@ -92,6 +94,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.columns = std::atoi(value.c_str());
         } else if (arg == "--cell") {
             o.cell = std::clamp(std::atoi(value.c_str()), 32, 1024);
+        } else if (arg == "--view") {
+            int x = 0, y = 0, side = 0;
+            if (std::sscanf(value.c_str(), "%d %d %d", &x, &y, &side) != 3 || side <= 0 || x < 0 || y < 0 ||
+                x + side > 1024 || y + side > 1024) {
+                return false;
+            }
+            o.view = PixelBox{x, y, side, side};
         } else if (arg == "--set") {
             if (!ParseForced(value, o)) {
                 return false;
@@ -185,7 +194,7 @@ int AvatarSheet(const Options& o, AvatarComposer& composer) {
             std::fprintf(stderr, "error: %s\n", avatar.error().c_str());
             return 1;
         }
-        sheet.Place(i, *avatar);
+        sheet.Place(i, avatar->Copy(o.view));
     }
     return WriteSheet(sheet, o.out);
 }
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
             stderr,
             "usage: am-contact-sheet [--resources DIR] [--rules FILE] [--count N] [--seed S]\n"
             "         [--columns C] [--cell PX] [--out FILE] [--set TITLE=N,…] [--color TAG=#RRGGBB]\n"
+            "         [--view \"X Y SIDE\"]\n"
             "       am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]\n"
             "       am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]\n");
         return 2;

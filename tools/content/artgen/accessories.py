@@ -157,7 +157,7 @@ def hair_bow():
 
 def headband():
     doc = Doc()
-    band = [(266, 320), (292, 226), (380, 160), (CX, 140), (644, 160), (732, 226), (758, 320)]
+    band = [(262, 350), (284, 252), (374, 184), (CX, 164), (650, 184), (740, 252), (762, 350)]
     doc.add(doc.path(taper(band, 34), fill="#9be0c8", stroke=OUTLINE, width=6))
     doc.add(doc.path(smooth([(p[0], p[1] - 6) for p in band], closed=False), stroke="#ffffff", width=6, opacity=0.6))
     return doc.svg()

@@ -11,11 +11,14 @@ from svg import Doc, OUTLINE, smooth, taper, circle, ellipse_path
 PUPIL = "#231918"
 
 
+SCALE = 1.1
+
+
 def _world(points, right):
     out = []
     for p in points:
-        x = CX + EYE_DX + p[0] if right else CX - EYE_DX - p[0]
-        out.append((x, EYE_Y + p[1]) + tuple(p[2:]))
+        x = CX + EYE_DX + p[0] * SCALE if right else CX - EYE_DX - p[0] * SCALE
+        out.append((x, EYE_Y + p[1] * SCALE) + tuple(p[2:]))
     return out
 
 
@@ -115,7 +118,7 @@ def iris(pair):
             continue
         clip = doc.clip(smooth(_world(eye.opening, is_right)))
         cx, cy = _world([eye.iris_at], is_right)[0]
-        r = eye.iris
+        r = eye.iris * SCALE
         fill = doc.radial([(0, "#ffffff"), (0.6, "#f0f0f0"), (1, "#b8b8b8")], cx=cx, cy=cy, r=r, units="userSpaceOnUse")
         rays = "".join(doc.path("M%.1f %.1f L%.1f %.1f" % (cx + r * 0.5 * math.cos(a), cy + r * 0.5 * math.sin(a),
                                                            cx + r * 0.88 * math.cos(a), cy + r * 0.88 * math.sin(a)),
@@ -127,7 +130,7 @@ def iris(pair):
 
 
 def _shine(doc, eye, cx, cy, is_right):
-    r = eye.iris
+    r = eye.iris * SCALE
     if eye.shine == "star":
         doc.add(doc.path(_star(cx - r * 0.32, cy - r * 0.36, r * 0.42, r * 0.12), fill="#ffffff"))
         doc.add(doc.path(circle(cx + r * 0.35, cy + r * 0.35, r * 0.12), fill="#ffffff"))
@@ -150,7 +153,7 @@ def _open_lids(doc, eye, is_right):
     opening = _world(eye.opening, is_right)
     clip = doc.clip(smooth(opening))
     cx, cy = _world([eye.iris_at], is_right)[0]
-    inner = '<path d="%s" fill="%s"/>' % (circle(cx, cy, eye.iris * 0.5), PUPIL)
+    inner = '<path d="%s" fill="%s"/>' % (circle(cx, cy, eye.iris * SCALE * 0.5), PUPIL)
     top = _world([(0, min(p[1] for p in eye.opening) + 4)], is_right)[0]
     lid_shadow = doc.soft(ellipse_path(top[0], top[1], 64, 16), opacity=0.22, radius=6)
     doc.add('<g clip-path="url(#%s)">%s%s</g>' % (clip, inner, lid_shadow))

@@ -96,8 +96,7 @@ def nose(kind):
         _nostrils(doc, dx=20, r=5.5)
     elif kind == "upturned":
         _nose_shadow(doc, 0.1)
-        doc.add(doc.path(ellipse_path(CX, y + 4, 26, 20), fill="#000000", opacity=0.05))
-        _nostrils(doc, dx=13, y=y + 18, r=5.5, opacity=0.65)
+        _nostrils(doc, dx=13, y=y + 18, r=4.5, opacity=0.55)
         _line(doc, [(CX - 24, y + 10), (CX - 18, y + 24), (CX, y + 27), (CX + 18, y + 24), (CX + 24, y + 10)], w=4)
     elif kind == "long":
         _nose_shadow(doc, 0.14)

@@ -369,8 +369,13 @@ def app_icon():
     doc.add('<circle cx="211" cy="256" r="5" fill="#ffffff"/><circle cx="291" cy="256" r="5" fill="#ffffff"/>')
     doc.add(_s("M224 316 Q256 340 288 316", width=11))
     doc.add('<ellipse cx="190" cy="304" rx="20" ry="12" fill="#ff6f86" opacity="0.4"/><ellipse cx="322" cy="304" rx="20" ry="12" fill="#ff6f86" opacity="0.4"/>')
-    doc.add(_s(smooth([(392, 372, 0.0), (440, 420), (430, 440), (412, 430, 0.0)]), fill="#ffd45c", width=9))
-    doc.add(_s("M356 340 L404 388", width=18))
+    for x, y, r in ((410, 120, 34), (446, 196, 18), (96, 380, 22)):
+        pts = []
+        for k in range(8):
+            a = -math.pi / 2 + math.pi * k / 4
+            rr = r if k % 2 == 0 else r * 0.3
+            pts.append((x + rr * math.cos(a), y + rr * math.sin(a), 0.0))
+        doc.add(_s(smooth(pts), fill="#ffe07a", width=8))
     return doc.svg()
 
 
