@@ -34,7 +34,9 @@ std::vector<int> CharacterPicker::PickParts(const CatalogueLayer& layer, const s
     int wanted = wear ? (layer.multiselect ? Uniform(1, rule.most + 1) : 1) : 0;
     std::vector<double> weights;
     for (int n = rule.first; n < count; ++n) {
-        weights.push_back(rules.WeightOf(layer.title, n));
+        auto seen = worn.find(layer.title + "_" + std::to_string(n));
+        double repeats = seen == worn.end() ? 0 : seen->second;
+        weights.push_back(rules.WeightOf(layer.title, n) / (1 + 2 * repeats));
     }
     std::discrete_distribution<int> draw(weights.begin(), weights.end());
     std::set<std::string> used = taken;
@@ -58,6 +60,7 @@ AvatarChoice CharacterPicker::Next() {
         for (int n : parts) {
             std::set<std::string> kinds = rules.KindsOf(layer.title, n);
             taken.insert(kinds.begin(), kinds.end());
+            ++worn[layer.title + "_" + std::to_string(n)];
         }
         choice.parts[layer.title] = parts;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // CharacterPicker: draws one coherent random character: a part for every layer (optional layers
 // only sometimes), no two parts of clashing kinds, and one colour per colour tag from its palette,
-// so skin, hair with brows and beard, eyes and clothes each share one colour.
+// so skin, hair with brows and beard, eyes and clothes each share one colour. Parts already worn by
+// earlier characters are drawn less often, so that a sheet shows the catalogue's variety.
 
 #include "tools/contact_sheet/AvatarComposer.h"
 #include "tools/contact_sheet/CharacterRules.h"
@@ -22,4 +23,5 @@ class CharacterPicker {
     const AvatarComposer& composer;
     const CharacterRules& rules;
     std::mt19937 random;
+    std::map<std::string, int> worn; // "title_n" -> characters that wore it so far
 };

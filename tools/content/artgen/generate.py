@@ -103,6 +103,7 @@ def write_characters():
         lines.append('  <part layer="facial_hair" n="%d" kinds="beard"/>' % n)
     lines.append('  <clash a="hat" b="tall"/>')
     lines.append('  <clash a="beard" b="lipstick"/>')
+    lines.append('  <clash a="clip" b="hat"/>')
     lines.append("</characters>")
     with open(CHARACTERS, "w") as f:
         f.write("\n".join(lines) + "\n")
