@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFrame = 1024;
+constexpr const char* kManifest = ".am-content-outputs"; // top-level entries written by the last build
 
 Status WriteText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -191,6 +192,45 @@ Status ContentPipeline::RenderPicture(const fs::path& svg) const {
     return PngFile::Write(png.string(), *raster);
 }
 
+std::vector<std::string> ContentPipeline::OwnedEntries() const {
+    std::vector<std::string> entries = {"images", "p", "xml", "Localization"};
+    if (fs::exists(picturesDir)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(picturesDir)) {
+            std::string name = entry.path().filename().string();
+            if (entry.is_directory()) {
+                entries.push_back(name);
+            } else if (entry.path().extension() == ".svg") {
+                entries.push_back(entry.path().stem().string() + ".png");
+            }
+        }
+    }
+    return entries;
+}
+
+void ContentPipeline::RemovePreviousOutput() const {
+    // Only what this pipeline wrote last time (and will write now) goes: other tools may keep
+    // their own files in the same resources directory.
+    std::vector<std::string> entries = OwnedEntries();
+    std::ifstream manifest(outputDir / kManifest);
+    for (std::string line; std::getline(manifest, line);) {
+        if (!line.empty() && line.find('/') == std::string::npos && line != "." && line != "..") {
+            entries.push_back(line);
+        }
+    }
+    std::error_code error;
+    for (const std::string& entry : entries) {
+        fs::remove_all(outputDir / entry, error);
+    }
+}
+
+Status ContentPipeline::WriteManifest() const {
+    std::string text;
+    for (const std::string& entry : OwnedEntries()) {
+        text += entry + "\n";
+    }
+    return WriteText(outputDir / kManifest, text);
+}
+
 Status ContentPipeline::CopyTree(const fs::path& from, const fs::path& to) const {
     if (!fs::exists(from)) {
         return Status::Ok();
@@ -217,7 +257,7 @@ std::vector<std::string> ContentPipeline::Build(PipelineReport& report) {
         return problems;
     }
     std::error_code error;
-    fs::remove_all(outputDir, error);
+    RemovePreviousOutput();
     for (const char* sub : {"images", "p", "xml"}) {
         fs::create_directories(outputDir / sub, error);
     }
@@ -265,9 +305,10 @@ std::vector<std::string> ContentPipeline::Build(PipelineReport& report) {
     for (size_t i = 0; i < parts.size(); ++i) {
         sizes.Add(parts[i].leaf + "_" + std::to_string(parts[i].n), entries[i]);
     }
-    for (Status status : {WriteText(outputDir / "images" / "sizes.txt", sizes.Format()),
-                          CopyTree(contentDir / "xml", outputDir / "xml"),
-                          CopyTree(contentDir / "Localization", outputDir / "Localization")}) {
+    for (Status status :
+         {WriteText(outputDir / "images" / "sizes.txt", sizes.Format()),
+          CopyTree(contentDir / "xml", outputDir / "xml"),
+          CopyTree(contentDir / "Localization", outputDir / "Localization"), WriteManifest()}) {
         if (!status) {
             problems.push_back(status.error());
         }

@@ -31,8 +31,9 @@ class ContentPipeline {
   public:
     ContentPipeline(std::filesystem::path contentDir, std::filesystem::path outputDir);
 
-    // Renders and copies everything; the output directory is emptied first so that nothing stale
-    // survives. Returns every problem met (an empty list on success).
+    // Renders and copies everything. What the previous run wrote is removed first, so nothing
+    // stale survives; files of other tools in the output directory are left alone. Returns every
+    // problem met (an empty list on success).
     std::vector<std::string> Build(PipelineReport& report);
 
     // The number of parts of a top-level layer: indices 0, 1, … for which some drawn layer of it
@@ -54,6 +55,10 @@ class ContentPipeline {
     Result<SvgView> AutoView(const CatalogueLayer& layer, int n, const PreviewSettings& settings) const;
     Status RenderPicture(const std::filesystem::path& svg) const;
     Status CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    // Top-level entries of the output directory this pipeline writes.
+    std::vector<std::string> OwnedEntries() const;
+    void RemovePreviousOutput() const;
+    Status WriteManifest() const;
 
     std::filesystem::path contentDir;
     std::filesystem::path outputDir;

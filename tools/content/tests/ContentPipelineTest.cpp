@@ -128,12 +128,19 @@ TEST_F(ContentPipelineTest, WritesPreviewsPicturesAndCopiesTextResources) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST_F(ContentPipelineTest, RebuildLeavesNothingStale) {
+TEST_F(ContentPipelineTest, RebuildLeavesNothingStaleAndKeepsOtherFiles) {
     ASSERT_TRUE(Build().empty());
+    std::ofstream(Out() / "fonts.txt") << "another tool's file";
+    Write("art/pictures/old/thing.svg", Svg(Rect(0, 0, 4, 4), 8));
+    ASSERT_TRUE(Build().empty());
+    EXPECT_TRUE(fs::exists(Out() / "old" / "thing.png"));
     fs::remove(root / "content" / "art" / "parts" / "hair_back_1.svg");
+    fs::remove_all(root / "content" / "art" / "pictures" / "old");
     ASSERT_TRUE(Build().empty());
     EXPECT_FALSE(fs::exists(Out() / "images" / "hair_back_1.png"));
     EXPECT_FALSE(fs::exists(Out() / "p" / "hair_1.png"));
+    EXPECT_FALSE(fs::exists(Out() / "old")) << "a picture folder that is gone from the sources";
+    EXPECT_EQ(Read(Out() / "fonts.txt"), "another tool's file");
 }
 
 TEST_F(ContentPipelineTest, ReportsArtThatDoesNotFitTheCatalogue) {
