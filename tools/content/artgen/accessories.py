@@ -105,8 +105,8 @@ def _ear_points():
 def hoops():
     doc = Doc()
     for x, y in _ear_points():
-        doc.add(doc.path(circle(x, y + 30, 28), stroke=OUTLINE, width=13))
-        doc.add(doc.path(circle(x, y + 30, 28), stroke="#ffd45c", width=7))
+        doc.add(doc.path(circle(x, y + 32, 32), stroke=OUTLINE, width=14))
+        doc.add(doc.path(circle(x, y + 32, 32), stroke="#ffd45c", width=8))
         doc.add(doc.path("M%d %d a28 28 0 0 1 18 -12" % (x - 22, y + 18), stroke="#fff6c8", width=3))
     return doc.svg()
 
@@ -114,8 +114,8 @@ def hoops():
 def studs():
     doc = Doc()
     for x, y in _ear_points():
-        doc.shape(_star(x, y - 4, 15, 7), fill="#8fe3ff", width=4)
-        doc.add(doc.path(circle(x - 4, y - 8, 3), fill="#ffffff"))
+        doc.shape(_star(x, y - 2, 20, 9), fill="#8fe3ff", width=4.5)
+        doc.add(doc.path(circle(x - 5, y - 7, 3.5), fill="#ffffff"))
     return doc.svg()
 
 
@@ -225,7 +225,8 @@ def beret():
     _rim_shadow(doc, 250)
     shape = smooth([(250, 250, 0.3), (270, 170), (380, 110), (520, 96), (680, 112), (790, 170), (800, 232, 0.4), (700, 276),
                     (CX, 268), (320, 282)])
-    doc.shape(shape, fill="#ff9a8a", shading=[doc.soft(ellipse_path(600, 230, 200, 40), 0.16, 14)])
+    doc.shape(shape, fill="#ff9a8a", shading=[doc.soft(ellipse_path(560, 262, 260, 26), 0.12, 12),
+                                              doc.soft(ellipse_path(420, 150, 90, 26), 0.5, 12, "#ffffff")])
     doc.add(doc.path(taper([(CX, 100), (CX + 6, 74), (CX + 20, 62)], 10), fill=OUTLINE))
     return doc.svg()
 
