@@ -9,7 +9,7 @@ bool LayerDictionary::Add(std::unique_ptr<Layer> layer) {
 }
 
 Layer* LayerDictionary::Find(std::string_view title) const {
-    auto found = byTitle.find(std::string(title));
+    auto found = byTitle.find(title);
     return found == byTitle.end() ? nullptr : found->second;
 }
 

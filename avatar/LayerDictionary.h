@@ -4,6 +4,7 @@
 #include "avatar/Layer.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ class LayerDictionary {
     void clear();
 
   private:
+    struct TitleHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
+    };
+
     Layers ordered;
-    std::unordered_map<std::string, Layer*> byTitle;
+    std::unordered_map<std::string, Layer*, TitleHash, std::equal_to<>> byTitle;
 };

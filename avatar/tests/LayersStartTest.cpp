@@ -54,6 +54,24 @@ TEST(LayersStartTest, TheCatalogueBuildsLayersContainersAndDefaultParts) {
     EXPECT_EQ(layers.currentLayer, nullptr) << "the editor start-up chooses the current layer";
 }
 
+TEST(LayersStartTest, TheEditorStartUpRunsAfterTheCatalogueAndBeforeTheAutomaticAvatar) {
+    AvatarScene scene;
+    scene.WriteData("autoSave.avatar", "{\"parts\" : [{\"title\" : \"hair\", \"parts\" : [2]}]}");
+    std::vector<Ids> seen;
+    scene.configure = [&](Layers& layers) {
+        layers.editorStartup = [&] {
+            seen.push_back(layers.layersDictionary.Find("hair")->GetCurrentParts());
+            layers.changeLayer("hair");
+        };
+    };
+    scene.Start();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].empty()) << "the catalogue is loaded, the automatic avatar not yet";
+    EXPECT_EQ(scene.LayerOf("hair").GetCurrentParts(), (Ids{2}));
+    EXPECT_EQ(scene.GetLayers().currentLayer, &scene.LayerOf("hair"));
+    EXPECT_GT(scene.link.updates, 0) << "the load refreshes the grid";
+}
+
 TEST(LayersStartTest, FlagsTagsAndColoursComeFromTheAttributes) {
     AvatarScene scene;
     scene.Start();

@@ -88,6 +88,9 @@ void AvatarScene::BuildScene() {
     layers->exporter = &MakeObject(*engine, "exporter", false);
     layers->ProgressBar = &MakeObject(*engine, "ProgressBar", true);
     layers->tabView = &MakeObject(*engine, "tabView", true);
+    if (configure) {
+        configure(*layers);
+    }
 }
 
 void AvatarScene::Stop() {

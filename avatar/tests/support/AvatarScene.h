@@ -19,6 +19,7 @@
 #include "platform/native/desktop/DesktopGallery.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class AvatarScene {
     FakeScreen screen;
     DesktopGallery gallery;
     RecordingEditorLink link;
+    // Called on the new Layers before the first frame of every start (say to set editorStartup).
+    std::function<void(Layers&)> configure;
 
     // Writes the resources, builds the scene and runs the first frame (Awake and Start).
     void Start();
