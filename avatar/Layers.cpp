@@ -52,6 +52,22 @@ std::string PathOf(const DataDirectory& data, const std::string& name) {
     return path ? *path : name;
 }
 
+Result<SizesTable> ReadSizesTable(ResourceStore& resources) {
+    std::optional<std::string> text = resources.LoadText(Layers::kSizesResource);
+    if (!text) {
+        return MakeError(std::string(Layers::kSizesResource) + ": the sizes table resource is missing");
+    }
+    return SizesTable::Parse(*text, Layers::kSizesResource);
+}
+
+Result<std::vector<CatalogueEntry>> ReadCatalogue(ResourceStore& resources) {
+    std::optional<std::string> text = resources.LoadText(Layers::kCatalogueResource);
+    if (!text) {
+        return MakeError(std::string(Layers::kCatalogueResource) + ": the catalogue resource is missing");
+    }
+    return CatalogueReader::Parse(*text, Layers::kCatalogueResource);
+}
+
 bool ShowsCustomPicture(const Layer& layer) {
     std::vector<std::int32_t> parts = layer.GetCurrentParts();
     std::shared_ptr<Sprite> sprite = layer.GetCustomImage();
@@ -67,12 +83,8 @@ Layers::~Layers() = default;
 // ---- Start-up and destruction ----
 
 void Layers::Awake() {
-    ResourceStore& resources = GetEngine().Resources();
-    std::optional<std::string> text = resources.LoadText(kSizesResource);
-    Result<SizesTable> table = text ? SizesTable::Parse(*text, kSizesResource)
-                                    : Result<SizesTable>(MakeError(std::string(kSizesResource) +
-                                                                   ": the sizes table resource is missing"));
     paddings.Clear();
+    Result<SizesTable> table = ReadSizesTable(GetEngine().Resources());
     if (table) {
         paddings = std::move(*table);
         sizesLoaded = true;
@@ -108,13 +120,7 @@ void Layers::LoadCatalogue() {
         Log::Error("Layers has no part image or container template; the avatar start-up stops");
         return;
     }
-    std::optional<std::string> text = GetEngine().Resources().LoadText(kCatalogueResource);
-    if (!text) {
-        Log::Error(std::string(kCatalogueResource) +
-                   ": the catalogue resource is missing; the avatar start-up stops");
-        return;
-    }
-    Result<std::vector<CatalogueEntry>> entries = CatalogueReader::Parse(*text, kCatalogueResource);
+    Result<std::vector<CatalogueEntry>> entries = ReadCatalogue(GetEngine().Resources());
     if (!entries) {
         Log::Error(entries.error() + "; the avatar start-up stops");
         return;

@@ -1,15 +1,16 @@
 #pragma once
 // Layers: the avatar controller, one component on the editor's avatar object for the whole run. It
 // owns every Layer, loads the sizes table (Awake) and the catalogue (Start), and is the target of the
-// editor's part choices, colours, resets, unlocking and saves. Every change of parts ends by asking the
-// tab bar to refresh the grid's marks (tabViewController->updateSelected()).
+// editor's part choices, colours, resets, unlocking and saves. Resets, loads, clears and a picked
+// background end by asking the tab bar to refresh the grid's marks (tabViewController->updateSelected());
+// after a tap the grid refreshes its marks itself.
 //
 // Start-up: Awake reads "images/sizes" into the static sizes table `paddings`; Start reads the
 // catalogue "xml/avatar", builds the layers (CatalogueLoader), runs `editorStartup` (the tab bar's
 // start-up plugs in there) and finally restores the automatic avatar, LoadAvatar(false, "autoSave").
 // A missing or malformed sizes table or catalogue is logged as an error naming the resource and the
-// line, and stops the start-up: Layers then stays "not loaded" (IsLoaded() false, no layers), every
-// operation does nothing, and no save overwrites the avatar files.
+// line, and stops the start-up: Layers then stays "not loaded" (IsLoaded() false, no layers), the
+// avatar operations find nothing to work on, and no save overwrites the avatar files.
 //
 // Files, in the data directory, for a save name N ("autoSave" for the empty name): N + ".avatar" (the
 // text, AvatarFile), N + "_bg.bg" (the custom background picture, PNG) and N + ".avatarPreview" (the
