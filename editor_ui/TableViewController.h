@@ -105,6 +105,7 @@ class TableViewController : public Component {
     void MoveIndicator(Vec2 np);
     void MoveUp();
     void MoveDown();
+    void ShowInSlot(TableCell& cell, int32_t column, float y, int32_t num);
     void click(TableCell& cell);
 
     std::string contentTitle;
@@ -126,5 +127,8 @@ class TableViewController : public Component {
     float scrollProgress = 0;
     float scrollLimit = 0;
     float scrollTimer = 0;
+    // Tiles per row of the list on show: row moves keep the layout of the last fill.
+    int32_t filledPerRow = 0;
     bool connected = false;
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
 };
