@@ -6,8 +6,10 @@
 // selected function, and report taps to the owner's click function with their list index.
 //
 // Scene set-up:
-//   partsContainerTransform  the scroll view's content object (pivot at its top-left corner); its
-//                            width at fill time is the width the tiles share; parent of every cell
+//   partsContainerTransform  the scroll view's content object (pivot at its top-left corner, anchored
+//                            at the top of a viewport pivoted at its top-left corner, so that its
+//                            local position is (0, 0, 0) at the top of the list); its width at fill
+//                            time is the width the tiles share; parent of every cell
 //   scrollView               the scroll view; its value-changed notification is connected to Scroll
 //                            in Awake (or by Connect() when the field is set later)
 //   scrollTransform,         the scroll indicator's rectangle and picture (optional)
