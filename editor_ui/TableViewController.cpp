@@ -115,6 +115,7 @@ void TableViewController::SetContent(const std::string& title, const std::vector
     }
 
     contentTitle = title;
+    backgroundList = Lower(title) == "background";
     unlockedCount = GetEngine().Preferences().GetInt("unlocks-" + title, 0);
     clickFunction = std::move(_clickFunction);
     selectedFunction = std::move(_selectedFunction);
@@ -207,7 +208,7 @@ bool TableViewController::IsUnlocked(int32_t num) const {
         return true;
     }
     // Index 0 of the background list is the gallery entry, always open, so its parts sit one further.
-    return num <= unlockedCount && Lower(contentTitle) == "background";
+    return num <= unlockedCount && backgroundList;
 }
 
 void TableViewController::Scroll(Vec2 np) {

@@ -6,15 +6,18 @@
 // selected function, and report taps to the owner's click function with their list index.
 //
 // Scene set-up:
-//   partsContainerTransform  the scroll view's content object (pivot at its top-left corner); its
-//                            width at fill time is the width the tiles share; parent of every cell
+//   partsContainerTransform  the scroll view's content object (pivot at its top-left corner, anchored
+//                            at the top of a viewport pivoted at its top-left corner, so that its
+//                            local position is (0, 0, 0) at the top of the list); its width at fill
+//                            time is the width the tiles share; parent of every cell
 //   scrollView               the scroll view; its value-changed notification is connected to Scroll
 //                            in Awake (or by Connect() when the field is set later)
 //   scrollTransform,         the scroll indicator's rectangle and picture (optional)
 //   scrollImage
 // The pool is built in Start, which runs before the avatar controller's Start (kExecutionOrder), so
-// the first tab's fill finds it; the cells wait under this component's own object until the first fill
-// moves them into the content.
+// the first tab's fill finds it (a fill that comes earlier still builds it first); the cells wait under
+// this component's own object until the first fill moves them into the content. A cell moved to a slot
+// outside the list is hidden and still takes that slot's number.
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
@@ -109,6 +112,8 @@ class TableViewController : public Component {
     void click(TableCell& cell);
 
     std::string contentTitle;
+    // The title lower-cased is "background": its index 0 is the gallery entry.
+    bool backgroundList = false;
     std::vector<TableCell*> cachePool;
     std::function<bool(int32_t)> selectedFunction;
     std::function<void(int32_t)> clickFunction;
