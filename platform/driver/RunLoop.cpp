@@ -66,6 +66,7 @@ RunLoop::RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> ownWi
     });
     engine = std::make_unique<Engine>(window ? Clock::Real() : Clock::Virtual(frameTime));
     engine->SetScreen(screen.get());
+    engine->Provide(&input); // key-down queries: engine.Service<Input>().GetKeyDown(Key::Escape)
     engine->SetRenderCallback([this] { Render(); });
     engine->AddEndOfFrameHook([this] { FlushPreferences(); });
     reportedSize = device->ScreenSize();

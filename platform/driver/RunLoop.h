@@ -10,6 +10,7 @@
 //      Engine::Step runs the frame (its render callback calls the draw callback), a requested
 //      capture saves the screen, the device presents
 //
+// The loop provides the screen (Screen) and the input state (Input) as engine services.
 // A paused engine runs no frames; in a window the loop then sleeps until the next event instead
 // of spinning. Finish() (also run by the destructor) shuts the engine down, so every destroy hook
 // runs, and then saves the preferences.
