@@ -95,6 +95,7 @@ bool App::OpenServices() {
               platform->Language() + ", region '" + platform->RegionCode() + "'" +
               (platform->IsDevelopmentHost() ? ", development host" : ""));
     galleryDirectory = config.galleryDir.value_or(Paths::CurrentPicturesDirectory());
+    Log::Info("Gallery folder " + galleryDirectory);
     return OpenResources();
 }
 
