@@ -155,9 +155,15 @@ void EventSystem::Move(const InputEvent& input) {
         return; // a finger that is not down does not hover
     }
     UpdateHover(track, HitTest(input.position), event);
-    if (track.down && track.drag.Live() &&
-        Distance(input.position, track.pressPosition) >= dragThresholdValue) {
+    if (!track.down || !track.drag.Live()) {
+        return;
+    }
+    const bool atOnce = (track.drag->PointerKinds() & PointerHandler::kDragAtOnce) != 0;
+    if (atOnce || Distance(input.position, track.pressPosition) >= dragThresholdValue) {
         BeginDrag(track, event);
+        if (atOnce && track.drag.Live()) {
+            track.drag->OnDrag(event); // the move that started it counts
+        }
     }
 }
 
