@@ -1,0 +1,53 @@
+#include "platform/ui/SceneRenderer.h"
+
+#include "platform/SceneObject.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/UiDrawContext.h"
+#include "platform/ui/UiGeometry.h"
+
+SceneRenderer::SceneRenderer(RenderDevice& device, TextShaper& shaper, TextRasterizer& rasterizer)
+    : device(device), shaper(shaper), rasterizer(rasterizer), textures(device) {}
+
+void SceneRenderer::Draw(const SceneObject& sceneRoot) {
+    const PixelSize screen = device.ScreenSize();
+    UiDrawContext context{
+        device, textures, shaper, rasterizer, {0, 0, float(screen.width), float(screen.height)}};
+    graphicsDrawn = 0;
+    Canvas::DrawOrder(sceneRoot, roots);
+    for (SceneObject* root : roots) {
+        DrawTree(*root, context);
+    }
+    textures.ReleaseUnused();
+}
+
+void SceneRenderer::DrawTree(const SceneObject& object, UiDrawContext& context) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+        return;
+    }
+    const Rect outerClip = context.clip;
+    const RectMask* mask = RectMask::On(object);
+    if (mask) {
+        context.clip = UiGeometry::Intersection(outerClip, mask->ScreenRect());
+        if (UiGeometry::IsEmpty(context.clip)) {
+            context.clip = outerClip;
+            return; // nothing under this mask can show
+        }
+        device.PushClip(context.clip);
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
+        if (graphic && graphic->Enabled() && graphic->Draw(context)) {
+            ++graphicsDrawn;
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        DrawTree(object.Child(i), context);
+    }
+    if (mask) {
+        device.PopClip();
+        context.clip = outerClip;
+    }
+}

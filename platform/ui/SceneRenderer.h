@@ -1,0 +1,37 @@
+#pragma once
+// SceneRenderer: draws the scene's interface through the RenderDevice: the top-level objects in canvas
+// order, each tree in hierarchy order (an object's graphics in component order, then its children, so
+// later children cover earlier ones), skipping inactive objects and disabled graphics, clipping to
+// every enclosing mask and leaving out what lies outside the clip.
+
+#include "platform/Geometry.h"
+#include "platform/ui/UiTextureCache.h"
+
+#include <vector>
+
+class RenderDevice;
+class SceneObject;
+class TextRasterizer;
+class TextShaper;
+struct UiDrawContext;
+
+class SceneRenderer {
+  public:
+    SceneRenderer(RenderDevice& device, TextShaper& shaper, TextRasterizer& rasterizer);
+
+    // Draws inside the device's current frame (between BeginFrame and EndFrame).
+    void Draw(const SceneObject& sceneRoot);
+    UiTextureCache& Textures() { return textures; }
+    // Graphics drawn by the last Draw (those culled or clipped away are not counted).
+    int GraphicsDrawn() const { return graphicsDrawn; }
+
+  private:
+    void DrawTree(const SceneObject& object, UiDrawContext& context);
+
+    RenderDevice& device;
+    TextShaper& shaper;
+    TextRasterizer& rasterizer;
+    UiTextureCache textures;
+    std::vector<SceneObject*> roots; // reused, so frames do not allocate
+    int graphicsDrawn = 0;
+};
