@@ -133,6 +133,13 @@ class Layers : public Component {
     void LoadAvatar(bool manual, std::string_view file);
     // Removes the optional parts and turns the layers' tag colours back to white.
     void ClearAvatar();
+    // The random button: a new avatar with a drawn part on every top-level layer (locked parts
+    // included) and colours drawn to go together: eyes, hair (the eyes' hue neighbour), skin (muted),
+    // and the other coloured layers from light base colours and their neighbours. The background
+    // never gets one of its first two parts, unless it has no more than two. Extra layers (titles
+    // with "other", "magic", "accessory", "details" or "emo") and the background keep the colours
+    // the clear leaves them. Every top-level layer stays visible (and saved) from then on.
+    void RandomAvatar();
     static std::string PrintArray(std::span<const std::int32_t> array);
     // The slot preview: hides the menu and share buttons, reads the avatar's square of the screen at
     // the end of the frame, scales it to a fifth, and writes it as PNG to the data directory file
@@ -148,6 +155,11 @@ class Layers : public Component {
     void OnDestroy() override;
 
   private:
+    // (red + d, green + d, blue + d, 1), each channel drawn from [0, m] in that order.
+    RgbaColor GetRandomColor(float m, float d) const;
+    // The colour with its hue moved by delta round the circle; alpha 1.
+    static RgbaColor GetHsvNeighbor(RgbaColor color, float delta);
+    void DrawRandomPart(Layer& layer, bool background) const;
     void LoadCatalogue();
     void PickBackgroundPicture();
     void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);
