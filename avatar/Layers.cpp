@@ -1,7 +1,8 @@
 #include "avatar/Layers.h"
 
 // Sections: start-up and destruction; layer, colour and progress calls; editing operations and the
-// gallery background; saving; loading and clearing; the random avatar; the slot preview.
+// gallery background; saving; loading and clearing; the random avatar; the screen layout; the slot
+// preview.
 
 #include "avatar/CatalogueLoader.h"
 #include "avatar/CatalogueReader.h"
@@ -536,6 +537,54 @@ RgbaColor Layers::GetHsvNeighbor(RgbaColor color, float delta) {
         h += 1;
     }
     return ColorUtils::HSVToRGB(h, s, v);
+}
+
+// ---- The screen layout ----
+
+void Layers::LateUpdate() {
+    Screen& screen = GetEngine().GetScreen();
+    Vec2 size{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+    if (size == oldResolution) {
+        return;
+    }
+    oldResolution = size;
+    LayOutScreen(screen.Width(), screen.Height());
+}
+
+void Layers::LayOutScreen(int width, int height) {
+    float s = CanvasScale();
+    auto shortSide = static_cast<float>(std::min(width, height));
+    auto longSide = static_cast<float>(std::max(width, height));
+    bool lying = width > height;
+    if (tabViewTransform) {
+        float top = tabViewTransform->offsetMax().y;
+        if (lying) {
+            tabViewTransform->SetAnchorMax({1, 1});
+            tabViewTransform->SetOffsetMax({-shortSide / s, top});
+        } else {
+            tabViewTransform->SetAnchorMax({1, 1 - shortSide / longSide});
+            tabViewTransform->SetOffsetMax({0, top});
+        }
+    }
+    if (tabViewController) {
+        tabViewController->UpdateTab(lying ? 4 : 5);
+    }
+    if (AdsController::i) {
+        AdsController::i->OnRotate();
+    }
+    UpdateOffsetMin();
+}
+
+void Layers::UpdateOffsetMin() {
+    if (!tabViewTransform) {
+        return;
+    }
+    float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
+    tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
+}
+
+float Layers::CanvasScale() const {
+    return canvas ? canvas->Layout().localScale().y : 1;
 }
 
 // ---- The slot preview ----
