@@ -68,7 +68,7 @@ class TabViewController : public Component, public EditorLink {
     // Shows a tab that is not in the bar (a palette's part chooser); the selection stays.
     void OpenTab(Tab& tab);
     // Sets the grid's tiles per row and selects the current tab again.
-    void UpdateTab(int32_t iconsInRow);
+    void UpdateTab(int32_t iconsInRow) override;
     // Slides the pointer toward icon `tabNum`; nothing for the current tab.
     void UpdatePointerPosition(int32_t tabNum);
 

@@ -80,7 +80,10 @@ TEST_F(TabViewTest, ATileTapChoosesThePartOfTheTabsLayer) {
 TEST_F(TabViewTest, UpdateTabRefillsWithTheNewRowLength) {
     scene.TapIcon(kHair);
     scene.TapTile(1);
-    scene.bar->UpdateTab(4);
+    // Lying screen: the avatar controller asks for four tiles per row after the frame.
+    scene.avatar.screen.width = 1920;
+    scene.avatar.screen.height = 1080;
+    scene.Frame();
     EXPECT_EQ(scene.grid->GetTilesNumInRow(), 4);
     EXPECT_FLOAT_EQ(scene.grid->TileSize(), (1080.0f - 40 * 5) / 4);
     EXPECT_EQ(scene.bar->currentTab, kHair);
