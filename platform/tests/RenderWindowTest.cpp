@@ -95,32 +95,12 @@ TEST_F(RenderWindowTest, WindowTakesTitleIconAndSizeInPixels) {
 }
 
 // A real X11 window under Xvfb with the software renderer gives the headless pixels as well. The
-// check runs this test program again inside xvfb-run, where the child test below draws; leak checks
+// check runs this test program again inside xvfb-run, where the same test draws; leak checks
 // are off in the child because the X libraries keep memory of their own.
 constexpr const char* kXvfbChild = "AM_RENDER_XVFB_CHILD";
 
-TEST(RenderXvfbTest, SoftwareX11WindowGivesTheHeadlessPixels) {
-    if (std::getenv(kXvfbChild) != nullptr) {
-        GTEST_SKIP() << "this is the child";
-    }
-    if (std::system("{ command -v xvfb-run && command -v Xvfb && command -v xauth; } >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command =
-        std::string("env ") + kXvfbChild +
-        "=1 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" +
-        self + "' --gtest_filter=RenderXvfbTest.ChildDrawsInAnX11Window";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
-}
-
-TEST(RenderXvfbTest, ChildDrawsInAnX11Window) {
-    if (std::getenv(kXvfbChild) == nullptr) {
-        GTEST_SKIP() << "runs inside xvfb-run, started by SoftwareX11WindowGivesTheHeadlessPixels";
-    }
+// The child's half: draw in the X11 window and headless, and compare.
+void DrawInX11WindowAndCompare() {
     {
         auto window = SdlWindow::Create({"xvfb", kWidth, kHeight, false, false});
         ASSERT_TRUE(window.ok()) << window.error();
@@ -141,6 +121,25 @@ TEST(RenderXvfbTest, ChildDrawsInAnX11Window) {
         EXPECT_EQ(inWindow.rgba, offscreen.rgba);
     }
     SDL_Quit();
+}
+
+TEST(RenderXvfbTest, SoftwareX11WindowGivesTheHeadlessPixels) {
+    if (std::getenv(kXvfbChild) != nullptr) {
+        DrawInX11WindowAndCompare();
+        return;
+    }
+    if (std::system("{ command -v xvfb-run && command -v Xvfb && command -v xauth; } >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        std::string("env ") + kXvfbChild +
+        "=1 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" +
+        self + "' --gtest_filter=RenderXvfbTest.SoftwareX11WindowGivesTheHeadlessPixels";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
 }
 
 } // namespace

@@ -86,10 +86,9 @@ FrameTask WaitForever(std::shared_ptr<WebDownload> download) {
     co_await WaitDownload(std::move(download));
 }
 
+// AddressSanitizer brings its own allocator, so the count only exists in the other builds.
+#if AM_COUNT_ALLOCATIONS
 TEST(SceneIdleTest, IdleFramesAllocateNothing) {
-    if (!AM_COUNT_ALLOCATIONS) {
-        GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
-    }
     Engine engine;
     FakeWebClient web;
     engine.SetWebClient(&web);
@@ -116,5 +115,7 @@ TEST(SceneIdleTest, IdleFramesAllocateNothing) {
     EXPECT_GT(first.updates, 200);
     EXPECT_EQ(engine.Tasks().Count(), 3u);
 }
+
+#endif
 
 } // namespace

@@ -1,0 +1,171 @@
+#include "avatar/AvatarFile.h"
+
+#include "avatar/InvariantNumber.h"
+#include "avatar/Utils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Numbers with a fraction or an exponent are read straight into 32-bit floats, so a component
+// written with its shortest round-trip digits reads back as the very same float.
+using Json =
+    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+std::optional<std::int32_t> ReadId(const Json& value) {
+    if (!value.is_number_integer()) {
+        return std::nullopt;
+    }
+    if (value.is_number_unsigned()) {
+        std::uint64_t id = value.get<std::uint64_t>();
+        return id <= std::numeric_limits<std::int32_t>::max() ? std::optional(static_cast<std::int32_t>(id))
+                                                              : std::nullopt;
+    }
+    std::int64_t id = value.get<std::int64_t>();
+    if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(id);
+}
+
+std::optional<float> ReadComponent(const Json& value) {
+    if (value.is_number_float()) {
+        return value.get<float>();
+    }
+    if (value.is_number_unsigned()) {
+        return static_cast<float>(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer()) {
+        return static_cast<float>(value.get<std::int64_t>());
+    }
+    if (value.is_string()) {
+        return InvariantNumber::ParseFloat(value.get_ref<const std::string&>());
+    }
+    return std::nullopt;
+}
+
+// The array under `key` of an object; a missing key is an empty array, another type a fault.
+const Json* ArrayAt(const Json& object, const char* key, std::string& fault, const std::string& where) {
+    static const Json empty = Json::array();
+    auto found = object.find(key);
+    if (found == object.end()) {
+        return &empty;
+    }
+    if (!found->is_array()) {
+        fault = where + "\"" + key + "\" is not an array";
+        return nullptr;
+    }
+    return &*found;
+}
+
+std::string Position(const char* array, std::size_t index) {
+    return std::string(array) + " entry " + std::to_string(index + 1) + ": ";
+}
+
+// Reads the "parts" array; false when a fault stopped it.
+bool ReadParts(const Json& root, AvatarRecord& record) {
+    const Json* parts = ArrayAt(root, "parts", record.fault, "");
+    if (!parts) {
+        return false;
+    }
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        const Json& element = (*parts)[i];
+        std::string where = Position("parts", i);
+        auto title = element.is_object() ? element.find("title") : element.end();
+        if (!element.is_object() || title == element.end() || !title->is_string()) {
+            record.fault = where + "no \"title\" text";
+            return false;
+        }
+        record.layers.push_back({title->get<std::string>(), {}});
+        const Json* ids = ArrayAt(element, "parts", record.fault, where);
+        if (!ids) {
+            return false;
+        }
+        for (const Json& value : *ids) {
+            std::optional<std::int32_t> id = ReadId(value);
+            if (!id) {
+                record.fault = where + "part id " + value.dump() + " is not a 32-bit integer";
+                return false;
+            }
+            record.layers.back().parts.push_back(*id);
+        }
+    }
+    return true;
+}
+
+void ReadColors(const Json& root, AvatarRecord& record) {
+    const Json* colors = ArrayAt(root, "colors", record.fault, "");
+    if (!colors) {
+        return;
+    }
+    for (std::size_t i = 0; i < colors->size(); ++i) {
+        const Json& element = (*colors)[i];
+        std::string where = Position("colors", i);
+        auto tag = element.is_object() ? element.find("tag") : element.end();
+        auto color = element.is_object() ? element.find("color") : element.end();
+        if (!element.is_object() || tag == element.end() || !tag->is_string()) {
+            record.fault = where + "no \"tag\" text";
+            return;
+        }
+        if (color == element.end() || !color->is_array() || color->size() < 4) {
+            record.fault = where + "\"color\" is not an array of four components";
+            return;
+        }
+        float c[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::optional<float> component = ReadComponent((*color)[k]);
+            if (!component) {
+                record.fault = where + "colour component " + (*color)[k].dump() + " is not a number";
+                return;
+            }
+            c[k] = *component;
+        }
+        record.colors.push_back({tag->get<std::string>(), RgbaColor{c[0], c[1], c[2], c[3]}});
+    }
+}
+
+} // namespace
+
+std::string AvatarFile::PartList(std::span<const std::int32_t> ids) {
+    std::string text;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+    }
+    return text;
+}
+
+std::string AvatarFile::Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors) {
+    std::string text = "{\n\"parts\" : [\n";
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        text += "{\"title\" : \"" + layers[i].title + "\", \"parts\" : [" + PartList(layers[i].parts) + "]}";
+        text += i + 1 < layers.size() ? ",\n" : "\n";
+    }
+    text += "],\n\"colors\" : [\n";
+    std::size_t index = 0;
+    for (const auto& [tag, color] : colors) {
+        text += "{\"tag\" : \"" + tag + "\", \"color\" : " + Utils::ColorToArray(color) + "}";
+        text += ++index < colors.size() ? ",\n" : "\n";
+    }
+    return text + "]\n}";
+}
+
+Result<AvatarRecord> AvatarFile::Parse(std::string_view text) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        return MakeError(std::string("not JSON (") + error.what() + ")");
+    }
+    if (!root.is_object()) {
+        return MakeError("not a JSON object");
+    }
+    AvatarRecord record;
+    if (ReadParts(root, record)) {
+        ReadColors(root, record);
+    }
+    return record;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// AvatarFile: the text of an avatar file, a small JSON object with the selected parts of every saved
+// layer and the saved colours:
+//   {
+//   "parts" : [
+//   {"title" : "hair", "parts" : [3]},
+//   {"title" : "eyes", "parts" : [2, 5]}
+//   ],
+//   "colors" : [
+//   {"tag" : "skin", "color" : [1, 0.5, 0.25, 1]}
+//   ]
+//   }
+// Lines end with a line feed, none after the last; titles and tags are written as they are. The
+// reader takes any JSON spacing and keys everything on titles and tags.
+
+#include "platform/Result.h"
+#include "platform/RgbaColor.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AvatarLayerRecord {
+    std::string title;
+    std::vector<std::int32_t> parts; // in selection order
+};
+
+struct AvatarColorRecord {
+    std::string tag;
+    RgbaColor color;
+};
+
+// What a file holds, in file order. When the file breaks off with a fault (a value of the wrong
+// type), the records hold everything before the fault and `fault` says what stopped the reading.
+struct AvatarRecord {
+    std::vector<AvatarLayerRecord> layers;
+    std::vector<AvatarColorRecord> colors;
+    std::string fault;
+};
+
+class AvatarFile {
+  public:
+    using ColorMap = std::map<std::string, RgbaColor, std::less<>>;
+
+    // The file text: the layers in the given order, the colours in ascending order of their keys.
+    static std::string Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors);
+    // The part list: the ids joined by ", "; empty for no id.
+    static std::string PartList(std::span<const std::int32_t> ids);
+
+    // An error when the text is not JSON or not a JSON object (then nothing is to be applied).
+    // Missing "parts" or "colors" count as empty. A part id must be a 32-bit integer; a colour
+    // component a number or a text holding one; a colour needs four components (more are ignored).
+    static Result<AvatarRecord> Parse(std::string_view text);
+};

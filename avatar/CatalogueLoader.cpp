@@ -1,0 +1,97 @@
+#include "avatar/CatalogueLoader.h"
+
+#include "avatar/Layer.h"
+#include "avatar/Layers.h"
+
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ResourceStore.h"
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+#include <string>
+
+void CatalogueLoader::Load(const std::vector<CatalogueEntry>& entries) {
+    ResourceStore& resources = layers.GetEngine().Resources();
+    for (const CatalogueEntry& entry : entries) {
+        std::unique_ptr<Layer> made = MakeLayer(entry);
+        Layer& layer = *made;
+        layers.layersDictionary.Add(std::move(made));
+        CountParts(layer);
+        SetUpUnlockCount(layer);
+        resources.ReleaseUnused();
+        AddChildren(layer, entry);
+    }
+    std::stable_sort(layers.loadedParts.begin(), layers.loadedParts.end(),
+                     [](const Layer* a, const Layer* b) { return a->GetZ() < b->GetZ(); });
+    BuildContainers();
+}
+
+std::unique_ptr<Layer> CatalogueLoader::MakeLayer(const CatalogueEntry& entry) const {
+    bool ownTag = !entry.tag.empty();
+    auto layer = std::make_unique<Layer>(entry.title, entry.z, ownTag ? entry.tag : entry.title,
+                                         entry.multiselect, entry.nullable || entry.multiselect,
+                                         entry.colorize || ownTag, entry.colorize, layers.spriteTemplate);
+    layer->SetColor(RgbaColor::white);
+    return layer;
+}
+
+// Probing an absent preview is an index lookup of the resource store; only found previews are read.
+void CatalogueLoader::CountParts(Layer& layer) const {
+    ResourceStore& resources = layers.GetEngine().Resources();
+    for (int i = 0; i < kMaxParts; ++i) {
+        std::string path = "p/" + layer.GetTitle() + "_" + std::to_string(i);
+        if (!resources.LoadSprite(path)) {
+            return;
+        }
+        resources.Release(path);
+        layer.AddPart();
+    }
+}
+
+void CatalogueLoader::SetUpUnlockCount(Layer& layer) const {
+    PreferenceStore& preferences = layers.GetEngine().Preferences();
+    std::string key = "unlocks-" + layer.GetTitle();
+    std::int32_t previews = layer.Size();
+    std::int32_t unlocked = preferences.GetInt(key, 0);
+    if (unlocked == 0) {
+        unlocked = previews / 2;
+        preferences.SetInt(key, unlocked);
+        layers.HasNewContent = 0;
+    } else if (unlocked < previews && layer.GetTitle() != Layers::kBackground) {
+        layers.HasNewContent = 1;
+    }
+    layer.SetImagesCount(previews);
+    layer.SetUnlockedImagesCount(unlocked);
+}
+
+void CatalogueLoader::AddChildren(Layer& parent, const CatalogueEntry& entry) const {
+    if (entry.children.empty()) {
+        layers.loadedParts.push_back(&parent);
+        return;
+    }
+    for (const CatalogueEntry& childEntry : entry.children) {
+        std::unique_ptr<Layer> child = MakeLayer(childEntry);
+        if (parent.isNullable() || parent.isMultiselect()) {
+            child->setNullable(true);
+        }
+        if (parent.isMultiselect()) {
+            child->setMultiselect(true);
+        }
+        layers.loadedParts.push_back(child.get());
+        parent.AddChild(std::move(child));
+    }
+}
+
+// Containers are appended in drawing order, so later layers draw over earlier ones.
+void CatalogueLoader::BuildContainers() const {
+    for (Layer* layer : layers.loadedParts) {
+        SceneObject& container = layers.containerTemplate->Clone(layers.Object());
+        container.SetName(layer->GetTitle());
+        container.SetActive(true);
+        layer->SetContainer(&container);
+        if (!layer->isNullable()) {
+            layer->SetPart(0);
+        }
+    }
+}

@@ -1,0 +1,462 @@
+#include "avatar/Layers.h"
+
+// Sections: start-up and destruction; layer, colour and progress calls; editing operations and the
+// gallery background; saving; loading and clearing; the slot preview.
+
+#include "avatar/CatalogueLoader.h"
+#include "avatar/CatalogueReader.h"
+#include "avatar/InvariantNumber.h"
+
+#include "export/TransparencyCapture.h"
+#include "platform/Awaitables.h"
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/ImageCodec.h"
+#include "platform/LayoutRect.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ResourceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/Texture.h"
+#include "platform/ui/UiImage.h"
+
+#include <algorithm>
+#include <cassert>
+
+SizesTable Layers::paddings;
+
+namespace {
+
+constexpr int kBackgroundSide = 1024;
+// The slot preview is this fraction of the avatar square's side.
+constexpr int kPreviewDivisor = 5;
+
+void SetActiveIfSet(SceneObject* object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The full path of a data directory file for messages, or its plain name when it cannot be joined.
+std::string PathOf(const DataDirectory& data, const std::string& name) {
+    Result<std::string> path = data.Join(name);
+    return path ? *path : name;
+}
+
+Result<SizesTable> ReadSizesTable(ResourceStore& resources) {
+    std::optional<std::string> text = resources.LoadText(Layers::kSizesResource);
+    if (!text) {
+        return MakeError(std::string(Layers::kSizesResource) + ": the sizes table resource is missing");
+    }
+    return SizesTable::Parse(*text, Layers::kSizesResource);
+}
+
+Result<std::vector<CatalogueEntry>> ReadCatalogue(ResourceStore& resources) {
+    std::optional<std::string> text = resources.LoadText(Layers::kCatalogueResource);
+    if (!text) {
+        return MakeError(std::string(Layers::kCatalogueResource) + ": the catalogue resource is missing");
+    }
+    return CatalogueReader::Parse(*text, Layers::kCatalogueResource);
+}
+
+bool ShowsCustomPicture(const Layer& layer) {
+    std::vector<std::int32_t> parts = layer.GetCurrentParts();
+    std::shared_ptr<Sprite> sprite = layer.GetCustomImage();
+    return layer.GetTitle() == Layers::kBackground && !parts.empty() && parts.front() == Layer::kCustomPart &&
+           sprite && sprite->texture();
+}
+
+} // namespace
+
+Layers::Layers() = default;
+Layers::~Layers() = default;
+
+// ---- Start-up and destruction ----
+
+void Layers::Awake() {
+    paddings.Clear();
+    Result<SizesTable> table = ReadSizesTable(GetEngine().Resources());
+    if (table) {
+        paddings = std::move(*table);
+        sizesLoaded = true;
+    } else {
+        Log::Error(table.error() + "; the avatar start-up stops");
+    }
+    Log::Info(InvariantNumber::FormatFloat(GetEngine().GetScreen().Dpi()) + "  " +
+              InvariantNumber::FormatFloat(canvasSettings.referencePixelsPerUnit) + " " +
+              InvariantNumber::FormatFloat(canvasSettings.scaleFactor) + " ");
+}
+
+void Layers::Start() {
+    tabViewTransform = tabView ? &tabView->Layout() : nullptr;
+    TransformProgressBar = ProgressBar ? &ProgressBar->Layout() : nullptr;
+    if (!sizesLoaded) {
+        return;
+    }
+    LoadCatalogue();
+    if (!loaded) {
+        return;
+    }
+    if (editorStartup) {
+        editorStartup();
+    }
+    // The last step of the editor start-up: restore the automatically saved avatar.
+    LoadAvatar(false, kAutoSave);
+}
+
+void Layers::LoadCatalogue() {
+    assert(spriteTemplate && containerTemplate &&
+           "the scene sets Layers::spriteTemplate and containerTemplate");
+    if (!spriteTemplate || !containerTemplate) {
+        Log::Error("Layers has no part image or container template; the avatar start-up stops");
+        return;
+    }
+    Result<std::vector<CatalogueEntry>> entries = ReadCatalogue(GetEngine().Resources());
+    if (!entries) {
+        Log::Error(entries.error() + "; the avatar start-up stops");
+        return;
+    }
+    CatalogueLoader(*this).Load(*entries);
+    loaded = true;
+}
+
+void Layers::OnDestroy() {
+    if (loaded) {
+        SaveAvatar("");
+    }
+}
+
+// ---- Layer, colour and progress calls ----
+
+void Layers::changeLayer(std::string_view title) {
+    Layer* layer = layersDictionary.Find(title);
+    if (!layer) {
+        Log::Error("changeLayer: no top-level layer is titled \"" + std::string(title) + "\"");
+        return;
+    }
+    currentLayer = layer;
+}
+
+void Layers::changeColor(std::string_view tag, RgbaColor c) {
+    for (const auto& layer : layersDictionary) {
+        layer->SetColor(tag, c);
+    }
+}
+
+void Layers::changeColor(RgbaColor c) {
+    if (PaletteTag) {
+        changeColor(*PaletteTag, c);
+    }
+}
+
+void Layers::UpdateProgress(float x) {
+    SetActiveIfSet(exporter, x < 1);
+    if (TransformProgressBar) {
+        TransformProgressBar->SetLocalScale({x, 1, 1});
+    }
+}
+
+// ---- Editing operations and the gallery background ----
+
+void Layers::ChangePart(std::int32_t z) {
+    if (!currentLayer) {
+        return;
+    }
+    std::int32_t unlocked = GetEngine().Preferences().GetInt("unlocks-" + currentLayer->GetTitle(), 0);
+    bool background = currentLayer->GetTitle() == kBackground;
+    if (background && z == 0) {
+        PickBackgroundPicture();
+        return;
+    }
+    std::int32_t part = background ? z - 1 : z;
+    if (part < unlocked) {
+        currentLayer->SetPart(part);
+    } else {
+        SetActiveIfSet(UnlockPanel, true);
+    }
+}
+
+bool Layers::IsSelectedPart(std::int32_t z) const {
+    if (!currentLayer) {
+        return false;
+    }
+    if (currentLayer->GetTitle() == kBackground) {
+        return currentLayer->IsSelected(z == 0 ? Layer::kCustomPart : z - 1);
+    }
+    return currentLayer->IsSelected(z);
+}
+
+void Layers::ResetLayer() {
+    if (!currentLayer) {
+        return;
+    }
+    currentLayer->Reset();
+    GetEngine().Resources().ReleaseUnused();
+    SetActiveIfSet(menuPanel, false);
+    RefreshGrid();
+}
+
+void Layers::ResetAvatar() {
+    for (const auto& layer : layersDictionary) {
+        layer->Reset();
+        Log::Info(layer->ToString() + " cleared");
+    }
+    GetEngine().Resources().ReleaseUnused();
+    SetActiveIfSet(menuPanel, false);
+    RefreshGrid();
+}
+
+void Layers::UnlockAll() {
+    for (const auto& layer : layersDictionary) {
+        layer->UnlockAll();
+    }
+    if (tabViewController) {
+        tabViewController->OnAllUnlocked();
+    }
+}
+
+void Layers::PickBackgroundPicture() {
+    NativeGallery* gallery = GetEngine().FindService<NativeGallery>();
+    if (!gallery) {
+        Log::Warning("No gallery service: a background picture cannot be picked");
+        return;
+    }
+    std::weak_ptr<int> alive = lifeToken;
+    gallery->RequestPermission(GalleryAccess::Read, true, [this, alive, gallery](GalleryPermission status) {
+        if (!alive.expired()) {
+            OnGalleryAccess(*gallery, status);
+        }
+    });
+}
+
+void Layers::OnGalleryAccess(NativeGallery& gallery, GalleryPermission status) {
+    Log::Info("Request for gallery access finished.");
+    Log::Info("Gallery access status: " + std::string(NativeGallery::PermissionName(status)));
+    if (status != GalleryPermission::Granted) {
+        return;
+    }
+    std::weak_ptr<int> alive = lifeToken;
+    gallery.PickImage(true, [this, alive](GalleryPick pick) {
+        if (!alive.expired()) {
+            OnPicturePicked(std::move(pick));
+        }
+    });
+}
+
+void Layers::OnPicturePicked(GalleryPick pick) {
+    if (!pick.Picked()) {
+        Log::Warning("Select image from gallery failed with error. Error: " + pick.error);
+        return;
+    }
+    Log::Info("Select image from gallery finished successfully.");
+    std::shared_ptr<Texture> texture;
+    if (pick.picture) {
+        texture = std::make_shared<Texture>(std::move(*pick.picture));
+    } else {
+        Log::Warning("The picked picture cannot be used: " + pick.picture.error());
+    }
+    CustomBackgroundSelected(std::move(texture));
+}
+
+void Layers::CustomBackgroundSelected(std::shared_ptr<Texture> _image) {
+    Layer* background = layersDictionary.Find(kBackground);
+    if (!background) {
+        Log::Warning("No layer is titled background: the picked picture is not used");
+        return;
+    }
+    Status shown =
+        _image ? _image->Resize(kBackgroundSide, kBackgroundSide) : Status(MakeError("no picture"));
+    if (shown) {
+        shown = background->SetCustomImage(_image);
+    }
+    if (!shown) {
+        Log::Warning("The background picture is not shown (" + shown.error() +
+                     "); background part 0 instead");
+        background->SetPart(0);
+    }
+    SaveAvatar("");
+    RefreshGrid();
+}
+
+void Layers::RefreshGrid() const {
+    if (tabViewController) {
+        tabViewController->updateSelected();
+    }
+}
+
+// ---- Saving ----
+
+std::string Layers::PrintArray(std::span<const std::int32_t> array) {
+    return AvatarFile::PartList(array);
+}
+
+void Layers::SaveAvatar(std::string_view fileToSave) {
+    if (!loaded) {
+        Log::Warning("Avatar not saved: the catalogue did not load");
+        return;
+    }
+    std::string name = fileToSave.empty() ? std::string(kAutoSave) : std::string(fileToSave);
+    std::vector<AvatarLayerRecord> saved;
+    Status picture;
+    for (const auto& layer : layersDictionary) {
+        bool visible = layer->isVisible();
+        std::vector<std::int32_t> parts = layer->GetCurrentParts();
+        if (visible) {
+            saved.push_back({layer->GetTitle(), parts});
+        }
+        if (ShowsCustomPicture(*layer)) {
+            picture = SaveBackgroundPicture(name, *layer);
+        }
+        Log::Info(layer->GetTitle() + " - " + (visible ? "True" : "False") + " " + PrintArray(parts));
+    }
+    std::string text = AvatarFile::Compose(saved, MergedColors());
+    // The file names the custom picture only together with it, so a picture that failed to write
+    // fails the whole save.
+    Status written = picture ? GetEngine().Data().WriteAllText(name + ".avatar", text) : picture;
+    if (!written) {
+        Log::Error("Avatar " + name + " not saved: " + written.error());
+        return;
+    }
+    if (!fileToSave.empty()) {
+        StartTask(SaveAvatarImage(name + ".avatarPreview"));
+    }
+    Log::Info("Avatar Saved");
+}
+
+Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& background) const {
+    Result<std::string> path = GetEngine().Data().Join(name + "_bg.bg");
+    if (!path) {
+        return MakeError(path.error());
+    }
+    return TransparencyCapture::SaveTexture(*path, *background.GetCustomImage()->texture());
+}
+
+// The colours of every coloured leaf in drawing order, a later layer's value replacing an earlier one's.
+AvatarFile::ColorMap Layers::MergedColors() const {
+    AvatarFile::ColorMap merged;
+    for (const Layer* layer : loadedParts) {
+        if (!layer->isColorize()) {
+            continue;
+        }
+        for (const auto& [key, color] : layer->Colors()) {
+            merged.insert_or_assign(key, color);
+        }
+    }
+    return merged;
+}
+
+// ---- Loading and clearing ----
+
+void Layers::LoadAvatar(bool manual, std::string_view file) {
+    if (manual) {
+        ClearAvatar();
+    }
+    DataDirectory& data = GetEngine().Data();
+    std::string name = std::string(file) + ".avatar";
+    if (!loaded || !data.Exists(name)) {
+        return;
+    }
+    std::string path = PathOf(data, name);
+    Result<std::vector<std::string>> lines = data.ReadLines(name);
+    if (!lines) {
+        Log::Error("Avatar file " + path + " not loaded: " + lines.error());
+        return;
+    }
+    Result<AvatarRecord> record = AvatarFile::Parse(JoinLines(*lines));
+    if (!record) {
+        Log::Error("Avatar file " + path + " not loaded: " + record.error());
+        return;
+    }
+    for (const AvatarLayerRecord& saved : record->layers) {
+        if (Layer* layer = layersDictionary.Find(saved.title)) {
+            ApplyParts(*layer, saved.parts, file);
+        }
+    }
+    for (const AvatarColorRecord& saved : record->colors) {
+        changeColor(saved.tag, saved.color);
+    }
+    if (!record->fault.empty()) {
+        Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
+    }
+    RefreshGrid();
+}
+
+void Layers::ApplyParts(Layer& layer, const std::vector<std::int32_t>& parts, std::string_view file) {
+    for (std::int32_t id : parts) {
+        if (layer.GetTitle() == kBackground && id == Layer::kCustomPart) {
+            RestoreBackgroundPicture(layer, file);
+        } else {
+            layer.SetPart(id);
+        }
+    }
+}
+
+void Layers::RestoreBackgroundPicture(Layer& background, std::string_view file) {
+    DataDirectory& data = GetEngine().Data();
+    std::string name = std::string(file) + "_bg.bg";
+    std::string path = PathOf(data, name);
+    Log::Info(path);
+    if (!data.Exists(name)) {
+        return;
+    }
+    Result<std::vector<std::uint8_t>> bytes = data.ReadAllBytes(name);
+    auto texture = std::make_shared<Texture>(2, 2, TextureFormat::RGB24, std::string(file) + "_bg");
+    Status decoded = bytes ? texture->LoadImage(*bytes) : Status(MakeError(bytes.error()));
+    if (decoded) {
+        decoded = background.SetCustomImage(texture);
+    }
+    if (!decoded) {
+        Log::Warning("Background picture " + path + " not used (" + decoded.error() +
+                     "); the background stays as it was");
+    }
+}
+
+void Layers::ClearAvatar() {
+    for (const auto& layer : layersDictionary) {
+        layer->Clear();
+        Log::Info(layer->ToString() + " reseted");
+    }
+    GetEngine().Resources().ReleaseUnused();
+    RefreshGrid();
+}
+
+// ---- The slot preview ----
+
+ScreenSquare Layers::AvatarSquare(int width, int height) {
+    int size = std::min(width, height);
+    return width > height ? ScreenSquare{width - height, 0, size} : ScreenSquare{0, height - width, size};
+}
+
+FrameTask Layers::SaveAvatarImage(std::string name) {
+    SetActiveIfSet(menuButton, false);
+    SetActiveIfSet(shareButton, false);
+    co_await EndOfFrame();
+    Screen& screen = GetEngine().GetScreen();
+    ScreenSquare square = AvatarSquare(screen.Width(), screen.Height());
+    Result<Texture> shot =
+        screen.ReadPixels(square.x, square.y, square.size, square.size, TextureFormat::RGB24);
+    SetActiveIfSet(menuButton, true);
+    SetActiveIfSet(shareButton, true);
+    Status resized = shot ? shot->Resize(square.size / kPreviewDivisor, square.size / kPreviewDivisor)
+                          : Status(MakeError(shot.error()));
+    if (!resized) {
+        Log::Error("Slot preview " + name + " not saved: " + resized.error());
+        co_return;
+    }
+    co_await EndOfFrame();
+    Result<std::vector<std::uint8_t>> png = ImageCodec::EncodePng(*shot);
+    co_await EndOfFrame();
+    Status written = png ? GetEngine().Data().WriteAllBytes(name, *png) : Status(MakeError(png.error()));
+    if (!written) {
+        Log::Error("Slot preview " + name + " not saved: " + written.error());
+    }
+}

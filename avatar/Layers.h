@@ -1,0 +1,167 @@
+#pragma once
+// Layers: the avatar controller, one component on the editor's avatar object for the whole run. It
+// owns every Layer, loads the sizes table (Awake) and the catalogue (Start), and is the target of the
+// editor's part choices, colours, resets, unlocking and saves. Resets, loads, clears and a picked
+// background end by asking the tab bar to refresh the grid's marks (tabViewController->updateSelected());
+// after a tap the grid refreshes its marks itself.
+//
+// Start-up: Awake reads "images/sizes" into the static sizes table `paddings`; Start reads the
+// catalogue "xml/avatar", builds the layers (CatalogueLoader), runs `editorStartup` (the tab bar's
+// start-up plugs in there) and finally restores the automatic avatar, LoadAvatar(false, "autoSave").
+// A missing or malformed sizes table or catalogue is logged as an error naming the resource and the
+// line, and stops the start-up: Layers then stays "not loaded" (IsLoaded() false, no layers), the
+// avatar operations find nothing to work on, and no save overwrites the avatar files.
+//
+// Files, in the data directory, for a save name N ("autoSave" for the empty name): N + ".avatar" (the
+// text, AvatarFile), N + "_bg.bg" (the custom background picture, PNG) and N + ".avatarPreview" (the
+// slot preview, named saves only). Being destroyed saves the automatic file.
+
+#include "avatar/AvatarFile.h"
+#include "avatar/EditorLink.h"
+#include "avatar/Layer.h"
+#include "avatar/LayerDictionary.h"
+#include "avatar/SizesTable.h"
+
+#include "platform/Component.h"
+#include "platform/FrameTask.h"
+#include "platform/Geometry.h"
+#include "platform/RgbaColor.h"
+#include "platform/native/NativeGallery.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LayoutRect;
+class SceneObject;
+class Texture;
+
+// The editor canvas's scaling, as the scene sets it (logged at start-up).
+struct CanvasSettings {
+    float referencePixelsPerUnit = 100;
+    float scaleFactor = 1;
+};
+
+// A square of screen pixels, lower-left corner (x, y) counted from the screen's lower-left corner.
+struct ScreenSquare {
+    int x = 0;
+    int y = 0;
+    int size = 0;
+    friend bool operator==(const ScreenSquare&, const ScreenSquare&) = default;
+};
+
+class Layers : public Component {
+  public:
+    static constexpr std::string_view kSizesResource = "images/sizes";
+    static constexpr std::string_view kCatalogueResource = "xml/avatar";
+    static constexpr std::string_view kAutoSave = "autoSave";
+    static constexpr std::string_view kBackground = "background";
+
+    // Scene references, set by the scene assembly before the first frame.
+    SceneObject* canvas = nullptr;
+    CanvasSettings canvasSettings;
+    SceneObject* menuPanel = nullptr;
+    SceneObject* UnlockPanel = nullptr;
+    SceneObject* menuButton = nullptr;
+    SceneObject* shareButton = nullptr;
+    // Inactive template objects: a part image (a UiImage anchored and pivoted at the top-right corner
+    // of its container) and a leaf layer's container (covering the 1024 × 1024 avatar frame).
+    SceneObject* spriteTemplate = nullptr;
+    SceneObject* containerTemplate = nullptr;
+    // The tab bar's object (its layout is taken at start-up) and the tab bar itself.
+    SceneObject* tabView = nullptr;
+    EditorLink* tabViewController = nullptr;
+    // Handed to the palette tabs by the editor start-up.
+    SceneObject* colorPicker = nullptr;
+    SceneObject* colorsContainer = nullptr;
+    SceneObject* swatchTemplate = nullptr;
+    // The export overlay and its progress bar.
+    SceneObject* exporter = nullptr;
+    SceneObject* ProgressBar = nullptr;
+    // Runs right after the catalogue load, before the automatic avatar is restored.
+    std::function<void()> editorStartup;
+
+    // State.
+    Layer* currentLayer = nullptr;
+    Vec2 oldResolution{0, 0};
+    LayerDictionary layersDictionary;
+    // The leaf layers in drawing order (ascending z).
+    std::vector<Layer*> loadedParts;
+    LayoutRect* tabViewTransform = nullptr;
+    LayoutRect* TransformProgressBar = nullptr;
+    // Unlock hint: -1 nothing new, 0 a layer's unlock count was just created, 1 some parts locked.
+    std::int16_t HasNewContent = -1;
+    // The colour tag the colour picker edits; none until a palette tab sets it.
+    std::optional<std::string> PaletteTag;
+
+    // The sizes table, shared by every instance; filled by Awake. Tests reset it with Clear().
+    static SizesTable paddings;
+
+    Layers();
+    ~Layers() override;
+
+    // True once the catalogue has loaded.
+    bool IsLoaded() const { return loaded; }
+
+    // The tab bar's change function: the top-level layer of that title becomes current.
+    void changeLayer(std::string_view title);
+    // Colours every layer's region named `tag` (layer tags and part-picture names).
+    void changeColor(std::string_view tag, RgbaColor c);
+    // Colours the region PaletteTag; nothing without one.
+    void changeColor(RgbaColor c);
+    // Export progress 0..1: the overlay shows below 1, the bar is x of its full length.
+    void UpdateProgress(float x);
+
+    // A grid cell of the current layer was tapped: choose its part, or open the unlock panel for a
+    // locked one; on the background, cell 0 picks a picture from the gallery and cell n + 1 is part n.
+    void ChangePart(std::int32_t z);
+    bool IsSelectedPart(std::int32_t z) const;
+    void ResetLayer();
+    void ResetAvatar();
+    void UnlockAll();
+
+    // Writes the avatar under the name (empty: the automatic file). A write that fails is logged as
+    // an error and leaves the previous files as they were.
+    void SaveAvatar(std::string_view fileToSave);
+    // Reads N + ".avatar" and applies it; `manual` clears the avatar first. A damaged file is logged
+    // with its path; what was read before the damage stays applied. Files are never changed by a load.
+    void LoadAvatar(bool manual, std::string_view file);
+    // Removes the optional parts and turns the layers' tag colours back to white.
+    void ClearAvatar();
+    static std::string PrintArray(std::span<const std::int32_t> array);
+    // The slot preview: hides the menu and share buttons, reads the avatar's square of the screen at
+    // the end of the frame, scales it to a fifth, and writes it as PNG to the data directory file
+    // `name`, spread over three frames.
+    FrameTask SaveAvatarImage(std::string name);
+    // Where the avatar shows on a screen of that size: the right-hand square when lying, the top
+    // square when upright.
+    static ScreenSquare AvatarSquare(int width, int height);
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void LoadCatalogue();
+    void PickBackgroundPicture();
+    void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);
+    void OnPicturePicked(GalleryPick pick);
+    void CustomBackgroundSelected(std::shared_ptr<Texture> _image);
+    Status SaveBackgroundPicture(const std::string& name, const Layer& background) const;
+    void ApplyParts(Layer& layer, const std::vector<std::int32_t>& parts, std::string_view file);
+    void RestoreBackgroundPicture(Layer& background, std::string_view file);
+    AvatarFile::ColorMap MergedColors() const;
+    void RefreshGrid() const;
+
+    bool sizesLoaded = false;
+    bool loaded = false;
+    // Gallery callbacks hold a weak reference, so that one arriving after the controller is gone
+    // does nothing.
+    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
+};

@@ -1,0 +1,129 @@
+#include "avatar/AvatarFile.h"
+
+#include "avatar/Layer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+
+namespace {
+
+TEST(AvatarFileTest, ComposeLaysTheFileOutLineByLine) {
+    std::string text = AvatarFile::Compose({{"hair", {3}}}, {});
+    EXPECT_EQ(text, "{\n\"parts\" : [\n{\"title\" : \"hair\", \"parts\" : [3]}\n],\n\"colors\" : [\n]\n}");
+
+    AvatarFile::ColorMap colors{{"skin", {1, 0.5f, 0.25f, 1}}, {"acc_5", {0, 0, 1, 1}}};
+    text = AvatarFile::Compose({{"background", {Layer::kCustomPart}}, {"acc", {2, 5}}, {"hat", {}}}, colors);
+    EXPECT_EQ(text, "{\n"
+                    "\"parts\" : [\n"
+                    "{\"title\" : \"background\", \"parts\" : [-2147483648]},\n"
+                    "{\"title\" : \"acc\", \"parts\" : [2, 5]},\n"
+                    "{\"title\" : \"hat\", \"parts\" : []}\n"
+                    "],\n"
+                    "\"colors\" : [\n"
+                    "{\"tag\" : \"acc_5\", \"color\" : [0, 0, 1, 1]},\n"
+                    "{\"tag\" : \"skin\", \"color\" : [1, 0.5, 0.25, 1]}\n"
+                    "]\n"
+                    "}");
+    EXPECT_EQ(AvatarFile::Compose({}, {}), "{\n\"parts\" : [\n],\n\"colors\" : [\n]\n}");
+}
+
+TEST(AvatarFileTest, ParseTakesAnySpacingAndKeepsFileOrder) {
+    Result<AvatarRecord> record = AvatarFile::Parse(
+        R"({"colors":[{"color":["0.5"," 1E-05 ",1,1],"tag":"skin"}],
+            "parts":[ {"parts":[2,5],"title":"acc"},{"title":"hat"} ]})");
+    ASSERT_TRUE(record.ok()) << record.error();
+    EXPECT_EQ(record->fault, "");
+    ASSERT_EQ(record->layers.size(), 2u);
+    EXPECT_EQ(record->layers[0].title, "acc");
+    EXPECT_EQ(record->layers[0].parts, (std::vector<std::int32_t>{2, 5}));
+    EXPECT_TRUE(record->layers[1].parts.empty()) << "a missing part list is an empty one";
+    ASSERT_EQ(record->colors.size(), 1u);
+    EXPECT_EQ(record->colors[0].tag, "skin");
+    EXPECT_EQ(record->colors[0].color, (RgbaColor{0.5f, 0.00001f, 1, 1}));
+
+    Result<AvatarRecord> empty = AvatarFile::Parse("{}");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->layers.empty() && empty->colors.empty() && empty->fault.empty());
+}
+
+TEST(AvatarFileTest, TextThatIsNoJsonObjectIsRejectedWhole) {
+    for (const char* text : {"", "not json", "{\"parts\" : [", "[1, 2]", "\"text\""}) {
+        EXPECT_FALSE(AvatarFile::Parse(text).ok()) << text;
+    }
+}
+
+// A fault keeps what came before it, in file order, and says where reading stopped.
+TEST(AvatarFileTest, AFaultStopsReadingAndKeepsWhatCameBefore) {
+    struct Case {
+        const char* text;
+        std::size_t layers;
+        std::size_t lastLayerParts;
+        std::size_t colors;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"parts" : {"title" : "hair"}})", 0, 0, 0, "\"parts\" is not an array"},
+        {R"({"parts" : [{"title" : "hair", "parts" : [1, 2.5, 3]}]})", 1, 1, 0,
+         "parts entry 1: part id 2.5 is not a 32-bit integer"},
+        {R"({"parts" : [{"title" : "a", "parts" : [1]}, {"title" : "b", "parts" : ["3"]}]})", 2, 0, 0,
+         "parts entry 2: part id \"3\" is not a 32-bit integer"},
+        {R"({"parts" : [{"title" : "a", "parts" : [4294967296]}]})", 1, 0, 0,
+         "parts entry 1: part id 4294967296 is not a 32-bit integer"},
+        {R"({"parts" : [{"title" : 7, "parts" : [1]}]})", 0, 0, 0, "parts entry 1: no \"title\" text"},
+        {R"({"parts" : [{"title" : "a", "parts" : 3}]})", 1, 0, 0,
+         "parts entry 1: \"parts\" is not an array"},
+        {R"({"parts" : [{"title" : "a", "parts" : [1]}], "colors" : [{"tag" : "x", "color" : [1, 1, 1, 1]},
+             {"tag" : "y", "color" : [1, 1, 1]}]})",
+         1, 1, 1, "colors entry 2: \"color\" is not an array of four components"},
+        {R"({"colors" : [{"tag" : "x", "color" : [1, true, 1, 1]}]})", 0, 0, 0,
+         "colors entry 1: colour component true is not a number"},
+        {R"({"colors" : [{"tag" : "x", "color" : [1, "1,5", 1, 1]}]})", 0, 0, 0,
+         "colors entry 1: colour component \"1,5\" is not a number"},
+        {R"({"colors" : [{"color" : [1, 1, 1, 1]}]})", 0, 0, 0, "colors entry 1: no \"tag\" text"},
+        {R"({"colors" : "none"})", 0, 0, 0, "\"colors\" is not an array"},
+    };
+    for (const Case& c : cases) {
+        Result<AvatarRecord> record = AvatarFile::Parse(c.text);
+        ASSERT_TRUE(record.ok()) << c.text;
+        EXPECT_EQ(record->fault, c.fault) << c.text;
+        ASSERT_EQ(record->layers.size(), c.layers) << c.text;
+        if (c.layers > 0) {
+            EXPECT_EQ(record->layers.back().parts.size(), c.lastLayerParts) << c.text;
+        }
+        EXPECT_EQ(record->colors.size(), c.colors) << c.text;
+    }
+}
+
+TEST(AvatarFileTest, ColoursComeBackBitForBitThroughTheFile) {
+    std::mt19937 random(77);
+    for (int round = 0; round < 2000; ++round) {
+        float c[4];
+        for (float& component : c) {
+            do {
+                component = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+            } while (!std::isfinite(component));
+        }
+        RgbaColor color{c[0], c[1], c[2], c[3]};
+        Result<AvatarRecord> record = AvatarFile::Parse(AvatarFile::Compose({}, {{"tag", color}}));
+        ASSERT_TRUE(record.ok()) << record.error();
+        ASSERT_EQ(record->colors.size(), 1u);
+        const RgbaColor& back = record->colors[0].color;
+        for (int k = 0; k < 4; ++k) {
+            float original = (&color.r)[k];
+            float read = (&back.r)[k];
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(original))
+                << AvatarFile::Compose({}, {{"tag", color}});
+        }
+    }
+}
+
+TEST(AvatarFileTest, PartListJoinsIdsWithACommaAndASpace) {
+    EXPECT_EQ(AvatarFile::PartList(std::vector<std::int32_t>{}), "");
+    EXPECT_EQ(AvatarFile::PartList(std::vector<std::int32_t>{3}), "3");
+    EXPECT_EQ(AvatarFile::PartList(std::vector<std::int32_t>{2, 5, -1}), "2, 5, -1");
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// AvatarScene: the editor's avatar controller on a headless engine, as the tests drive it. It keeps a
+// temporary folder with a resource tree (written from `catalogue` at every start) and a data
+// directory that survive restarts, like the app's files between two launches.
+//
+// Scene: "avatar" (1024 × 1024) carries Layers; the leaf containers are cloned under it from
+// "LayerContainer" (stretched over its parent), the part images from "PartImage" (a UiImage anchored
+// and pivoted at the top-right corner), both kept inactive. Panels and buttons are plain objects.
+
+#include "avatar/Layers.h"
+#include "avatar/tests/support/FakeScreen.h"
+#include "avatar/tests/support/RecordingEditorLink.h"
+#include "avatar/tests/support/TestCatalogue.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ResourceStore.h"
+#include "platform/native/desktop/DesktopGallery.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class AvatarScene {
+  public:
+    AvatarScene();
+    ~AvatarScene();
+    AvatarScene(const AvatarScene&) = delete;
+    AvatarScene& operator=(const AvatarScene&) = delete;
+
+    TestCatalogue catalogue;
+    FakeScreen screen;
+    DesktopGallery gallery;
+    RecordingEditorLink link;
+    // Called on the new Layers before the first frame of every start (say to set editorStartup).
+    std::function<void(Layers&)> configure;
+
+    // Writes the resources, builds the scene and runs the first frame (Awake and Start).
+    void Start();
+    // Shuts the engine down (Layers saves on the way out) and writes the preferences.
+    void Stop();
+    void Restart() {
+        Stop();
+        Start();
+    }
+    bool Running() const { return engine != nullptr; }
+
+    Engine& GetEngine() { return *engine; }
+    Layers& GetLayers() { return *layers; }
+    PreferenceStore& Preferences() { return *preferences; }
+    ResourceStore& Resources() { return *resources; }
+    DataDirectory& Data() { return *data; }
+    SceneObject& Object(const std::string& name) { return *engine->Find(name); }
+    // A top-level or child layer by title; the test fails when there is none.
+    Layer& LayerOf(const std::string& title);
+    // The data directory file's path, text, or presence.
+    std::string DataPath(const std::string& name) const;
+    std::optional<std::string> ReadData(const std::string& name) const;
+    void WriteData(const std::string& name, const std::string& text) const;
+    std::filesystem::path Folder() const { return root; }
+
+  private:
+    void BuildScene();
+
+    std::filesystem::path root;
+    std::unique_ptr<DataDirectory> data;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<ResourceStore> resources;
+    std::unique_ptr<Engine> engine;
+    Layers* layers = nullptr;
+};

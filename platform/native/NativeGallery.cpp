@@ -1,0 +1,13 @@
+#include "platform/native/NativeGallery.h"
+
+std::string_view NativeGallery::PermissionName(GalleryPermission permission) {
+    switch (permission) {
+    case GalleryPermission::Denied:
+        return "Denied";
+    case GalleryPermission::Granted:
+        return "Granted";
+    case GalleryPermission::ShouldAsk:
+        return "ShouldAsk";
+    }
+    return "Unknown";
+}

@@ -1,0 +1,134 @@
+"""Beards and moustaches, tinted with the hair colour. The mouth stays free: full beards have a
+hole around it."""
+
+import random
+
+from anchors import CX, MOUTH_Y
+from svg import Doc, OUTLINE, smooth, sym, mirror, ellipse_path, taper
+
+BASE = "#e6e6e6"
+
+
+def _mouth_hole(rx=60, ry=26):
+    return ellipse_path(CX, MOUTH_Y + 14, rx, ry)
+
+
+def _hair_shape(doc, d, hole=None, strands=(), shine=True):
+    full = d + (" " + hole if hole else "")
+    shading = [doc.soft(ellipse_path(CX + 40, 760, 200, 60), 0.16, 18)]
+    if shine:
+        shading.append(doc.soft(ellipse_path(CX - 90, 640, 50, 26), 0.7, 10, "#ffffff"))
+    doc.add('<path d="%s" fill="%s" fill-rule="evenodd"/>' % (full, BASE))
+    cid = doc.clip(full)
+    doc.defs[-1] = doc.defs[-1].replace("<path ", '<path clip-rule="evenodd" ')
+    doc.add('<g clip-path="url(#%s)">%s</g>' % (cid, "".join(shading)))
+    for s in strands:
+        doc.add(doc.path(taper(s, lambda u: 0.8 + 3.5 * (1 - abs(u - 0.5) * 2)), fill=OUTLINE, opacity=0.3))
+    doc.add('<path d="%s" fill="none" fill-rule="evenodd" stroke="%s" stroke-width="6" stroke-linejoin="round"/>' % (full, OUTLINE))
+
+
+def _moustache(doc, curl=False, thick=1.0):
+    y = MOUTH_Y - 26
+    left = [(CX, y - 2), (CX - 30, y - 8 * thick), (CX - 62, y - 2), (CX - 80, y + 14)]
+    if curl:
+        left += [(CX - 96, y + 2, 0.6), (CX - 92, y - 16, 0.3), (CX - 104, y - 10), (CX - 100, y + 16), (CX - 76, y + 24)]
+    else:
+        left += [(CX - 70, y + 22, 0.4)]
+    left += [(CX - 40, y + 16), (CX, y + 14 + 4 * thick)]
+    _hair_shape(doc, sym(left), strands=[[(CX - 14, y + 2), (CX - 40, y + 10)], [(CX + 14, y + 2), (CX + 40, y + 10)]], shine=False)
+
+
+def full_beard(length=1.0, width=0.0):
+    doc = Doc()
+    drop = 785 + (length - 1) * 120
+    left = [(CX, MOUTH_Y - 30), (470, MOUTH_Y - 34), (420, MOUTH_Y - 18), (372, MOUTH_Y - 24), (332, 540), (318, 470),
+            (318, 440, 0.0), (288 - width, 440, 0.0), (284 - width, 530), (296 - width, 620), (336 - width * 0.5, 700 + (length - 1) * 60),
+            (418, drop - 28), (CX, drop)]
+    strands = [[(350, 620), (380, 690), (430, 740)], [(420, 680), (450, 730)]]
+    strands = strands + [mirror(s) for s in strands]
+    _hair_shape(doc, sym(left), _mouth_hole(), strands)
+    return doc.svg()
+
+
+def boxed():
+    doc = Doc()
+    left = [(CX, MOUTH_Y - 30), (470, MOUTH_Y - 34), (420, MOUTH_Y - 16), (380, MOUTH_Y - 20), (340, 545), (322, 470),
+            (322, 448, 0.0), (292, 448, 0.0), (292, 540), (306, 626), (352, 692), (430, 734), (CX, 746)]
+    _hair_shape(doc, sym(left), _mouth_hole(56, 22))
+    return doc.svg()
+
+
+def goatee():
+    doc = Doc()
+    y = MOUTH_Y + 40
+    _hair_shape(doc, sym([(CX, y - 6), (CX - 34, y - 4), (CX - 46, y + 30), (CX - 30, y + 74), (CX, y + 96)]),
+                strands=[[(CX - 14, y + 20), (CX - 10, y + 70)], [(CX + 14, y + 20), (CX + 10, y + 70)]], shine=False)
+    return doc.svg()
+
+
+def van_dyke():
+    doc = Doc()
+    y = MOUTH_Y + 40
+    _hair_shape(doc, sym([(CX, y - 4), (CX - 30, y - 2), (CX - 40, y + 30), (CX - 14, y + 84, 0.4), (CX, y + 100, 0.3)]), shine=False)
+    _moustache(doc, thick=0.8)
+    return doc.svg()
+
+
+def moustache():
+    doc = Doc()
+    _moustache(doc)
+    return doc.svg()
+
+
+def handlebar():
+    doc = Doc()
+    _moustache(doc, curl=True, thick=1.2)
+    return doc.svg()
+
+
+def chin_strap():
+    doc = Doc()
+    outer_edge = [(CX, 742), (430, 728), (350, 690), (304, 620), (288, 530), (288, 446, 0.0)]
+    inner_edge = [(CX, 712), (440, 700), (382, 664), (338, 608), (318, 530), (316, 446, 0.0)]
+    _hair_shape(doc, smooth(_band(outer_edge, inner_edge)), shine=False)
+    return doc.svg()
+
+
+def _band(outer_edge, inner_edge):
+    """A closed band along the jaw from edges given chin first: the outer edge from the left
+    sideburn round the chin to the right sideburn, then the inner edge back."""
+    return outer_edge[::-1] + mirror(outer_edge)[1:] + mirror(inner_edge)[::-1] + inner_edge[1:]
+
+
+def soul_patch():
+    doc = Doc()
+    y = MOUTH_Y + 36
+    _hair_shape(doc, sym([(CX, y), (CX - 16, y + 2), (CX - 12, y + 26), (CX, y + 40, 0.2)]), shine=False)
+    return doc.svg()
+
+
+def stubble():
+    doc = Doc()
+    left = [(CX, MOUTH_Y - 30), (470, MOUTH_Y - 36), (420, MOUTH_Y - 20), (372, MOUTH_Y - 26), (332, 540), (318, 470),
+            (318, 440, 0.0), (290, 440, 0.0), (288, 530), (300, 620), (340, 690), (420, 734), (CX, 752)]
+    area = sym(left) + " " + _mouth_hole(56, 24)
+    cid = doc.clip(area)
+    doc.defs[-1] = doc.defs[-1].replace("<path ", '<path clip-rule="evenodd" ')
+    rnd = random.Random(4)
+    dots = "".join('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#000" opacity="0.3"/>' % (
+        rnd.uniform(280, 744), rnd.uniform(430, 760), rnd.uniform(1.6, 2.6)) for _ in range(1500))
+    doc.add('<g clip-path="url(#%s)"><path d="%s" fill="#9a9a9a" opacity="0.22" filter="url(#%s)"/>%s</g>' % (
+        cid, sym(left), doc.blur(4), dots))
+    return doc.svg()
+
+
+def sideburns():
+    doc = Doc()
+    for s in (1, -1):
+        pts = [(290, 436, 0.0), (318, 436, 0.0), (320, 520), (312, 580, 0.2), (292, 560)]
+        _hair_shape(doc, smooth(pts if s > 0 else mirror(pts)), shine=False)
+    return doc.svg()
+
+
+STYLES = [stubble, lambda: full_beard(), moustache, goatee, handlebar, boxed, chin_strap, van_dyke,
+          lambda: full_beard(1.7, 12), soul_patch, sideburns]
