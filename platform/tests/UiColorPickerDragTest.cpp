@@ -53,8 +53,8 @@ TEST_F(UiColorPickerDragTest, PressAndDragInTheSquareSetSaturationAndValue) {
     const Vec2 ended = PickerScene::Normalised(picker.svArea, end);
     ExpectHsv(picker.CurrentHsv(), {0.6f, ended.x, ended.y});
     EXPECT_GE(scene.heard.size(), 3u); // the press and the moves past the drag threshold
-    EXPECT_EQ(scene.heard.back(), ColorUtils::HSVToRGB(0.6f, ended.x, ended.y));
-    EXPECT_EQ(scene.heard.back(), picker.CurrentColor());
+    EXPECT_EQ(scene.LastHeard(), ColorUtils::HSVToRGB(0.6f, ended.x, ended.y));
+    EXPECT_EQ(scene.LastHeard(), picker.CurrentColor());
     EXPECT_EQ(picker.svArea.HandlePosition(), ended);
     EXPECT_EQ(picker.hexText->text(), ColorPicker::HexText(picker.CurrentColor()));
     EXPECT_EQ(picker.channels[ColorPicker::kBlue].valueLabel->text(),
@@ -69,7 +69,7 @@ TEST_F(UiColorPickerDragTest, DraggingPastTheSquareToBlackKeepsTheHue) {
     Release(outside);
     ExpectHsv(picker.CurrentHsv(), {1.0f / 3, 0, 0});
     EXPECT_EQ(picker.CurrentColor(), RgbaColor::black);
-    EXPECT_EQ(scene.heard.back(), RgbaColor::black);
+    EXPECT_EQ(scene.LastHeard(), RgbaColor::black);
     EXPECT_EQ(picker.hueBar.HandlePosition(), (Vec2{1.0f / 3, 0.5f}));
     const Texture& square = *picker.svArea.texture;
     EXPECT_EQ(Color32::From(square.GetPixel(square.width() - 1, square.height() - 1)),
@@ -85,8 +85,7 @@ TEST_F(UiColorPickerDragTest, HueBarDragChangesOnlyTheHue) {
     Release(to);
     const float hue = PickerScene::Normalised(picker.hueBar, to).x;
     ExpectHsv(picker.CurrentHsv(), {hue, 0.5f, 0.8f});
-    EXPECT_FALSE(scene.heard.empty());
-    EXPECT_EQ(scene.heard.back(), ColorUtils::HSVToRGB(hue, 0.5f, 0.8f));
+    EXPECT_EQ(scene.LastHeard(), ColorUtils::HSVToRGB(hue, 0.5f, 0.8f));
     EXPECT_EQ(picker.hueBar.HandlePosition(), (Vec2{hue, 0.5f}));
     const Texture& square = *picker.svArea.texture;
     EXPECT_EQ(Color32::From(square.GetPixel(square.width() - 1, square.height() - 1)),
@@ -106,7 +105,7 @@ TEST_F(UiColorPickerDragTest, SliderDragChangesOneChannelInWholeLevels) {
     const int level = ColorPicker::Level(PickerScene::Normalised(green, to).x);
     const RgbaColor want{start.r, Color32::ToFloat(static_cast<uint8_t>(level)), start.b, 1};
     EXPECT_EQ(picker.CurrentColor(), want);
-    EXPECT_EQ(scene.heard.back(), want);
+    EXPECT_EQ(scene.LastHeard(), want);
     EXPECT_EQ(green.valueLabel->text(), std::to_string(level));
     EXPECT_EQ(picker.channels[ColorPicker::kRed].valueLabel->text(), "51");
     EXPECT_EQ(green.HandlePosition(), (Vec2{want.g, 0.5f}));

@@ -180,7 +180,7 @@ TEST_F(UiColorPickerTest, HueSurvivesGreysAndBlack) {
     EXPECT_EQ(picker.CurrentHsv().s, 0);
     ExpectNear(picker.hueBar.HandlePosition(), {1.0f / 3, 0.5f});
     EXPECT_EQ(TopRightTexel(picker.svArea), greenBytes);
-    EXPECT_EQ(scene.heard.back(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(scene.LastHeard(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
 }
 
 TEST_F(UiColorPickerTest, SlidersShowTheGradientOfTheirChannelForTheCurrentColour) {
@@ -201,7 +201,7 @@ TEST_F(UiColorPickerTest, SlidersShowTheGradientOfTheirChannelForTheCurrentColou
     }
 
     picker.SetChannel(ColorPicker::kGreen, 1);
-    EXPECT_EQ(scene.heard.back(), (RgbaColor{0.2f, 1, 0.8f, 1}));
+    EXPECT_EQ(scene.LastHeard(), (RgbaColor{0.2f, 1, 0.8f, 1}));
     EXPECT_EQ(Color32::From(picker.channels[ColorPicker::kRed].texture->GetPixel(0, 0)),
               (Color32{0, 255, 204, 255}));
 }

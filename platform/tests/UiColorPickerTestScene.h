@@ -47,6 +47,15 @@ class PickerScene {
         return PickerDragArea::Normalise(UiGeometry::ScreenRect(track.area->Object().Layout()), screen);
     }
 
+    // The last colour heard; a failure (and clear) when none was.
+    RgbaColor LastHeard() const {
+        if (heard.empty()) {
+            ADD_FAILURE() << "no colour change was heard";
+            return RgbaColor::clear;
+        }
+        return heard.back();
+    }
+
     UiHarness world;
     ColorPicker* picker = nullptr;
     std::vector<RgbaColor> heard;
