@@ -9,4 +9,7 @@ class EditorLink {
     virtual void updateSelected() = 0;
     // Show every part of the grid unlocked, including tiles scrolled into view later.
     virtual void OnAllUnlocked() = 0;
+    // The screen was laid out anew: the grid shows this many cells per row (the current tab is
+    // shown again for it).
+    virtual void UpdateTab(int iconsInRow) = 0;
 };

@@ -1,20 +1,24 @@
 #include "avatar/Layers.h"
 
 // Sections: start-up and destruction; layer, colour and progress calls; editing operations and the
-// gallery background; saving; loading and clearing; the slot preview.
+// gallery background; saving; loading and clearing; the random avatar; the screen layout; the slot
+// preview.
 
 #include "avatar/CatalogueLoader.h"
 #include "avatar/CatalogueReader.h"
 #include "avatar/InvariantNumber.h"
 
+#include "ads/AdsController.h"
 #include "export/TransparencyCapture.h"
 #include "platform/Awaitables.h"
+#include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/ImageCodec.h"
 #include "platform/LayoutRect.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -22,7 +26,9 @@
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <initializer_list>
 
 SizesTable Layers::paddings;
 
@@ -66,6 +72,37 @@ Result<std::vector<CatalogueEntry>> ReadCatalogue(ResourceStore& resources) {
         return MakeError(std::string(Layers::kCatalogueResource) + ": the catalogue resource is missing");
     }
     return CatalogueReader::Parse(*text, Layers::kCatalogueResource);
+}
+
+// How the random avatar colours a top-level layer; the first class that matches wins, in this order.
+enum class RandomClass { Background, Extra, Eye, Skin, Hair, Accent };
+
+bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [text](std::string_view word) { return text.find(word) != std::string_view::npos; });
+}
+
+RandomClass Classify(const Layer& layer) {
+    std::string_view title = layer.GetTitle();
+    std::string_view tag = layer.GetTag();
+    const std::initializer_list<std::string_view> skinWords = {"body", "basis", "head", "neck", "ear", "leg",
+                                                               "hand", "foot",  "skin", "paw",  "nose"};
+    if (title == Layers::kBackground) {
+        return RandomClass::Background;
+    }
+    if (ContainsAny(title, {"other", "magic", "accessory", "details", "emo"})) {
+        return RandomClass::Extra;
+    }
+    if (ContainsAny(title, {"eye"}) || ContainsAny(tag, {"eye"})) {
+        return RandomClass::Eye;
+    }
+    if (ContainsAny(title, skinWords) || ContainsAny(tag, skinWords)) {
+        return RandomClass::Skin;
+    }
+    if (ContainsAny(title, {"hair"}) || ContainsAny(tag, {"hair", "brow"})) {
+        return RandomClass::Hair;
+    }
+    return RandomClass::Accent;
 }
 
 bool ShowsCustomPicture(const Layer& layer) {
@@ -427,6 +464,127 @@ void Layers::ClearAvatar() {
     }
     GetEngine().Resources().ReleaseUnused();
     RefreshGrid();
+}
+
+// ---- The random avatar ----
+
+void Layers::RandomAvatar() {
+    if (AdsController::i) {
+        AdsController::i->ShowInterstitial();
+    }
+    ClearAvatar();
+    RgbaColor eye = GetRandomColor(1, 0);
+    RgbaColor hair = GetHsvNeighbor(eye, 0.1f);
+    RgbaColor skin = GetRandomColor(0.4f, 0.4f);
+    // Braced initialisation draws the base colours in order.
+    const std::array<RgbaColor, 4> bases{skin, GetRandomColor(0.5f, 0.5f), GetRandomColor(0.5f, 0.5f),
+                                         GetRandomColor(0.5f, 0.5f)};
+    std::array<RgbaColor, 16> accents;
+    std::size_t next = 0;
+    for (RgbaColor base : bases) {
+        for (float delta : {0.1f, -0.1f, 0.15f, -0.15f}) {
+            accents[next++] = GetHsvNeighbor(base, delta);
+        }
+    }
+    Random& random = GetEngine().GetRandom();
+    for (const auto& layer : layersDictionary) {
+        RandomClass kind = Classify(*layer);
+        layer->ChangeVisible(true);
+        DrawRandomPart(*layer, kind == RandomClass::Background);
+        if (!layer->isColorize() || kind == RandomClass::Background || kind == RandomClass::Extra) {
+            continue;
+        }
+        // Only an accent layer draws its colour.
+        RgbaColor color = kind == RandomClass::Eye    ? eye
+                          : kind == RandomClass::Skin ? skin
+                          : kind == RandomClass::Hair
+                              ? hair
+                              : accents[static_cast<std::size_t>(random.Range(0, 16))];
+        changeColor(layer->GetTag(), color);
+    }
+    SetActiveIfSet(menuPanel, false);
+    RefreshGrid();
+}
+
+// The background's first two parts are left out of the draw; a background with no more than two
+// parts draws from all of them. A layer without parts keeps what the clear left it.
+void Layers::DrawRandomPart(Layer& layer, bool background) const {
+    std::int32_t count = layer.Size();
+    if (count <= 0) {
+        return;
+    }
+    std::int32_t first = background && count > 2 ? 2 : 0;
+    layer.SetPart(GetEngine().GetRandom().Range(first, count));
+}
+
+RgbaColor Layers::GetRandomColor(float m, float d) const {
+    Random& random = GetEngine().GetRandom();
+    float red = random.Range(0.0f, m);
+    float green = random.Range(0.0f, m);
+    float blue = random.Range(0.0f, m);
+    return {red + d, green + d, blue + d, 1};
+}
+
+RgbaColor Layers::GetHsvNeighbor(RgbaColor color, float delta) {
+    float h = 0;
+    float s = 0;
+    float v = 0;
+    ColorUtils::RGBToHSV(color, h, s, v);
+    h += delta;
+    if (h > 1) {
+        h -= 1;
+    } else if (h < 0) {
+        h += 1;
+    }
+    return ColorUtils::HSVToRGB(h, s, v);
+}
+
+// ---- The screen layout ----
+
+void Layers::LateUpdate() {
+    Screen& screen = GetEngine().GetScreen();
+    Vec2 size{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+    if (size == oldResolution) {
+        return;
+    }
+    oldResolution = size;
+    LayOutScreen(screen.Width(), screen.Height());
+}
+
+void Layers::LayOutScreen(int width, int height) {
+    float s = CanvasScale();
+    auto shortSide = static_cast<float>(std::min(width, height));
+    auto longSide = static_cast<float>(std::max(width, height));
+    bool lying = width > height;
+    if (tabViewTransform) {
+        float top = tabViewTransform->offsetMax().y;
+        if (lying) {
+            tabViewTransform->SetAnchorMax({1, 1});
+            tabViewTransform->SetOffsetMax({-shortSide / s, top});
+        } else {
+            tabViewTransform->SetAnchorMax({1, 1 - shortSide / longSide});
+            tabViewTransform->SetOffsetMax({0, top});
+        }
+    }
+    if (tabViewController) {
+        tabViewController->UpdateTab(lying ? 4 : 5);
+    }
+    if (AdsController::i) {
+        AdsController::i->OnRotate();
+    }
+    UpdateOffsetMin();
+}
+
+void Layers::UpdateOffsetMin() {
+    if (!tabViewTransform) {
+        return;
+    }
+    float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
+    tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
+}
+
+float Layers::CanvasScale() const {
+    return canvas ? canvas->Layout().localScale().y : 1;
 }
 
 // ---- The slot preview ----

@@ -15,6 +15,11 @@
 // Files, in the data directory, for a save name N ("autoSave" for the empty name): N + ".avatar" (the
 // text, AvatarFile), N + "_bg.bg" (the custom background picture, PNG) and N + ".avatarPreview" (the
 // slot preview, named saves only). Being destroyed saves the automatic file.
+//
+// Screen layout: after every frame in which the screen size changed (and after the first), the
+// avatar keeps a square of the screen's short side (at the top when upright or square, at the right
+// when lying) and the tab view fills the rest above the banner, with five or four grid cells per row.
+// Screen pixels become canvas units through the vertical scale of `canvas` (1 without a canvas).
 
 #include "avatar/AvatarFile.h"
 #include "avatar/EditorLink.h"
@@ -133,6 +138,15 @@ class Layers : public Component {
     void LoadAvatar(bool manual, std::string_view file);
     // Removes the optional parts and turns the layers' tag colours back to white.
     void ClearAvatar();
+    // The random button: a new avatar with a drawn part on every top-level layer (locked parts
+    // included) and colours drawn to go together: eyes, hair (the eyes' hue neighbour), skin (muted),
+    // and the other coloured layers from light base colours and their neighbours. The background
+    // never gets one of its first two parts, unless it has no more than two. Extra layers (titles
+    // with "other", "magic", "accessory", "details" or "emo") and the background keep the colours
+    // the clear leaves them. Every top-level layer stays visible (and saved) from then on.
+    void RandomAvatar();
+    // Lifts the tab view above the banner: its lower offset becomes the banner height in canvas units.
+    void UpdateOffsetMin();
     static std::string PrintArray(std::span<const std::int32_t> array);
     // The slot preview: hides the menu and share buttons, reads the avatar's square of the screen at
     // the end of the frame, scales it to a fifth, and writes it as PNG to the data directory file
@@ -145,9 +159,17 @@ class Layers : public Component {
   protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
+    // (red + d, green + d, blue + d, 1), each channel drawn from [0, m] in that order.
+    RgbaColor GetRandomColor(float m, float d) const;
+    // The colour with its hue moved by delta round the circle; alpha 1.
+    static RgbaColor GetHsvNeighbor(RgbaColor color, float delta);
+    void DrawRandomPart(Layer& layer, bool background) const;
+    void LayOutScreen(int width, int height);
+    float CanvasScale() const;
     void LoadCatalogue();
     void PickBackgroundPicture();
     void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);

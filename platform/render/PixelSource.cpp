@@ -3,22 +3,23 @@
 #include <cstring>
 
 Status CheckPixelSource(const PixelSource& source) {
-    const std::string name = "pixels of texture " + std::to_string(source.id);
+    // Named only on failure: a good source is checked on every upload, cached or not, and must not allocate.
+    auto name = [&source] { return "pixels of texture " + std::to_string(source.id); };
     if (source.width <= 0 || source.height <= 0 || source.width > kMaxTextureSide ||
         source.height > kMaxTextureSide) {
-        return MakeError(name + ": size " + std::to_string(source.width) + "x" +
+        return MakeError(name() + ": size " + std::to_string(source.width) + "x" +
                          std::to_string(source.height) + " is outside 1.." + std::to_string(kMaxTextureSide));
     }
     if (source.bytesPerPixel != 1 && source.bytesPerPixel != 3 && source.bytesPerPixel != 4) {
-        return MakeError(name + ": " + std::to_string(source.bytesPerPixel) +
+        return MakeError(name() + ": " + std::to_string(source.bytesPerPixel) +
                          " bytes per pixel (1, 3 or 4 expected)");
     }
     if (source.stride < source.width * source.bytesPerPixel) {
-        return MakeError(name + ": stride " + std::to_string(source.stride) + " is shorter than a row of " +
+        return MakeError(name() + ": stride " + std::to_string(source.stride) + " is shorter than a row of " +
                          std::to_string(source.width * source.bytesPerPixel) + " bytes");
     }
     if (source.rows == nullptr) {
-        return MakeError(name + ": no pixel data");
+        return MakeError(name() + ": no pixel data");
     }
     return Status::Ok();
 }

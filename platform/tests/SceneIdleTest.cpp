@@ -1,6 +1,6 @@
 // Idle frames must allocate nothing. This file replaces the global allocation functions of the
 // test program to count allocations while a test asks for it (the only such replacement here).
-// Under AddressSanitizer, which brings its own allocator, the counting test is skipped.
+// Under AddressSanitizer, which brings its own allocator, the file compiles to nothing.
 
 #include "platform/Awaitables.h"
 #include "platform/Component.h"
@@ -18,6 +18,7 @@
 #define AM_COUNT_ALLOCATIONS 1
 #endif
 
+#if AM_COUNT_ALLOCATIONS
 namespace {
 bool counting = false;
 long allocations = 0;
@@ -119,3 +120,4 @@ TEST(SceneIdleTest, IdleFramesAllocateNothing) {
 #endif
 
 } // namespace
+#endif

@@ -182,6 +182,27 @@ TEST_F(UiButtonTest, ADragThatScrollsCancelsThePress) {
     EXPECT_FALSE(scroll.dragging());
 }
 
+TEST_F(UiButtonTest, LosingFocusOrAReleaseCancelsThePress) {
+    world.Down(kInside, kTouch);
+    world.Frame();
+    ASSERT_EQ(button->state(), ButtonState::Pressed);
+    world.input.Inject(InputEvent::Of(InputEventType::FocusLost));
+    world.Frame();
+    EXPECT_EQ(button->state(), ButtonState::Normal);
+    world.Up(kInside, kTouch); // the release the window saw no more
+    world.Frame();
+    EXPECT_EQ(clicks, 0);
+
+    world.Down(kInside); // a press whose release went missing…
+    world.Frame();
+    world.Down(kOutside); // …gives way to the next press
+    world.Up(kInside);
+    world.Frame();
+    EXPECT_EQ(clicks, 0);
+    world.Tap(kInside);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiButtonTest, AClonePointsAtItsOwnImageAndHasNoListeners) {
     SceneObject& copy = button->Object().Clone(*world.canvasObject);
     UiButton* cloned = copy.GetComponent<UiButton>();

@@ -24,3 +24,22 @@ TEST(UiImageTest, NativeSizeFollowsTheSpritePixelsAtReferenceDensity) {
     image.SetNativeSize();
     EXPECT_EQ(object.Layout().Size(), (Vec2{128, 64}));
 }
+
+TEST(UiImageTest, PreservedAspectFitsInsideAndFollowsThePivot) {
+    struct Case {
+        Vec2 sprite, pivot;
+        Rect fitted;
+    };
+    const Rect box{10, 20, 100, 50};
+    const Case cases[] = {
+        {{40, 20}, {0.5f, 0.5f}, {10, 20, 100, 50}},    // same aspect: the whole box
+        {{40, 10}, {0.5f, 0.5f}, {10, 32.5f, 100, 25}}, // wider: bands above and below
+        {{10, 10}, {0.5f, 0.5f}, {35, 20, 50, 50}},     // taller: bands left and right
+        {{10, 10}, {0, 1}, {10, 20, 50, 50}},           // pushed to the pivot's side
+        {{10, 10}, {1, 0}, {60, 20, 50, 50}},
+        {{0, 10}, {0.5f, 0.5f}, box}, // an empty sprite leaves the box
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UiImage::FitAspect(box, c.sprite, c.pivot), c.fitted) << c.sprite.x << "x" << c.sprite.y;
+    }
+}

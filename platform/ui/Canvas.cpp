@@ -38,16 +38,20 @@ float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, CanvasMatch mode, 
 }
 
 void Canvas::DrawOrder(const SceneObject& sceneRoot, std::vector<SceneObject*>& out) {
-    out.clear();
-    for (std::size_t i = 0; i < sceneRoot.ChildCount(); ++i) {
-        out.push_back(&sceneRoot.Child(i));
-    }
     auto order = [](const SceneObject* object) {
         const Canvas* canvas = object->GetComponent<Canvas>();
         return canvas ? canvas->sortingOrder() : 0;
     };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const SceneObject* a, const SceneObject* b) { return order(a) < order(b); });
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (frames do not allocate).
+    out.clear();
+    for (std::size_t i = 0; i < sceneRoot.ChildCount(); ++i) {
+        SceneObject* object = &sceneRoot.Child(i);
+        auto place = out.end();
+        while (place != out.begin() && order(*(place - 1)) > order(object)) {
+            --place;
+        }
+        out.insert(place, object);
+    }
 }
 
 void Canvas::Awake() {

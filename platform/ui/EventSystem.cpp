@@ -117,7 +117,7 @@ PointerEvent EventSystem::EventFor(const Track& track, Vec2 position) const {
 void EventSystem::Press(const InputEvent& input) {
     Track& track = TrackFor(input.pointerId);
     if (track.down) {
-        return; // a second press without a release: keep the first
+        Cancel(track); // its release was lost (say, outside the window)
     }
     const PointerEvent event = EventFor(track, input.position);
     track.down = true;
@@ -155,9 +155,15 @@ void EventSystem::Move(const InputEvent& input) {
         return; // a finger that is not down does not hover
     }
     UpdateHover(track, HitTest(input.position), event);
-    if (track.down && track.drag.Live() &&
-        Distance(input.position, track.pressPosition) >= dragThresholdValue) {
+    if (!track.down || !track.drag.Live()) {
+        return;
+    }
+    const bool atOnce = (track.drag->PointerKinds() & PointerHandler::kDragAtOnce) != 0;
+    if (atOnce || Distance(input.position, track.pressPosition) >= dragThresholdValue) {
         BeginDrag(track, event);
+        if (atOnce && track.drag.Live()) {
+            track.drag->OnDrag(event); // the move that started it counts
+        }
     }
 }
 
@@ -222,17 +228,23 @@ void EventSystem::Wheel(const InputEvent& input) {
 
 void EventSystem::CancelAll() {
     for (Track& track : tracks) {
-        PointerEvent event = EventFor(track, track.position);
-        event.cancelled = true;
-        if (track.down && track.press.Live()) {
-            track.press->OnPointerUp(event);
-        }
-        if (track.dragging && track.drag.Live()) {
-            track.drag->OnEndDrag(event);
-        }
-        ClearHover(track, event);
+        Cancel(track);
     }
     tracks.clear();
+}
+
+void EventSystem::Cancel(Track& track) {
+    PointerEvent event = EventFor(track, track.position);
+    event.cancelled = true;
+    if (track.down && track.press.Live()) {
+        track.press->OnPointerUp(event);
+    }
+    if (track.dragging && track.drag.Live()) {
+        track.drag->OnEndDrag(event);
+    }
+    ClearHover(track, event);
+    track.down = track.dragging = track.clickable = false;
+    track.press = track.drag = {};
 }
 
 void EventSystem::UpdateHover(Track& track, SceneObject* hit, const PointerEvent& event) {

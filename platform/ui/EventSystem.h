@@ -74,6 +74,8 @@ class EventSystem {
     void Release(const InputEvent& event);
     void Wheel(const InputEvent& event);
     void CancelAll();
+    // Ends the track's press and drag without a click (cancelled events).
+    void Cancel(Track& track);
     void BeginDrag(Track& track, const PointerEvent& event);
     void UpdateHover(Track& track, SceneObject* hit, const PointerEvent& event);
     void ClearHover(Track& track, const PointerEvent& event);

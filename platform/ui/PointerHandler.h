@@ -26,11 +26,12 @@ struct PointerEvent {
 class PointerHandler {
   public:
     enum Kinds : unsigned {
-        kPress = 1,  // Down, Up, Click
-        kHover = 2,  // Enter, Exit
-        kDrag = 4,   // InitializePotentialDrag, BeginDrag, Drag, EndDrag
-        kScroll = 8, // the mouse wheel
-        kSelect = 16 // a click selects it (Select, Deselect when the next press goes elsewhere)
+        kPress = 1,      // Down, Up, Click
+        kHover = 2,      // Enter, Exit
+        kDrag = 4,       // InitializePotentialDrag, BeginDrag, Drag, EndDrag
+        kScroll = 8,     // the mouse wheel
+        kSelect = 16,    // a click selects it (Select, Deselect when the next press goes elsewhere)
+        kDragAtOnce = 32 // with kDrag: the drag starts with the first move, no threshold (sliders, areas)
     };
 
     virtual ~PointerHandler() = default;

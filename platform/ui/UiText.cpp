@@ -83,7 +83,7 @@ void UiText::OnDraw(UiDrawContext& context, const Rect& screenRect, DrawColor co
     const int top = static_cast<int>(std::lround(screenRect.yMax()));
     const int width = static_cast<int>(std::lround(screenRect.xMax())) - left;
     const int height = top - static_cast<int>(std::lround(screenRect.y));
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         return;
     }
     const float scale = std::fabs(Object().Layout().WorldScale().y);

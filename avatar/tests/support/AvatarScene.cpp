@@ -44,9 +44,12 @@ AvatarScene::~AvatarScene() {
 }
 
 void AvatarScene::Start() {
-    std::filesystem::remove_all(root / "resources");
-    catalogue.WriteTo(root / "resources");
-    Result<ResourceStore> store = ResourceStore::Open(root / "resources");
+    std::filesystem::path tree = resourceFolder ? *resourceFolder : root / "resources";
+    if (!resourceFolder) {
+        std::filesystem::remove_all(tree);
+        catalogue.WriteTo(tree);
+    }
+    Result<ResourceStore> store = ResourceStore::Open(tree);
     ASSERT_TRUE(store.ok()) << store.error();
     resources = std::make_unique<ResourceStore>(std::move(*store));
     Result<DataDirectory> directory = DataDirectory::Open((root / "data").string());
@@ -58,6 +61,7 @@ void AvatarScene::Start() {
     engine->SetPreferences(preferences.get());
     engine->SetDataDirectory(data.get());
     engine->SetScreen(&screen);
+    engine->SetRandom(&random);
     engine->Provide<NativeGallery>(&gallery);
     BuildScene();
     engine->Step();
@@ -74,6 +78,7 @@ void AvatarScene::BuildScene() {
     container.Layout().SetAnchorMax({1, 1});
     container.Layout().SetSizeDelta({0, 0});
 
+    SceneObject& canvas = engine->CreateObject("canvas");
     SceneObject& avatar = engine->CreateObject("avatar");
     avatar.Layout().SetRootSize({1024, 1024});
     avatar.Layout().SetSizeDelta({1024, 1024});
@@ -87,7 +92,12 @@ void AvatarScene::BuildScene() {
     layers->shareButton = &MakeObject(*engine, "shareButton", true);
     layers->exporter = &MakeObject(*engine, "exporter", false);
     layers->ProgressBar = &MakeObject(*engine, "ProgressBar", true);
-    layers->tabView = &MakeObject(*engine, "tabView", true);
+    layers->canvas = &canvas;
+    SceneObject& tabView = MakeObject(*engine, "tabView", true);
+    tabView.Layout().SetAnchorMin({0, 0});
+    tabView.Layout().SetAnchorMax({1, 1});
+    tabView.Layout().SetSizeDelta({0, 0});
+    layers->tabView = &tabView;
     if (configure) {
         configure(*layers);
     }

@@ -3,9 +3,11 @@
 // temporary folder with a resource tree (written from `catalogue` at every start) and a data
 // directory that survive restarts, like the app's files between two launches.
 //
-// Scene: "avatar" (1024 × 1024) carries Layers; the leaf containers are cloned under it from
-// "LayerContainer" (stretched over its parent), the part images from "PartImage" (a UiImage anchored
-// and pivoted at the top-right corner), both kept inactive. Panels and buttons are plain objects.
+// Scene: "canvas" (scale 1) stands for the editor canvas; "avatar" (1024 × 1024) carries Layers;
+// the leaf containers are cloned under it from "LayerContainer" (stretched over its parent), the
+// part images from "PartImage" (a UiImage anchored and pivoted at the top-right corner), both kept
+// inactive. "tabView" is stretched over its parent; other panels and buttons are plain objects.
+// Random numbers come from `random` (seed 1).
 
 #include "avatar/Layers.h"
 #include "avatar/tests/support/FakeScreen.h"
@@ -15,6 +17,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/native/desktop/DesktopGallery.h"
 
@@ -35,6 +38,9 @@ class AvatarScene {
     FakeScreen screen;
     DesktopGallery gallery;
     RecordingEditorLink link;
+    Random random{1};
+    // When set, Start uses this resource tree as it is instead of writing `catalogue`.
+    std::optional<std::filesystem::path> resourceFolder;
     // Called on the new Layers before the first frame of every start (say to set editorStartup).
     std::function<void(Layers&)> configure;
 

@@ -1,0 +1,246 @@
+#include "platform/driver/CommandLine.h"
+
+#include "platform/DeviceLanguage.h"
+#include "platform/driver/TextValues.h"
+
+#include <cctype>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Setter = std::function<Status(AppConfig&, std::string_view)>;
+
+// One option: its name, whether it takes a value, and what it sets.
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    Setter set;
+};
+
+Status Bad(std::string_view option, std::string_view value, std::string_view expected) {
+    return MakeError(std::string(option) + ": '" + std::string(value) + "' is not " + std::string(expected));
+}
+
+Setter Flag(bool AppConfig::*field) {
+    return [field](AppConfig& config, std::string_view) {
+        config.*field = true;
+        return Status::Ok();
+    };
+}
+
+Setter Text(std::optional<std::string> AppConfig::*field, std::string_view option) {
+    return [field, option](AppConfig& config, std::string_view value) {
+        if (value.empty()) {
+            return Status(MakeError(std::string(option) + ": needs a non-empty value"));
+        }
+        config.*field = std::string(value);
+        return Status::Ok();
+    };
+}
+
+Status SetScreen(AppConfig& config, std::string_view value) {
+    auto size = TextValues::Size(value);
+    if (!size) {
+        return Bad("--screen", value, "a size in pixels like 1080x1920 (each side 1..16384)");
+    }
+    config.screen = *size;
+    return Status::Ok();
+}
+
+Status SetDpi(AppConfig& config, std::string_view value) {
+    auto dpi = TextValues::Number(value);
+    if (!dpi || *dpi < 1 || *dpi > 10000) {
+        return Bad("--dpi", value, "a number of dots per inch between 1 and 10000");
+    }
+    config.dpi = float(*dpi);
+    return Status::Ok();
+}
+
+bool IsUnknownName(std::string_view value) {
+    std::string lower(value);
+    for (char& c : lower) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower == "unknown";
+}
+
+Status SetLanguage(AppConfig& config, std::string_view value) {
+    if (value.empty()) {
+        return Bad("--language", value, "a language name (German) or a locale (de_DE)");
+    }
+    std::string name = DeviceLanguage::FromOption(value);
+    // "Unknown" is a device answer worth testing, but only when asked for by name.
+    if (name == "Unknown" && !IsUnknownName(value)) {
+        return Bad("--language", value, "a language name (German) or a locale (de_DE)");
+    }
+    config.language = std::move(name);
+    return Status::Ok();
+}
+
+Status SetRegion(AppConfig& config, std::string_view value) {
+    auto region = PlatformInfo::NormaliseRegion(value);
+    if (!region) {
+        return Bad("--region", value, "a two-letter region code like DE");
+    }
+    config.region = *region;
+    return Status::Ok();
+}
+
+Status SetPlatform(AppConfig& config, std::string_view value) {
+    auto platform = PlatformInfo::PlatformFromName(value);
+    if (!platform) {
+        return Bad("--platform", value, "one of desktop, android, ios");
+    }
+    config.platform = *platform;
+    return Status::Ok();
+}
+
+Status SetSeed(AppConfig& config, std::string_view value) {
+    auto seed = TextValues::Integer(value);
+    if (!seed || *seed < 0 || *seed > std::numeric_limits<std::uint32_t>::max()) {
+        return Bad("--seed", value, "a whole number from 0 to 4294967295");
+    }
+    config.seed = std::uint32_t(*seed);
+    return Status::Ok();
+}
+
+Status SetFrames(AppConfig& config, std::string_view value) {
+    auto frames = TextValues::Integer(value);
+    if (!frames || *frames < 1 || *frames > 100000) {
+        return Bad("--frames", value, "a number of frames from 1 to 100000");
+    }
+    config.screenshotFrames = int(*frames);
+    return Status::Ok();
+}
+
+const std::vector<OptionSpec>& Options() {
+    static const std::vector<OptionSpec> options = {
+        {"--help", false, Flag(&AppConfig::showHelp)},
+        {"--headless", false, Flag(&AppConfig::headless)},
+        {"--dev-host", false, Flag(&AppConfig::devHost)},
+        {"--script", true, Text(&AppConfig::script, "--script")},
+        {"--out", true, Text(&AppConfig::screenshotOut, "--out")},
+        {"--frames", true, SetFrames},
+        {"--resources", true, Text(&AppConfig::resourcesDir, "--resources")},
+        {"--data-dir", true, Text(&AppConfig::dataDir, "--data-dir")},
+        {"--gallery-dir", true, Text(&AppConfig::galleryDir, "--gallery-dir")},
+        {"--screen", true, SetScreen},
+        {"--dpi", true, SetDpi},
+        {"--language", true, SetLanguage},
+        {"--region", true, SetRegion},
+        {"--platform", true, SetPlatform},
+        {"--seed", true, SetSeed},
+    };
+    return options;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : Options()) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// Reads the option at args[i] (and its value), moving i past what it used.
+Status ReadOption(const std::vector<std::string_view>& args, size_t& i, AppConfig& config) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inlineValue;
+    if (auto equals = arg.find('='); equals != std::string_view::npos) {
+        inlineValue = arg.substr(equals + 1);
+        arg = arg.substr(0, equals);
+    }
+    const OptionSpec* spec = FindOption(arg == "-h" ? "--help" : arg);
+    if (!spec) {
+        return MakeError("unknown option '" + std::string(arg) + "'");
+    }
+    if (!spec->takesValue) {
+        if (inlineValue) {
+            return MakeError(std::string(arg) + " takes no value");
+        }
+        return spec->set(config, {});
+    }
+    if (inlineValue) {
+        return spec->set(config, *inlineValue);
+    }
+    if (i + 1 >= args.size()) {
+        return MakeError(std::string(arg) + " needs a value");
+    }
+    return spec->set(config, args[++i]);
+}
+
+// Combinations that make no sense as a whole.
+Status CheckCombination(const AppConfig& config, bool screenshotCommand) {
+    if (screenshotCommand && !config.screenshotOut) {
+        return MakeError("screenshot needs --out FILE");
+    }
+    if (!screenshotCommand && config.screenshotOut) {
+        return MakeError("--out belongs to the screenshot command: avatar-maker screenshot --out FILE");
+    }
+    if (screenshotCommand && config.script) {
+        return MakeError("screenshot and --script cannot run together");
+    }
+    return Status::Ok();
+}
+
+} // namespace
+
+Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) {
+    AppConfig config;
+    bool screenshotCommand = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "screenshot" && i == 0) {
+            screenshotCommand = true;
+            continue;
+        }
+        if (!args[i].starts_with("-")) {
+            return MakeError("unexpected argument '" + std::string(args[i]) + "'");
+        }
+        if (Status status = ReadOption(args, i, config); !status) {
+            return MakeError(status.error());
+        }
+    }
+    if (config.showHelp) {
+        return config;
+    }
+    if (Status status = CheckCombination(config, screenshotCommand); !status) {
+        return MakeError(status.error());
+    }
+    return config;
+}
+
+Result<AppConfig> CommandLine::Parse(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return Parse(args);
+}
+
+std::string CommandLine::Usage(std::string_view program) {
+    const std::string p(program);
+    return "Usage: " + p + " [options]                  the app in a window\n" + "       " + p +
+           " --headless --script FILE  run a UI script without a window, then quit\n" + "       " + p +
+           " screenshot --out FILE     write a screenshot of the first frames, then quit\n" +
+           "\n"
+           "Options:\n"
+           "  --headless           no window; the frame clock is virtual (1/60 s a frame)\n"
+           "  --script FILE        run a UI script, then quit; exit status 1 when a check failed\n"
+           "  --out FILE           screenshot: the PNG file to write\n"
+           "  --frames N           screenshot: frames to run first (default 10)\n"
+           "  --resources DIR      the app's read-only resources (default: the built-in ones)\n"
+           "  --data-dir DIR       the app's private data (default: the XDG data directory)\n"
+           "  --gallery-dir DIR    where exported pictures go (default: the XDG pictures folder)\n"
+           "  --screen WxH         screen size in pixels (headless default 1080x1920)\n"
+           "  --dpi N              screen dots per inch (headless default 480)\n"
+           "  --language NAME      the device language, e.g. German (default: the locale)\n"
+           "  --region CC          the device's two-letter region code (default: the locale's)\n"
+           "  --platform NAME      the running platform: desktop, android or ios (default desktop)\n"
+           "  --dev-host           run as the desktop development host\n"
+           "  --seed N             seed of the random numbers (default: the time)\n"
+           "  --help               this text\n"
+           "\n"
+           "Exit status: 0 done, 1 a script check or the start failed, 2 bad command line.\n";
+}

@@ -1,0 +1,219 @@
+#include "platform/driver/RunLoop.h"
+
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/input/SdlEventSource.h"
+#include "platform/render/SdlRenderDevice.h"
+#include "platform/render/SdlWindow.h"
+
+#include <SDL.h>
+
+namespace {
+
+// How long a paused window sleeps waiting for an event before it looks again.
+constexpr int kPausedWaitMs = 250;
+constexpr float kPointsPerInch = 96;
+
+std::string SizeText(PixelSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+} // namespace
+
+Result<std::unique_ptr<RunLoop>> RunLoop::Create(const RunLoopOptions& options) {
+    if (options.headless) {
+        const PixelSize size = options.screen.value_or(kDefaultHeadlessScreen);
+        auto device = SdlRenderDevice::CreateHeadless(size.width, size.height);
+        if (!device) {
+            return MakeError("Headless screen " + SizeText(size) + ": " + device.error());
+        }
+        return std::unique_ptr<RunLoop>(new RunLoop(options, nullptr, std::move(device.value())));
+    }
+    // An editor left open should not keep the display awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    WindowOptions windowOptions;
+    windowOptions.title = options.title;
+    windowOptions.hidden = options.hiddenWindow;
+    auto window = SdlWindow::Create(windowOptions);
+    if (!window) {
+        return MakeError(window.error());
+    }
+    if (options.screen) {
+        window.value()->SetSizeInPixels(options.screen->width, options.screen->height);
+    }
+    auto device = SdlRenderDevice::CreateForWindow(*window.value());
+    if (!device) {
+        return MakeError("Window renderer: " + device.error());
+    }
+    return std::unique_ptr<RunLoop>(
+        new RunLoop(options, std::move(window.value()), std::move(device.value())));
+}
+
+RunLoop::RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> ownWindow,
+                 std::unique_ptr<SdlRenderDevice> ownDevice)
+    : window(std::move(ownWindow)), device(std::move(ownDevice)), frameTime(options.frameTime),
+      dpiFromOption(options.dpi.has_value()) {
+    const float dpi = options.dpi ? *options.dpi : window ? WindowDpi(*window) : kDefaultHeadlessDpi;
+    screen = std::make_unique<DeviceScreen>(*device, dpi);
+    SdlWindow* shownIn = window.get();
+    SdlRenderDevice* drawnBy = device.get();
+    events = std::make_unique<SdlEventSource>([shownIn, drawnBy]() -> ScreenMapping {
+        if (shownIn) {
+            return shownIn->Mapping();
+        }
+        const PixelSize size = drawnBy->ScreenSize();
+        return {1, 1, size.width, size.height};
+    });
+    engine = std::make_unique<Engine>(window ? Clock::Real() : Clock::Virtual(frameTime));
+    engine->SetScreen(screen.get());
+    engine->Provide(&input); // key-down queries: engine.Service<Input>().GetKeyDown(Key::Escape)
+    engine->SetRenderCallback([this] { Render(); });
+    engine->AddEndOfFrameHook([this] { FlushPreferences(); });
+    reportedSize = device->ScreenSize();
+    Log::Info(std::string(window ? "Window" : "Headless") + " screen " + SizeText(reportedSize) + " at " +
+              std::to_string(int(dpi)) + " dpi");
+}
+
+RunLoop::~RunLoop() {
+    Finish();
+}
+
+RenderDevice& RunLoop::Device() {
+    return *device;
+}
+
+float RunLoop::WindowDpi(const SdlWindow& window) {
+    float dpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window.Native());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+        return dpi;
+    }
+    return kPointsPerInch * window.Mapping().pixelsPerPointX;
+}
+
+bool RunLoop::StepFrame() {
+    if (!Running()) {
+        return false;
+    }
+    RunEngineFrame(nullptr, nullptr);
+    return Running();
+}
+
+void RunLoop::Run() {
+    while (StepFrame()) {
+    }
+}
+
+Status RunLoop::CaptureFrame(const std::string& path) {
+    if (!Running()) {
+        return MakeError("Screenshot " + path + ": the run is over");
+    }
+    Status status = MakeError("Screenshot " + path + ": no frame was drawn (the app is paused or quit)");
+    RunEngineFrame(&path, &status);
+    return status;
+}
+
+void RunLoop::RequestResize(int width, int height) {
+    if (window) {
+        device->Resize(width, height); // the window follows; its resize event reports the change
+        return;
+    }
+    InputEvent resized = InputEvent::Of(InputEventType::Resized);
+    resized.width = width;
+    resized.height = height;
+    input.Inject(resized);
+}
+
+double RunLoop::Seconds() const {
+    if (!window) {
+        return double(frames) * frameTime;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void RunLoop::Finish() {
+    if (finished) {
+        return;
+    }
+    finished = true;
+    engine->Shutdown();
+    FlushPreferences();
+}
+
+void RunLoop::RunEngineFrame(const std::string* capturePath, Status* captureStatus) {
+    ++frames;
+    WaitWhilePaused();
+    events->Poll(input);
+    input.BeginFrame();
+    HandleWindowEvents();
+    UpdatePause();
+    if (input.QuitRequested()) {
+        Log::Info("Quit requested");
+        stopped = true;
+        return;
+    }
+    if (!engine->Paused()) {
+        if (dispatch) {
+            dispatch(input);
+        }
+        engine->Step();
+        if (capturePath) {
+            *captureStatus = device->SaveScreenshot(*capturePath);
+        }
+        device->EndFrame();
+    }
+    stopped = stopped || engine->QuitRequested();
+}
+
+void RunLoop::WaitWhilePaused() {
+    if (window && engine->Paused()) {
+        SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+    }
+}
+
+void RunLoop::HandleWindowEvents() {
+    for (const InputEvent& event : input.FrameEvents()) {
+        if (event.type == InputEventType::Resized && !window &&
+            PixelSize{event.width, event.height} != device->ScreenSize()) {
+            device->Resize(event.width, event.height);
+        }
+    }
+    ReportScreenSize();
+}
+
+void RunLoop::ReportScreenSize() {
+    const PixelSize size = device->ScreenSize();
+    if (size == reportedSize) {
+        return;
+    }
+    reportedSize = size;
+    if (window && !dpiFromOption) {
+        screen->SetDpi(WindowDpi(*window)); // the window may have moved to another display
+    }
+    Log::Info("Screen size changed to " + SizeText(size));
+    if (screenChanged) {
+        screenChanged(size.width, size.height, screen->Dpi());
+    }
+}
+
+void RunLoop::UpdatePause() {
+    const bool paused = !input.HasFocus() || input.IsMinimised();
+    if (paused != engine->Paused()) {
+        Log::Info(paused ? "App paused" : "App resumed");
+        engine->SetPaused(paused);
+    }
+}
+
+void RunLoop::Render() {
+    if (draw) {
+        draw();
+    } else {
+        device->BeginFrame(clear);
+    }
+}
+
+void RunLoop::FlushPreferences() {
+    if (PreferenceStore* store = engine->FindService<PreferenceStore>()) {
+        (void)store->Flush(); // a failure is logged by the store, once per run of failures
+    }
+}
