@@ -111,6 +111,17 @@ TEST_F(UiColorPickerDragTest, SliderDragChangesOneChannelInWholeLevels) {
     EXPECT_EQ(green.HandlePosition(), (Vec2{want.g, 0.5f}));
 }
 
+TEST_F(UiColorPickerDragTest, TheHandleFollowsTheFirstSmallMove) {
+    const Vec2 press = PickerScene::PointIn(picker.svArea, {0.5f, 0.5f});
+    const Vec2 nudged = press + Vec2{3, -2}; // well under the drag threshold
+    scene.world.Down(press, kFinger);
+    scene.world.Frame();
+    scene.world.Move(nudged, kFinger);
+    scene.world.Frame();
+    EXPECT_EQ(picker.svArea.HandlePosition(), PickerScene::Normalised(picker.svArea, nudged));
+    EXPECT_EQ(scene.heard.size(), 2u);
+}
+
 TEST_F(UiColorPickerDragTest, ASecondFingerWaitsForTheFirst) {
     const Vec2 first = PickerScene::PointIn(picker.svArea, {0.25f, 0.25f});
     const Vec2 second = PickerScene::PointIn(picker.svArea, {0.75f, 0.75f});

@@ -21,7 +21,6 @@ void PickerDragArea::OnPointerDown(const PointerEvent& event) {
 
 void PickerDragArea::OnPointerUp(const PointerEvent& event) {
     // The area holds both the press and the drag, so every release lands here, after a drag too.
-    // Moves shorter than the drag threshold reach no handler: the release point picks them up.
     if (!event.cancelled) {
         Pick(event);
     }

@@ -18,7 +18,8 @@ class PickerDragArea : public Component, public PointerHandler {
 
     bool held() const { return activePointer >= 0; }
 
-    unsigned PointerKinds() const override { return kPress | kDrag; }
+    // The drag starts with the first move: the handle follows the finger from the first pixel.
+    unsigned PointerKinds() const override { return kPress | kDrag | kDragAtOnce; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     void OnBeginDrag(const PointerEvent& event) override;
