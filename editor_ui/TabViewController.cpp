@@ -1,6 +1,5 @@
 #include "editor_ui/TabViewController.h"
 
-#include "editor_ui/ColorPickerLink.h"
 #include "editor_ui/PointerController.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
@@ -8,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -168,7 +168,7 @@ void TabViewController::showRGB() {
     SetActiveIfSet(showRGBButton, false);
     // Delayed calls run only on an active object; a hidden picker refreshes when it is shown again.
     if (colorPicker && colorPicker->Object().ActiveInHierarchy()) {
-        ColorPickerLink* picker = colorPicker;
+        ColorPicker* picker = colorPicker;
         colorPicker->Invoke("UpdateUI", kUpdateUIDelay, [picker] { picker->UpdateUI(); });
     }
 }
