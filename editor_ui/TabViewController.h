@@ -93,6 +93,8 @@ class TabViewController : public Component, public EditorLink {
   private:
     TabIcon& MakeIcon(const Tab& tab);
     void PlaceIcon(TabIcon& icon, int32_t index) const;
+    void Connect(TabIcon& icon, Tab& tab, int32_t index,
+                 std::function<void(const std::string&)> changeTabFunction);
     void ShowTab(Tab& tab);
     bool ValidTab(int32_t index) const;
 };
