@@ -5,6 +5,7 @@
 
 #include "localisation/LanguageTable.h"
 #include "localisation/Local.h"
+#include "localisation/LocalisationSetup.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ResourceStore.h"
@@ -214,7 +215,7 @@ TEST_P(ButtonTextsTest, FitTheirButtonsInTheRealFonts) {
     ResourceStore* content = ShippedContent();
     ASSERT_NE(content, nullptr);
     LogCapture log;
-    Local local({[content](const std::string& path) { return content->LoadText(path); }, std::string(GetParam())});
+    Local local(LocalisationSetup::Sources(*content, std::string(GetParam())));
     ASSERT_EQ(local.Code(), code);
 
     UiHarness world(int(BUTTON_SIZE.x) * COLUMNS, int(BUTTON_SIZE.y) * ROWS, true);
