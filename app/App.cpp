@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include "app/ShowcaseScene.h"
-#include "localisation/Local.h"
+#include "localisation/LocalisationSetup.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/driver/CommandLine.h"
@@ -163,10 +163,9 @@ void App::ProvideServices(Engine& engine) {
     engine.Provide(platform.get());
     if (resources) {
         engine.SetResources(&*resources);
-        ResourceStore* store = &*resources;
-        Local::UseSources(
-            {[store](const std::string& path) { return store->LoadText(path); }, platform->Language()});
     }
+    // Even without resources, so that every text asked for is a logged missing key.
+    LocalisationSetup::UseEngineSources(engine);
     engine.Provide<NativeGallery>(&gallery);
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {

@@ -24,11 +24,9 @@ namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-// Levels a colour channel may differ by; alpha is not compared. The headless screen keeps an alpha
-// channel that the window's does not, and SDL's blending rounds differently into it, so blended
-// edges (text, rounded corners) may come out a level or two apart. Anything drawn in another
-// place, size or face differs by far more.
-constexpr int kTolerance = 2;
+// Levels a colour channel may differ by; alpha is not compared. The software renderer draws the same
+// pixels into the headless screen and into the window, so none.
+constexpr int kTolerance = 0;
 
 int RunShell(const std::string& command) {
     const int status = std::system(command.c_str());

@@ -26,9 +26,10 @@ SDL_Rect ToSdl(const DeviceRect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
-// A software renderer drawing into a new RGBA surface; both or neither are made.
+// A software renderer drawing into a new opaque surface; both or neither are made. The screen has no
+// alpha channel, like a window's, so blending rounds the same way and both give the same pixels.
 Result<std::pair<SDL_Renderer*, SDL_Surface*>> MakeSoftwareScreen(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
         return MakeError(SdlError("Headless screen " + std::to_string(width) + "x" + std::to_string(height)));
     }
