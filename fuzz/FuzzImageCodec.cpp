@@ -1,0 +1,36 @@
+// Fuzzes the picture reader: the header read of PNG and JPEG files and, for pictures of modest size,
+// the full decode. A decoded texture must have the size and format the header promised.
+
+#include "FuzzCheck.h"
+#include "platform/ImageCodec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace {
+
+// Larger headers are still read, but decoding them would spend the run on clearing big buffers
+// rather than on the parser; the codec's own limit is covered by its tests.
+constexpr size_t kMaxFuzzPixels = size_t{1} << 20;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::span<const uint8_t> bytes(data, size);
+    Result<ImageInfo> info = ImageCodec::ReadImageInfo(bytes, "fuzz input");
+    if (!info) {
+        return 0;
+    }
+    FuzzCheck(info->width > 0 && info->height > 0, "a header read gives a positive size");
+    if (static_cast<size_t>(info->width) * static_cast<size_t>(info->height) > kMaxFuzzPixels) {
+        return 0;
+    }
+    Result<Texture> texture = ImageCodec::DecodeImage(bytes, "fuzz input");
+    if (texture) {
+        FuzzCheck(texture->width() == info->width && texture->height() == info->height,
+                  "a decoded picture has the size of its header");
+        FuzzCheck(texture->format() == info->DecodedFormat(), "a decoded picture has the promised format");
+    }
+    return 0;
+}
