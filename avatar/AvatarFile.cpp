@@ -62,6 +62,12 @@ const Json* ArrayAt(const Json& object, const char* key, std::string& fault, con
     return &*found;
 }
 
+// A wrong value as the message shows it: scalars as written, arrays and objects by their type only,
+// since writing a deeply nested value out recurses once per level.
+std::string Describe(const Json& value) {
+    return value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+}
+
 std::string Position(const char* array, std::size_t index) {
     return std::string(array) + " entry " + std::to_string(index + 1) + ": ";
 }
@@ -88,7 +94,7 @@ bool ReadParts(const Json& root, AvatarRecord& record) {
         for (const Json& value : *ids) {
             std::optional<std::int32_t> id = ReadId(value);
             if (!id) {
-                record.fault = where + "part id " + value.dump() + " is not a 32-bit integer";
+                record.fault = where + "part id " + Describe(value) + " is not a 32-bit integer";
                 return false;
             }
             record.layers.back().parts.push_back(*id);
@@ -119,7 +125,7 @@ void ReadColors(const Json& root, AvatarRecord& record) {
         for (std::size_t k = 0; k < 4; ++k) {
             std::optional<float> component = ReadComponent((*color)[k]);
             if (!component) {
-                record.fault = where + "colour component " + (*color)[k].dump() + " is not a number";
+                record.fault = where + "colour component " + Describe((*color)[k]) + " is not a number";
                 return;
             }
             c[k] = *component;
@@ -157,7 +163,7 @@ Result<AvatarRecord> AvatarFile::Parse(std::string_view text) {
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // parse_error, or out_of_range for 1e39
         return MakeError(std::string("not JSON (") + error.what() + ")");
     }
     if (!root.is_object()) {

@@ -4,15 +4,24 @@
 
 namespace {
 
-// All text content below a node, entities already resolved by the parser, in document order.
-void AppendInnerText(const pugi::xml_node& node, std::string& text) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        } else if (child.type() == pugi::node_element) {
-            AppendInnerText(child, text);
+// All text content below a node, entities already resolved by the parser, in document order. The
+// walk is pugixml's own, which loops rather than recursing, so deep nesting cannot exhaust the stack.
+class InnerText : public pugi::xml_tree_walker {
+  public:
+    std::string text;
+
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            text += node.value();
         }
+        return true;
     }
+};
+
+void AppendInnerText(pugi::xml_node node, std::string& text) {
+    InnerText walker;
+    node.traverse(walker);
+    text += walker.text;
 }
 
 // Whitespace-only texts are kept: a text is taken as it stands.

@@ -116,7 +116,7 @@ Status PreferenceStore::Parse(const std::string& text) {
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // parse_error, or out_of_range for 1e400
         return MakeError(std::string("it is not JSON: ") + error.what());
     }
     if (!root.is_object()) {
