@@ -1,0 +1,174 @@
+#include "editor_ui/PaletteTab.h"
+
+#include "editor_ui/TabIcon.h"
+#include "editor_ui/TableCell.h"
+#include "editor_ui/tests/TabBarScene.h"
+
+#include "platform/ResourceStore.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kHairPalette = 5, kAccGrid = 6, kAccPalette = 7;
+constexpr RgbaColor kOrange{1, 0.5f, 0, 1};
+constexpr RgbaColor kBlue{0.2f, 0.4f, 0.6f, 1};
+constexpr RgbaColor kGreen{0.1f, 0.9f, 0.3f, 1};
+constexpr RgbaColor kGrey{0.5f, 0.5f, 0.5f, 1};
+
+class PaletteTabTest : public ::testing::Test {
+  protected:
+    PaletteTabTest() { scene.Start(); }
+
+    Layer& Acc() { return scene.avatar.LayerOf("acc"); }
+    std::vector<std::string> SwatchLabels() const {
+        std::vector<std::string> labels;
+        for (SceneObject* swatch : scene.Swatches()) {
+            labels.push_back(swatch->GetComponentInChildren<UiText>()->text());
+        }
+        return labels;
+    }
+
+    TabBarScene scene;
+};
+
+TEST_F(PaletteTabTest, SeveralWornPartsAreOfferedForColouringFirst) {
+    for (int part : {1, 3, 5}) {
+        Acc().SetPart(part);
+    }
+    scene.TapIcon(kAccPalette);
+
+    EXPECT_EQ(scene.grid->ContentTitle(), "temp_selected");
+    ASSERT_EQ(scene.grid->ContentCount(), 3);
+    ResourceStore& resources = scene.avatar.Resources();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scene.grid->ContentAt(i), resources.LoadSprite("p/acc_" + std::to_string(2 * i + 1)));
+        // Nothing is unlocked under the chooser's title; there are no marks.
+        TableCell* cell = scene.CellShowing(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetImage()->color(), kGrey);
+        EXPECT_FALSE(cell->GetSelecter()->Enabled());
+    }
+    EXPECT_TRUE(scene.content->ActiveSelf());
+    EXPECT_FALSE(scene.picker->Object().ActiveSelf());
+    // The chooser borrows the palette tab's icon, which stays the selected one.
+    EXPECT_EQ(scene.bar->currentTab, kAccPalette);
+    EXPECT_EQ(scene.IconOf(kAccPalette).Transform->localScale(), (Vec3{1.18f, 1.18f, 1.18f}));
+
+    scene.GetLayers().changeColor("acc_3", kGreen);
+    scene.TapTile(1);
+    EXPECT_EQ(scene.GetLayers().PaletteTag, "acc_3");
+    EXPECT_FALSE(scene.content->ActiveSelf());
+    EXPECT_TRUE(scene.picker->Object().ActiveSelf());
+    scene.Frame(); // the first colour set of the run waits a moment
+    ASSERT_FALSE(scene.picker->sets.empty());
+    EXPECT_EQ(scene.picker->sets.back().color, kGreen);
+}
+
+TEST_F(PaletteTabTest, ChoosesTheTagToColour) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        int icon;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"multiselect, nothing worn", [] {}, kAccPalette, "acc"},
+        {"multiselect, one part worn", [this] { Acc().SetPart(3); }, kAccPalette, "acc_3"},
+        {"single select, a part worn", [this] { scene.avatar.LayerOf("hair").SetPart(2); }, kHairPalette,
+         "hair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        scene.TapIcon(c.icon);
+        EXPECT_EQ(scene.GetLayers().PaletteTag, c.tag);
+        EXPECT_TRUE(scene.picker->Object().ActiveSelf());
+        EXPECT_FALSE(scene.content->ActiveSelf());
+    }
+}
+
+TEST_F(PaletteTabTest, OneSwatchPerDistinctColourOfTheColourisedLayers) {
+    Layers& layers = scene.GetLayers();
+    layers.changeColor("skin", kOrange); // body and ears
+    layers.changeColor("hair", kOrange);
+    layers.changeColor("iris", kBlue);
+    scene.TapIcon(kHairPalette);
+    EXPECT_EQ(SwatchLabels(), (std::vector<std::string>{"255\n127\n0", "51\n102\n153"}));
+    EXPECT_EQ(scene.Swatches()[0]->GetComponent<UiImage>()->color(), kOrange);
+    EXPECT_EQ(scene.Swatches()[1]->GetComponent<UiImage>()->color(), kBlue);
+    EXPECT_TRUE(scene.Swatches()[0]->ActiveSelf());
+
+    // Opening again rebuilds them: one set, with the colours of the moment.
+    layers.changeColor("hair", kGreen);
+    scene.TapIcon(kHairPalette);
+    scene.Frame();
+    EXPECT_EQ(scene.colors->ChildCount(), 3u);
+    EXPECT_EQ(SwatchLabels(), (std::vector<std::string>{"255\n127\n0", "51\n102\n153", "25\n229\n76"}));
+}
+
+TEST_F(PaletteTabTest, ATappedSwatchColoursTheTagThroughThePicker) {
+    Layers& layers = scene.GetLayers();
+    layers.changeColor("iris", kBlue);
+    scene.TapIcon(kAccPalette);
+    scene.Frame();
+    ASSERT_EQ(scene.Swatches().size(), 1u);
+    // The swatch sits at the swatch container's lower-left corner.
+    scene.Tap({50, 50});
+    ASSERT_FALSE(scene.picker->sets.empty());
+    const FakeColorPicker::Set& set = scene.picker->sets.back();
+    EXPECT_EQ(set.color, kBlue);
+    EXPECT_TRUE(set.updateSV && set.updateSliders && set.updateHex && set.updateHue);
+    EXPECT_EQ(Acc().GetColor("acc"), kBlue);
+}
+
+TEST_F(PaletteTabTest, OnlyTheFirstOpeningOfTheRunWaits) {
+    scene.GetLayers().changeColor("hair", kOrange);
+    scene.bar->ChangeTab(kHairPalette);
+    EXPECT_TRUE(scene.picker->sets.empty());
+    EXPECT_TRUE(PaletteTab::init);
+    scene.Frame();
+    ASSERT_EQ(scene.picker->sets.size(), 1u);
+    EXPECT_EQ(scene.picker->sets[0].color, kOrange);
+
+    // Another palette tab, later: at once. The picker's report reaches the avatar's colour call for
+    // the tag now on show, and the hair keeps its colour.
+    scene.GetLayers().changeColor("acc", kBlue);
+    scene.bar->ChangeTab(kAccPalette);
+    ASSERT_EQ(scene.picker->sets.size(), 2u);
+    EXPECT_EQ(scene.picker->sets[1].color, kBlue);
+    EXPECT_EQ(Acc().GetColor("acc"), kBlue);
+    EXPECT_EQ(scene.avatar.LayerOf("hair").GetColor("hair"), kOrange);
+}
+
+TEST_F(PaletteTabTest, ATagWithoutColourOpensAtWhite) {
+    scene.TapIcon(kAccPalette);
+    scene.Frame();
+    ASSERT_EQ(scene.picker->sets.size(), 1u);
+    EXPECT_EQ(scene.picker->sets[0].color, RgbaColor::white);
+    EXPECT_EQ(Acc().GetColor("acc"), RgbaColor::white);
+}
+
+TEST(PaletteTabLabelTest, ChannelsAsWholeNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<RgbaColor, const char*> cases[] = {
+        {kOrange, "255\n127\n0"},
+        {{0.999f, 0.001f, 1, 0}, "254\n0\n255"},
+        {{-0.5f, 2, nan, 1}, "-127\n510\n0"},
+        {{1e30f, -1e30f, 0, 1}, "2147483647\n-2147483648\n0"},
+    };
+    for (auto [color, label] : cases) {
+        EXPECT_EQ(PaletteTab::SwatchLabel(color), label);
+    }
+}
+
+} // namespace
