@@ -28,6 +28,13 @@ constexpr std::array<std::string_view, 23> AllCodes() {
 
 constexpr std::array<std::string_view, 23> ALL_CODES = AllCodes();
 
+// The table codes that are not the language's standard tag.
+constexpr std::pair<std::string_view, std::string_view> NONSTANDARD_CODES[] = {
+    {"by", "be"},
+    {"ua", "uk"},
+    {"sv", "sl"},
+};
+
 } // namespace
 
 std::string LanguageTable::CodeFor(std::string_view deviceLanguage) {
@@ -41,4 +48,18 @@ std::string LanguageTable::CodeFor(std::string_view deviceLanguage) {
 
 const std::array<std::string_view, 23>& LanguageTable::Codes() {
     return ALL_CODES;
+}
+
+std::string LanguageTable::LanguageTag(std::string_view code) {
+    for (const auto& [tableCode, tag] : NONSTANDARD_CODES) {
+        if (tableCode == code) {
+            return std::string(tag);
+        }
+    }
+    for (std::string_view known : ALL_CODES) {
+        if (known == code) {
+            return std::string(code);
+        }
+    }
+    return {};
 }

@@ -12,4 +12,7 @@ class LanguageTable {
     static std::string CodeFor(std::string_view deviceLanguage);
     // Every code that has a table, "en" first.
     static const std::array<std::string_view, 23>& Codes();
+    // The BCP 47 tag of a table's language ("ja", "be" for "by", "uk" for "ua", "sl" for "sv"), the
+    // hint text layout picks faces and shaping rules by; empty for a code that has no table.
+    static std::string LanguageTag(std::string_view code);
 };

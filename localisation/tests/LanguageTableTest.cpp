@@ -28,3 +28,13 @@ TEST(LanguageTableTest, TwentyThreeDistinctCodesEnglishFirst) {
         EXPECT_EQ(code.size(), 2u) << code;
     }
 }
+
+TEST(LanguageTableTest, TableCodesGiveStandardLanguageTags) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"by", "be"}, {"ua", "uk"}, {"sv", "sl"}, {"ja", "ja"}, {"ko", "ko"},
+        {"ar", "ar"}, {"th", "th"}, {"en", "en"}, {"zz", ""},   {"", ""},
+    };
+    for (const auto& [code, tag] : cases) {
+        EXPECT_EQ(LanguageTable::LanguageTag(code), tag) << code;
+    }
+}
