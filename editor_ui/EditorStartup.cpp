@@ -1,6 +1,5 @@
 #include "editor_ui/EditorStartup.h"
 
-#include "editor_ui/ColorPickerLink.h"
 #include "editor_ui/GridTab.h"
 #include "editor_ui/PaletteTab.h"
 #include "editor_ui/TabViewController.h"
@@ -10,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ResourceStore.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiButton.h"
 
 #include <memory>
@@ -59,7 +59,7 @@ void EditorStartup::Run(Layers& layers, TabViewController& tabViewController) {
 void EditorStartup::AddTabs(Layers& layers, TabViewController& tabViewController) {
     ResourceStore& resources = layers.GetEngine().Resources();
     auto changeLayer = [&layers](const std::string& title) { layers.changeLayer(title); };
-    ColorPickerLink* picker = ComponentOn<ColorPickerLink>(layers.colorPicker);
+    ColorPicker* picker = ComponentOn<ColorPicker>(layers.colorPicker);
     UiButton* swatch = ComponentOn<UiButton>(layers.swatchTemplate);
     for (const auto& layer : layers.layersDictionary) {
         const std::string& title = layer->GetTitle();

@@ -1,6 +1,5 @@
 #include "editor_ui/PaletteTab.h"
 
-#include "editor_ui/ColorPickerLink.h"
 #include "editor_ui/TabViewController.h"
 
 #include "avatar/Layer.h"
@@ -10,6 +9,7 @@
 #include "platform/Awaitables.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -33,7 +33,7 @@ std::string WholeNumber(float value) {
 }
 
 // The picker is handed its colour after a wait; the task lives on the picker's object.
-FrameTask SetColorLater(ColorPickerLink* picker, RgbaColor color, float delayTime) {
+FrameTask SetColorLater(ColorPicker* picker, RgbaColor color, float delayTime) {
     co_await WaitSeconds(delayTime);
     picker->SetColor(color);
 }
@@ -48,7 +48,7 @@ template <class T> T* OwnOrChild(SceneObject& object) {
 } // namespace
 
 PaletteTab::PaletteTab(Layers& layers, std::string title, std::shared_ptr<Sprite> icon, Layer& layer,
-                       ColorPickerLink* colorPicker, SceneObject* colorsContainer, UiButton* swatchTemplate)
+                       ColorPicker* colorPicker, SceneObject* colorsContainer, UiButton* swatchTemplate)
     : Tab(layers, std::move(title), std::move(icon)), myLayer(&layer), colorPicker(colorPicker),
       colorsContainer(colorsContainer), swatchTemplate(swatchTemplate) {}
 
@@ -136,7 +136,7 @@ void PaletteTab::MakeSwatch(RgbaColor color) {
     if (UiText* label = OwnOrChild<UiText>(copy)) {
         label->SetText(SwatchLabel(color));
     }
-    ColorPickerLink* picker = colorPicker;
+    ColorPicker* picker = colorPicker;
     copy.GetComponent<UiButton>()->AddClickListener([picker, color] {
         if (picker) {
             picker->SetColor(color);

@@ -4,7 +4,7 @@
 // worn), fills the swatch container with one button per distinct colour the colourised layers hold,
 // tells the avatar controller which tag the picker edits (Layers::PaletteTag) and shows the colour
 // picker set to the tag's colour. Every colour the picker then takes reaches Layers::changeColor
-// through the picker's colour-changed listeners, which the scene connects.
+// through the picker's colour-changed notification (onColorChanged), which the scene connects.
 
 #include "editor_ui/GridTab.h"
 #include "editor_ui/Tab.h"
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class ColorPickerLink;
+class ColorPicker;
 class Layer;
 class SceneObject;
 class UiButton;
@@ -31,7 +31,7 @@ class PaletteTab : public Tab {
 
     // `swatchTemplate`: an inactive button with an image and a text label among its children.
     PaletteTab(Layers& layers, std::string title, std::shared_ptr<Sprite> icon, Layer& layer,
-               ColorPickerLink* colorPicker, SceneObject* colorsContainer, UiButton* swatchTemplate);
+               ColorPicker* colorPicker, SceneObject* colorsContainer, UiButton* swatchTemplate);
 
     // With a tab bar: opens the palette, or the part chooser first; without one only deselects.
     void Select(TabViewController* tabViewController) override;
@@ -46,7 +46,7 @@ class PaletteTab : public Tab {
     // The tab bar that last selected the tab; null after a deselection.
     TabViewController* tabViewController = nullptr;
     Layer* myLayer;
-    ColorPickerLink* colorPicker;
+    ColorPicker* colorPicker;
     // Preview paths "p/<title>_<n>" of the parts last offered for colouring.
     std::vector<std::string> selected;
     SceneObject* colorsContainer;

@@ -1,6 +1,5 @@
 #include "editor_ui/TabViewController.h"
 
-#include "editor_ui/ColorPickerLink.h"
 #include "editor_ui/PointerController.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
@@ -8,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -40,20 +40,15 @@ Tab& TabViewController::AddTab(std::unique_ptr<Tab> tab,
     assert(tab && "AddTab needs a tab");
     Tab& added = *tab;
     tabs.push_back(std::move(tab));
-    TabIcon& icon = MakeIcon(added);
-    PlaceIcon(icon, tabsNum);
-    added.tabIcon = &icon;
-    UiButton* button = icon.Button ? icon.Button : icon.Object().GetComponent<UiButton>();
-    if (button) {
-        const int32_t index = tabsNum;
-        button->AddClickListener([this, &added, index, change = std::move(changeTabFunction)] {
-            if (change) {
-                change(added.GetTitle());
-            }
-            ChangeTab(index);
-        });
+    if (iconTemplate && iconsContainer) {
+        TabIcon& icon = MakeIcon(added);
+        PlaceIcon(icon, tabsNum);
+        added.tabIcon = &icon;
+        Connect(icon, added, tabsNum, std::move(changeTabFunction));
     } else {
-        Log::Error("The tab icon of \"" + added.GetTitle() + "\" has no button; it cannot be tapped");
+        assert(false && "the scene sets TabViewController::iconTemplate and iconsContainer");
+        Log::Error("The tab bar has no icon template or container: \"" + added.GetTitle() +
+                   "\" gets no icon");
     }
     currentTab = tabsNum;
     ++tabsNum;
@@ -65,9 +60,23 @@ Tab& TabViewController::AddTab(std::unique_ptr<Tab> tab,
     return added;
 }
 
+void TabViewController::Connect(TabIcon& icon, Tab& tab, int32_t index,
+                                std::function<void(const std::string&)> changeTabFunction) {
+    UiButton* button = icon.Button ? icon.Button : icon.Object().GetComponent<UiButton>();
+    if (!button) {
+        Log::Error("The tab icon of \"" + tab.GetTitle() + "\" has no button; it cannot be tapped");
+        return;
+    }
+    // The change function runs first, so the tab's layer is current when the tab fills the grid.
+    button->AddClickListener([this, &tab, index, change = std::move(changeTabFunction)] {
+        if (change) {
+            change(tab.GetTitle());
+        }
+        ChangeTab(index);
+    });
+}
+
 TabIcon& TabViewController::MakeIcon(const Tab& tab) {
-    assert(iconTemplate && iconsContainer &&
-           "the scene sets TabViewController::iconTemplate and iconsContainer");
     SceneObject& copy = iconTemplate->Object().Clone(*iconsContainer);
     copy.SetName("Icon " + tab.GetTitle());
     TabIcon& icon = *copy.GetComponent<TabIcon>();
@@ -168,7 +177,7 @@ void TabViewController::showRGB() {
     SetActiveIfSet(showRGBButton, false);
     // Delayed calls run only on an active object; a hidden picker refreshes when it is shown again.
     if (colorPicker && colorPicker->Object().ActiveInHierarchy()) {
-        ColorPickerLink* picker = colorPicker;
+        ColorPicker* picker = colorPicker;
         colorPicker->Invoke("UpdateUI", kUpdateUIDelay, [picker] { picker->UpdateUI(); });
     }
 }

@@ -7,8 +7,9 @@
 //
 // Scene set-up: an inactive icon template carrying a TabIcon; the bar's content object
 // (iconsContainer, parent of the icons); the part grid with its scroll view and content object; the
-// colour picker; the pointer; the two slider buttons (connected to showRGB and hideRGB) and the slider
-// groups (RGBS).
+// colour picker (its object holds the swatch container, so both show and hide together); the
+// pointer; the two slider buttons (connected to showRGB and hideRGB) and the slider rows (RGBS, the
+// picker's own ColorPicker::RGBS).
 
 #include "avatar/EditorLink.h"
 
@@ -21,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-class ColorPickerLink;
+class ColorPicker;
 class PointerController;
 class ScrollView;
 class Tab;
@@ -40,7 +41,7 @@ class TabViewController : public Component, public EditorLink {
     SceneObject* iconsContainer = nullptr;
     // The part grid's content object (the grid's own partsContainerTransform).
     SceneObject* partsContainerTransform = nullptr;
-    ColorPickerLink* colorPicker = nullptr;
+    ColorPicker* colorPicker = nullptr;
     ScrollView* contentScrollRect = nullptr;
     PointerController* tabPointer = nullptr;
     TableViewController* tableViewController = nullptr;
@@ -92,6 +93,8 @@ class TabViewController : public Component, public EditorLink {
   private:
     TabIcon& MakeIcon(const Tab& tab);
     void PlaceIcon(TabIcon& icon, int32_t index) const;
+    void Connect(TabIcon& icon, Tab& tab, int32_t index,
+                 std::function<void(const std::string&)> changeTabFunction);
     void ShowTab(Tab& tab);
     bool ValidTab(int32_t index) const;
 };

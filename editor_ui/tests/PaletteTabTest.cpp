@@ -24,6 +24,22 @@ constexpr RgbaColor kBlue{0.2f, 0.4f, 0.6f, 1};
 constexpr RgbaColor kGreen{0.1f, 0.9f, 0.3f, 1};
 constexpr RgbaColor kGrey{0.5f, 0.5f, 0.5f, 1};
 
+// What the picker shows: its hexadecimal row and the places of its handles.
+struct Display {
+    std::string hex;
+    Vec2 area, hue, red, green, blue;
+    friend bool operator==(const Display&, const Display&) = default;
+};
+
+Display Shown(const ColorPicker& picker) {
+    return {picker.hexText->text(),
+            picker.svArea.HandlePosition(),
+            picker.hueBar.HandlePosition(),
+            picker.channels[ColorPicker::kRed].HandlePosition(),
+            picker.channels[ColorPicker::kGreen].HandlePosition(),
+            picker.channels[ColorPicker::kBlue].HandlePosition()};
+}
+
 class PaletteTabTest : public ::testing::Test {
   protected:
     PaletteTabTest() { scene.Start(); }
@@ -70,8 +86,7 @@ TEST_F(PaletteTabTest, SeveralWornPartsAreOfferedForColouringFirst) {
     EXPECT_FALSE(scene.content->ActiveSelf());
     EXPECT_TRUE(scene.picker->Object().ActiveSelf());
     scene.Frame(); // the first colour set of the run waits a moment
-    ASSERT_FALSE(scene.picker->sets.empty());
-    EXPECT_EQ(scene.picker->sets.back().color, kGreen);
+    EXPECT_EQ(scene.picker->CurrentColor(), kGreen);
 }
 
 TEST_F(PaletteTabTest, ChoosesTheTagToColour) {
@@ -122,30 +137,32 @@ TEST_F(PaletteTabTest, ATappedSwatchColoursTheTagThroughThePicker) {
     scene.TapIcon(kAccPalette);
     scene.Frame();
     ASSERT_EQ(scene.Swatches().size(), 1u);
-    // The swatch sits at the swatch container's lower-left corner.
-    scene.Tap({50, 50});
-    ASSERT_FALSE(scene.picker->sets.empty());
-    const FakeColorPicker::Set& set = scene.picker->sets.back();
-    EXPECT_EQ(set.color, kBlue);
-    EXPECT_TRUE(set.updateSV && set.updateSliders && set.updateHex && set.updateHue);
+    scene.Tap(scene.Swatches()[0]->Layout().WorldRect().center());
+    EXPECT_EQ(scene.picker->CurrentColor(), kBlue);
+    ASSERT_FALSE(scene.heard.empty());
+    EXPECT_EQ(scene.heard.back(), kBlue);
     EXPECT_EQ(Acc().GetColor("acc"), kBlue);
+    // Every part of the picker followed the colour: a full refresh changes nothing.
+    const Display shown = Shown(*scene.picker);
+    scene.picker->UpdateUI();
+    EXPECT_EQ(Shown(*scene.picker), shown);
+    EXPECT_EQ(shown.hex, "#336699");
 }
 
 TEST_F(PaletteTabTest, OnlyTheFirstOpeningOfTheRunWaits) {
     scene.GetLayers().changeColor("hair", kOrange);
     scene.bar->ChangeTab(kHairPalette);
-    EXPECT_TRUE(scene.picker->sets.empty());
+    EXPECT_TRUE(scene.heard.empty());
     EXPECT_TRUE(PaletteTab::init);
     scene.Frame();
-    ASSERT_EQ(scene.picker->sets.size(), 1u);
-    EXPECT_EQ(scene.picker->sets[0].color, kOrange);
+    EXPECT_EQ(scene.heard, (std::vector<RgbaColor>{kOrange}));
 
     // Another palette tab, later: at once. The picker's report reaches the avatar's colour call for
     // the tag now on show, and the hair keeps its colour.
     scene.GetLayers().changeColor("acc", kBlue);
     scene.bar->ChangeTab(kAccPalette);
-    ASSERT_EQ(scene.picker->sets.size(), 2u);
-    EXPECT_EQ(scene.picker->sets[1].color, kBlue);
+    EXPECT_EQ(scene.heard, (std::vector<RgbaColor>{kOrange, kBlue}));
+    EXPECT_EQ(scene.picker->CurrentColor(), kBlue);
     EXPECT_EQ(Acc().GetColor("acc"), kBlue);
     EXPECT_EQ(scene.avatar.LayerOf("hair").GetColor("hair"), kOrange);
 }
@@ -153,8 +170,7 @@ TEST_F(PaletteTabTest, OnlyTheFirstOpeningOfTheRunWaits) {
 TEST_F(PaletteTabTest, ATagWithoutColourOpensAtWhite) {
     scene.TapIcon(kAccPalette);
     scene.Frame();
-    ASSERT_EQ(scene.picker->sets.size(), 1u);
-    EXPECT_EQ(scene.picker->sets[0].color, RgbaColor::white);
+    EXPECT_EQ(scene.heard, (std::vector<RgbaColor>{RgbaColor::white}));
     EXPECT_EQ(Acc().GetColor("acc"), RgbaColor::white);
 }
 

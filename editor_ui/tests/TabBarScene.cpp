@@ -107,7 +107,7 @@ void TabBarScene::MakeBar(SceneObject& canvas) {
     bar->tabPointer = pointer;
     showButton = &canvas.CreateChild("ShowRGB");
     hideButton = &canvas.CreateChild("HideRGB");
-    sliders = {&canvas.CreateChild("R"), &canvas.CreateChild("G")};
+    sliders = picker->RGBS;
     bar->showRGBButton = showButton;
     bar->hideRGBButton = hideButton;
     bar->RGBS = sliders;
@@ -133,17 +133,23 @@ void TabBarScene::MakeGrid(SceneObject& canvas) {
 }
 
 void TabBarScene::MakePicker(SceneObject& canvas, Layers& layers) {
-    SceneObject& pickerObject = Pinned(canvas, "Picker", {0, 0}, {0, 0}, {kWidth, kAreaTop});
-    picker = &pickerObject.AddComponent<FakeColorPicker>();
-    picker->AddColorChangedListener([&layers](RgbaColor c) { layers.changeColor(c); });
-    colors = &Pinned(pickerObject, "Colors", {0, 0}, {0, 0}, {kWidth, 200});
+    SceneObject& area = Pinned(canvas, "PickerArea", {0, 0}, {0, 0}, {kWidth, kAreaTop});
+    picker = &ColorPicker::Build(area);
+    picker->onColorChanged.AddListener([this, &layers](RgbaColor c) {
+        heard.push_back(c);
+        layers.changeColor(c);
+    });
+    // Right of the picker, top-aligned with it.
+    colors = &Pinned(picker->Object(), "Colors", {1, 1}, {0, 0}, {200, 200});
+    colors->Layout().SetPivot({0, 1});
+    colors->Layout().SetAnchoredPosition({20, 0});
 
     SceneObject& swatch = Pinned(canvas, "Swatch", {0, 0}, {0, 0}, {100, 100});
     swatch.SetActive(false);
     swatch.AddComponent<UiImage>();
     swatch.AddComponent<UiButton>();
     Stretched(swatch, "Label").Object().AddComponent<UiText>();
-    layers.colorPicker = &pickerObject;
+    layers.colorPicker = &picker->Object();
     layers.colorsContainer = colors;
     layers.swatchTemplate = &swatch;
 }

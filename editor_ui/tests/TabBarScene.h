@@ -8,16 +8,18 @@
 //   icon k        x 20 + 220 k .. 220 + 220 k, y 860 .. 1060 (screen pixels, y up)
 //   grid tile n   5 per row: tiles 168 wide at a pitch of 208, the first row's top 40 below y = 840
 //
-// The picker's colour-changed listeners reach Layers::changeColor, as the app's scene connects them.
+// The picker is the real widget; its colour-changed notification reaches Layers::changeColor, as the
+// app's scene connects it, and every colour it reports is kept in `heard`. The swatch container is a
+// child of the picker's object, to the right of the picker, so it shows and hides with it.
 
 #include "avatar/tests/support/AvatarScene.h"
 #include "editor_ui/PointerController.h"
 #include "editor_ui/TabViewController.h"
 #include "editor_ui/TableViewController.h"
-#include "editor_ui/tests/FakeColorPicker.h"
 
 #include "platform/input/Input.h"
 #include "platform/render/SdlRenderDevice.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 
@@ -72,7 +74,8 @@ class TabBarScene {
     TableViewController* grid = nullptr;
     ScrollView* scroll = nullptr;
     SceneObject* content = nullptr;
-    FakeColorPicker* picker = nullptr;
+    ColorPicker* picker = nullptr;
+    std::vector<RgbaColor> heard;
     SceneObject* colors = nullptr;
     PointerController* pointer = nullptr;
     SceneObject* showButton = nullptr;

@@ -6,11 +6,13 @@
 #include "editor_ui/tests/TabBarScene.h"
 
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -104,6 +106,12 @@ TEST_F(TabViewTest, FindsTabsByExactTitle) {
 
 TEST_F(TabViewTest, ChannelSlidersShowAndHide) {
     scene.TapIcon(kHairPalette); // the picker is on show
+    // A colour whose hexadecimal row was left behind: only a refresh brings it up to date.
+    constexpr RgbaColor kBlue{0.2f, 0.4f, 0.6f, 1};
+    scene.picker->SetColor(kBlue, true, true, false, true);
+    const std::string stale = scene.picker->hexText->text();
+    ASSERT_NE(stale, ColorPicker::HexText(kBlue));
+
     scene.bar->showRGB();
     for (SceneObject* slider : scene.sliders) {
         EXPECT_TRUE(slider->ActiveSelf());
@@ -111,9 +119,9 @@ TEST_F(TabViewTest, ChannelSlidersShowAndHide) {
     EXPECT_TRUE(scene.hideButton->ActiveSelf());
     EXPECT_FALSE(scene.showButton->ActiveSelf());
     // The picker refreshes a moment later, not at once.
-    EXPECT_EQ(scene.picker->refreshes, 0);
+    EXPECT_EQ(scene.picker->hexText->text(), stale);
     scene.Frame();
-    EXPECT_EQ(scene.picker->refreshes, 1);
+    EXPECT_EQ(scene.picker->hexText->text(), ColorPicker::HexText(kBlue));
 
     scene.bar->hideRGB();
     for (SceneObject* slider : scene.sliders) {
