@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include "app/ShowcaseDrawer.h"
 #include "app/ShowcaseScene.h"
 #include "localisation/Local.h"
 #include "platform/Log.h"
@@ -8,6 +7,10 @@
 #include "platform/driver/CommandLine.h"
 #include "platform/driver/ScriptParser.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/ui/UiColor.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 #include <chrono>
 #include <filesystem>
@@ -20,7 +23,7 @@
 
 namespace {
 
-constexpr DrawColor kClearColor{0, 0, 0, 1};
+const DrawColor kClearColor = UiColor::ToDraw(ShowcaseScene::kBackground);
 
 // The built-in resources: the build's folder, else a "resources" folder beside the program.
 std::vector<std::filesystem::path> BuiltInResourceFolders() {
@@ -40,12 +43,29 @@ std::uint32_t TimeSeed() {
     return static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+std::string SizeText(PixelSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The text a script reads from an object: its own label, else the first label under it (a button's).
+std::optional<std::string> ReadLabel(SceneObject& object) {
+    if (const UiText* label = object.GetComponentInChildren<UiText>()) {
+        return label->text();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-App::App(AppConfig config) : config(std::move(config)) {}
+App::App(AppOptions options) : options(std::move(options)) {}
 
 App::~App() {
-    loop.reset(); // shuts down while the services still exist
+    // The scene goes first, while the widgets and the services it uses still exist.
+    if (loop) {
+        loop->Finish();
+    }
+    ui.reset();
+    loop.reset();
     Log::AttachFile("");
 }
 
@@ -68,7 +88,8 @@ int App::Run() {
     }
     loop = std::move(created.value());
     ProvideServices(loop->GetEngine());
-    AssembleScene(*loop);
+    AssembleScene(loop->GetEngine());
+    WireInterface(*loop);
     const int status = RunMode(*loop);
     loop->Finish();
     return status;
@@ -96,7 +117,7 @@ bool App::OpenServices() {
               (platform->IsDevelopmentHost() ? ", development host" : ""));
     galleryDirectory = config.galleryDir.value_or(Paths::CurrentPicturesDirectory());
     Log::Info("Gallery folder " + galleryDirectory);
-    return OpenResources();
+    return OpenResources() && OpenFonts();
 }
 
 bool App::OpenResources() {
@@ -125,6 +146,16 @@ bool App::OpenResources() {
     return true;
 }
 
+bool App::OpenFonts() {
+    if (options.fontsDir && !std::filesystem::is_directory(*options.fontsDir)) {
+        Log::Error("Cannot use the fonts: " + *options.fontsDir + " is not a folder");
+        return false;
+    }
+    fonts = std::make_unique<FontLibrary>(options.fontsDir.value_or(""));
+    Log::Info(options.fontsDir ? "Fonts from " + *options.fontsDir : "Fonts from the system (fontconfig)");
+    return true;
+}
+
 void App::ProvideServices(Engine& engine) {
     engine.SetDataDirectory(&*data);
     engine.SetPreferences(preferences.get());
@@ -136,25 +167,50 @@ void App::ProvideServices(Engine& engine) {
         Local::UseSources(
             {[store](const std::string& path) { return store->LoadText(path); }, platform->Language()});
     }
-    // Still to wire as they land: the web client, the gallery and native services (on
-    // galleryDirectory), the ad networks.
+    engine.Provide<NativeGallery>(&gallery);
+    for (const std::string& pick : options.picks) {
+        if (!std::filesystem::is_regular_file(pick)) {
+            Log::Warning("--pick-picture: no file " + pick);
+        }
+        gallery.QueuePick(pick);
+        Log::Info("Gallery: the next pick takes " + pick);
+    }
+    // Still to wire as they land: the web client, the export gallery (on galleryDirectory), the ad
+    // networks.
 }
 
-void App::AssembleScene(RunLoop& runLoop) {
-    DeviceScreen& screen = runLoop.GetScreen();
-    sceneRoot = &ShowcaseScene::Build(runLoop.GetEngine(), {float(screen.Width()), float(screen.Height())});
-    // The interface layer goes here once it is merged:
-    //   ui = std::make_unique<UiSystem>(engine, runLoop.Device(), fonts);
-    //   ui->SetScreen(screen.Width(), screen.Height(), screen.Dpi());
-    //   runLoop.SetDispatch([this](const Input& input) { ui->DispatchInput(input); });
-    //   runLoop.SetDraw([this] { ui->Draw(kClearColor); });
-    //   and ui->SetScreen(w, h, dpi) in the screen-changed callback below.
-    RenderDevice& device = runLoop.Device();
-    runLoop.SetDraw(
-        [this, &device] { ShowcaseDrawer::Draw(device, sceneRoot->GetEngine().Root(), kClearColor); });
-    runLoop.SetScreenChanged([this](int width, int height, float) {
-        ShowcaseScene::Layout(*sceneRoot, {float(width), float(height)});
+void App::WireInterface(RunLoop& runLoop) {
+    ui = std::make_unique<UiSystem>(runLoop.GetEngine(), runLoop.Device(), *fonts);
+    const DeviceScreen& screen = runLoop.GetScreen();
+    ApplyScreen(screen.Width(), screen.Height(), screen.Dpi());
+    runLoop.SetDispatch([this](const Input& input) {
+        QueueDroppedFiles(input);
+        ui->DispatchInput(input);
     });
+    runLoop.SetDraw([this] { ui->Draw(kClearColor); });
+    runLoop.SetScreenChanged([this](int width, int height, float dpi) { ApplyScreen(width, height, dpi); });
+}
+
+void App::ApplyScreen(int width, int height, float dpi) {
+    ui->SetScreen(width, height, dpi);
+    LayoutScene();
+}
+
+void App::QueueDroppedFiles(const Input& input) {
+    for (const InputEvent& event : input.FrameEvents()) {
+        if (event.type == InputEventType::FileDropped) {
+            gallery.QueuePick(event.text);
+            Log::Info("Dropped " + event.text + ": the next gallery pick takes it");
+        }
+    }
+}
+
+void App::AssembleScene(Engine& engine) {
+    sceneRoot = &ShowcaseScene::Build(engine);
+}
+
+void App::LayoutScene() {
+    ShowcaseScene::Layout(*sceneRoot);
 }
 
 int App::RunMode(RunLoop& runLoop) {
@@ -173,15 +229,26 @@ int App::RunMode(RunLoop& runLoop) {
 
 int App::RunScript(RunLoop& runLoop) {
     ScriptHooks hooks;
-    // The label reader goes here with the text widgets: the UiText on the object, if any.
-    hooks.readText = [](SceneObject&) -> std::optional<std::string> { return std::nullopt; };
-    // And the gallery's QueuePick(path) once the gallery service exists.
+    hooks.readText = ReadLabel;
+    hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
     ScriptRunner runner(runLoop, std::move(hooks));
     return runner.Run(*script) == 0 ? 0 : kFailed;
 }
 
+Status App::QueueScriptPick(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) {
+        return MakeError("no picture file " + path);
+    }
+    gallery.QueuePick(path);
+    return Status::Ok();
+}
+
 int App::RunScreenshot(RunLoop& runLoop) {
     for (int i = 1; i < config.screenshotFrames && runLoop.StepFrame(); ++i) {
+    }
+    if (Status sized = AwaitScreenSize(runLoop); !sized) {
+        Log::Error(sized.error());
+        return kFailed;
     }
     if (Status saved = runLoop.CaptureFrame(*config.screenshotOut); !saved) {
         Log::Error(saved.error());
@@ -191,10 +258,28 @@ int App::RunScreenshot(RunLoop& runLoop) {
     return 0;
 }
 
+// A window may take a few frames to reach the size it was asked for (or be held smaller by the
+// display); the picture is only taken at the asked size.
+Status App::AwaitScreenSize(RunLoop& runLoop) {
+    if (!config.screen) {
+        return Status::Ok();
+    }
+    const auto size = [&runLoop] {
+        return PixelSize{runLoop.GetScreen().Width(), runLoop.GetScreen().Height()};
+    };
+    for (int i = 0; i < kWindowSettleFrames && size() != *config.screen && runLoop.StepFrame(); ++i) {
+    }
+    if (size() != *config.screen) {
+        return MakeError("Screenshot: the screen is " + SizeText(size()) + " pixels, not the " +
+                         SizeText(*config.screen) + " asked for");
+    }
+    return Status::Ok();
+}
+
 RunLoopOptions App::LoopOptions() const {
-    RunLoopOptions options;
-    options.headless = config.Headless();
-    options.screen = config.screen;
-    options.dpi = config.dpi;
-    return options;
+    RunLoopOptions loopOptions;
+    loopOptions.headless = config.Headless() && !options.windowScreenshot;
+    loopOptions.screen = config.screen;
+    loopOptions.dpi = config.dpi;
+    return loopOptions;
 }

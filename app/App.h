@@ -1,28 +1,35 @@
 #pragma once
 // App: the program as the command line asked for it. It opens the services (data directory with
-// the log file, preferences, resources, random numbers, platform answers), makes the run loop,
-// assembles the scene and runs the mode: the window, headless, a UI script or a screenshot.
-// Every mode ends with the loop's normal shutdown.
+// the log file, preferences, resources, fonts, random numbers, platform answers, the gallery),
+// makes the run loop, wires the widget layer into it, assembles the scene and runs the mode: the
+// window, headless, a UI script or a screenshot (headless or in a window). Every mode ends with the
+// loop's normal shutdown.
 
+#include "app/AppCommandLine.h"
 #include "platform/DataDirectory.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
-#include "platform/driver/AppConfig.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptCommand.h"
+#include "platform/native/desktop/DesktopGallery.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
+class FontLibrary;
+class UiSystem;
+
 class App {
   public:
     static constexpr std::string_view LogFileName = "avatar-maker.log";
     static constexpr int kFailed = 1;
+    // A window screenshot waits at most this many frames for the window to take the asked size.
+    static constexpr int kWindowSettleFrames = 120;
 
-    explicit App(AppConfig config);
+    explicit App(AppOptions options);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -33,22 +40,35 @@ class App {
   private:
     bool OpenServices();
     bool OpenResources();
+    bool OpenFonts();
     void ProvideServices(Engine& engine);
-    void AssembleScene(RunLoop& loop);
+    void WireInterface(RunLoop& loop);
+    void ApplyScreen(int width, int height, float dpi);
+    void QueueDroppedFiles(const Input& input);
+    // The scene: built once, laid out again on every screen change.
+    void AssembleScene(Engine& engine);
+    void LayoutScene();
     int RunMode(RunLoop& loop);
     int RunScript(RunLoop& loop);
     int RunScreenshot(RunLoop& loop);
+    Status AwaitScreenSize(RunLoop& loop);
+    Status QueueScriptPick(const std::string& path);
     RunLoopOptions LoopOptions() const;
 
-    AppConfig config;
+    AppOptions options;
+    const AppConfig& config = options.config;
     std::optional<Script> script;
     std::optional<DataDirectory> data;
     std::unique_ptr<PreferenceStore> preferences;
     std::optional<ResourceStore> resources;
+    std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<Random> random;
     std::unique_ptr<PlatformInfo> platform;
+    DesktopGallery gallery;
     std::string galleryDirectory;
     SceneObject* sceneRoot = nullptr;
-    // Last: shut down and destroyed first, while the services above still exist.
+    // ~App shuts the loop's scene down first, while the widgets and the services above exist, then
+    // frees the widgets, then the loop with the engine and device they use.
     std::unique_ptr<RunLoop> loop;
+    std::unique_ptr<UiSystem> ui;
 };

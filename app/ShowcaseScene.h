@@ -1,20 +1,28 @@
 #pragma once
-// ShowcaseScene: the scene the app shows until the editor is assembled: a screen-sized root with a
-// header and its title, the avatar square, a row of tabs and the grid area, as coloured panels.
-// It follows the editor's split: on an upright screen the square sits at the top with the tabs
-// and grid below it, on a lying screen the square sits at the right.
+// ShowcaseScene: the scene the app shows until the editor is assembled: every widget on one screen,
+// in the app's colours. A canvas holds a header with the app icon, a card of greetings in eight
+// scripts, a scrolling list of the avatar's layers (clipped by a mask, its position in a label) and
+// a card of actions: a button that counts its taps and one that shows a picture from the gallery.
+// Upright screens stack the cards; lying ones put them in two columns.
+//
+//   Showcase/Header/{Icon,Title,Subtitle}
+//   Showcase/Greetings/{Heading,Latin,Cyrillic,Greek,Arabic,Thai,Japanese,Korean,Chinese}
+//   Showcase/Layers/{Heading,Position,View/Content/Row0..}
+//   Showcase/Actions/{Picture/Thumb,Status,Buttons/Tap,Buttons/Pick}
 
-#include "platform/Geometry.h"
+#include "platform/RgbaColor.h"
 
 class Engine;
 class SceneObject;
 
 class ShowcaseScene {
   public:
-    static constexpr int kTabCount = 4;
+    // The screen behind the cards (the frame's clear colour).
+    static constexpr RgbaColor kBackground{0xFB / 255.0f, 0xEE / 255.0f, 0xF0 / 255.0f, 1};
 
-    // Builds the scene under the engine's root for a screen of this size in pixels.
-    static SceneObject& Build(Engine& engine, Vec2 screen);
-    // Lays the scene out again for a new screen size.
-    static void Layout(SceneObject& root, Vec2 screen);
+    // Builds the scene under the engine's root; pictures come from the engine's resources when it has
+    // them, picks from its NativeGallery.
+    static SceneObject& Build(Engine& engine);
+    // Places the cards for the canvas's current size; after every screen change.
+    static void Layout(SceneObject& root);
 };

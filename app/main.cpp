@@ -1,7 +1,8 @@
-// avatar-maker: the layered avatar maker on the desktop. See CommandLine::Usage (--help) and the
+// avatar-maker: the layered avatar maker on the desktop. See AppCommandLine::Usage (--help) and the
 // README for the modes, the options and the UI script language.
 
 #include "app/App.h"
+#include "app/AppCommandLine.h"
 #include "platform/driver/CommandLine.h"
 
 #include <SDL.h>
@@ -9,18 +10,18 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    auto config = CommandLine::Parse(argc, argv);
-    if (!config) {
-        std::fprintf(stderr, "avatar-maker: %s\nTry 'avatar-maker --help'.\n", config.error().c_str());
+    auto options = AppCommandLine::Parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "avatar-maker: %s\nTry 'avatar-maker --help'.\n", options.error().c_str());
         return CommandLine::kUsageError;
     }
-    if (config->showHelp) {
-        std::fputs(CommandLine::Usage("avatar-maker").c_str(), stdout);
+    if (options->config.showHelp) {
+        std::fputs(AppCommandLine::Usage("avatar-maker").c_str(), stdout);
         return 0;
     }
     int status = 0;
     {
-        App app(std::move(config.value()));
+        App app(std::move(options.value()));
         status = app.Run();
     }
     SDL_Quit();
