@@ -178,7 +178,7 @@ TEST_F(ShowcaseSceneTest, PullingTheListPastItsTopStillReadsAsTheTop) {
     EXPECT_GT(scroll.normalizedPosition().y, 1); // pulled down past the top, on the rubber band
     EXPECT_EQ(Text("Layers/Position"), "Scrolled 0 %");
     Pointer(InputEventType::PointerUp, from + Vec2{0, -150});
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 60; ++i) { // a second: the spring settles well within it
         Frame();
     }
     EXPECT_NEAR(scroll.normalizedPosition().y, 1, 1e-3);
