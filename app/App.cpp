@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/EditorScene.h"
 #include "app/ShowcaseScene.h"
 #include "localisation/LocalisationSetup.h"
 #include "platform/Log.h"
@@ -205,11 +206,15 @@ void App::QueueDroppedFiles(const Input& input) {
 }
 
 void App::AssembleScene(Engine& engine) {
-    sceneRoot = &ShowcaseScene::Build(engine);
+    // The editor; the widget showcase with --showcase.
+    sceneRoot = options.showcase ? &ShowcaseScene::Build(engine) : &EditorScene::Build(engine);
 }
 
 void App::LayoutScene() {
-    ShowcaseScene::Layout(*sceneRoot);
+    // The editor lays itself out (anchors, and the avatar controller's check after every frame).
+    if (options.showcase) {
+        ShowcaseScene::Layout(*sceneRoot);
+    }
 }
 
 int App::RunMode(RunLoop& runLoop) {

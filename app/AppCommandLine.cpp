@@ -7,11 +7,13 @@ namespace {
 constexpr std::string_view kFonts = "--fonts";
 constexpr std::string_view kPick = "--pick-picture";
 constexpr std::string_view kWindow = "--window";
+constexpr std::string_view kShowcase = "--showcase";
 
 constexpr std::string_view kOwnUsage =
     "  --fonts DIR          font files by name (NotoSans-Regular.ttf ...) instead of the system fonts\n"
     "  --pick-picture FILE  the gallery's next pick takes this picture (again for more)\n"
-    "  --window             screenshot: draw in a real window instead of headless\n";
+    "  --window             screenshot: draw in a real window instead of headless\n"
+    "  --showcase           the widget showcase instead of the editor\n";
 
 // An option word split at its '=': the name, and the value written after it.
 struct Word {
@@ -50,6 +52,13 @@ Result<bool> TakeOwn(const std::vector<std::string_view>& args, size_t& i, AppOp
             return MakeError(std::string(kWindow) + " takes no value");
         }
         options.windowScreenshot = true;
+        return true;
+    }
+    if (word.name == kShowcase) {
+        if (word.value) {
+            return MakeError(std::string(kShowcase) + " takes no value");
+        }
+        options.showcase = true;
         return true;
     }
     if (word.name != kFonts && word.name != kPick) {

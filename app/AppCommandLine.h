@@ -20,6 +20,8 @@ struct AppOptions {
     std::vector<std::string> picks;
     // The screenshot command draws in a window instead of headless.
     bool windowScreenshot = false;
+    // Shows the widget showcase instead of the editor.
+    bool showcase = false;
 };
 
 class AppCommandLine {

@@ -78,7 +78,7 @@ TEST(ShowcaseWindowTest, TheWindowUnderXvfbShowsTheHeadlessScreenshot) {
     std::filesystem::create_directories(dir);
     const std::string program = std::string("'") + AM_APP_PROGRAM + "'";
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    const std::string common = " --screen " + size + " --dpi 160 --seed 1 --frames 10";
+    const std::string common = " --showcase --screen " + size + " --dpi 160 --seed 1 --frames 10";
     const std::string headless = "env SDL_VIDEODRIVER=dummy " + program + " screenshot --out '" +
                                  (dir / "headless.png").string() + "' --data-dir '" +
                                  (dir / "headless").string() + "'" + common + " 2>&1";

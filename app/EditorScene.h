@@ -1,0 +1,34 @@
+#pragma once
+// EditorScene: the avatar editor, assembled in code in one place. One canvas (1080 × 1920 reference,
+// 1080 units across the short side) holds the avatar's square at the top-right corner (the top of an
+// upright screen, the right of a lying one) with the editing buttons over it, the tab view that the
+// avatar controller stretches over the rest (tab bar, part grid, palette), the export overlay, the
+// menu and unlock panels, and the theme, label and advertising components.
+//
+//   Editor/Square/Avatar                 the avatar (Layers); a layer's parts under Avatar/<title>/
+//   Editor/Square/Tools/{Menu,Share,Export}
+//   Editor/Square/Actions/{randombutton,clearlayerbutton,clearbutton}   captions from the text table
+//   Editor/TabView/Tabs/Icons/Icon <title>                               one icon per tab
+//   Editor/TabView/Grid/Content/Icon                                     the pooled tiles
+//   Editor/TabView/Palette/Group/ColorPicker/Colors                      the picker and its swatches
+//   Editor/Exporter/Card/{Loading,Track/ProgressBar,Percent}
+//   Editor/MenuPanel/Card/Close, Editor/UnlockPanel/Card/Close
+//   Ads                                                                  the ad controller
+
+#include "platform/RgbaColor.h"
+
+class Engine;
+class SceneObject;
+
+class EditorScene {
+  public:
+    // The frame's clear colour: the theme's background.
+    static constexpr RgbaColor kBackground{0xFB / 255.0f, 0xEE / 255.0f, 0xF0 / 255.0f, 1};
+    // The avatar's square: the canvas's short side, in canvas units.
+    static constexpr float kSquare = 1080;
+    // The tab bar's height and its icons' side.
+    static constexpr float kBarHeight = 260;
+
+    // Builds the editor under the engine's root, before the first frame (the catalogue loads then).
+    static SceneObject& Build(Engine& engine);
+};

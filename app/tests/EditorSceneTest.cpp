@@ -1,0 +1,340 @@
+#include "app/EditorScene.h"
+
+#include "avatar/Layers.h"
+#include "editor_ui/Tab.h"
+#include "editor_ui/TabIcon.h"
+#include "editor_ui/TabViewController.h"
+#include "editor_ui/TableCell.h"
+#include "editor_ui/TableViewController.h"
+#include "editor_ui/Theme.h"
+#include "localisation/Local.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/ResourceStore.h"
+#include "platform/driver/DeviceScreen.h"
+#include "platform/input/Input.h"
+#include "platform/native/desktop/DesktopGallery.h"
+#include "platform/render/SdlRenderDevice.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/UiColor.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The built-in resources and fonts, shared by the whole program: the text table keeps its loader.
+ResourceStore& BuiltIn() {
+    static ResourceStore store = [] {
+        Result<ResourceStore> opened = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
+        EXPECT_TRUE(opened.ok()) << opened.error();
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
+        return std::move(*opened);
+    }();
+    return store;
+}
+
+FontLibrary& Fonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+// The editor on a headless phone screen with the built-in catalogue, driven through injected
+// pointer events, with a data directory that outlives a quit, as the app's does between launches.
+class EditorSession {
+  public:
+    EditorSession() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "am-editor-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        Log::SetQuiet(true);
+    }
+    ~EditorSession() {
+        if (engine) {
+            Quit();
+        }
+        Log::SetQuiet(false);
+        std::filesystem::remove_all(folder);
+    }
+
+    void Launch(int width = 1080, int height = 1920) {
+        Result<DataDirectory> opened = DataDirectory::Open((folder / "data").string());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        data = std::make_unique<DataDirectory>(*opened);
+        preferences = std::make_unique<PreferenceStore>(*data);
+        auto created = SdlRenderDevice::CreateHeadless(width, height);
+        ASSERT_TRUE(created.ok()) << created.error();
+        device = std::move(created.value());
+        screen = std::make_unique<DeviceScreen>(*device, 480);
+        engine = std::make_unique<Engine>(Clock::Virtual(1.0 / 60.0));
+        engine->SetResources(&BuiltIn());
+        engine->SetPreferences(preferences.get());
+        engine->SetDataDirectory(data.get());
+        engine->SetScreen(screen.get());
+        engine->SetRandom(&random);
+        engine->Provide<NativeGallery>(&gallery);
+        ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
+        ui->SetScreen(width, height, 480);
+        engine->SetRenderCallback([this] { ui->Draw(UiColor::ToDraw(EditorScene::kBackground)); });
+        root = &EditorScene::Build(*engine);
+        Frames(3);
+    }
+
+    void Quit() {
+        engine->Shutdown();
+        ui.reset();
+        engine.reset();
+        ASSERT_TRUE(preferences->Save().ok());
+        preferences.reset();
+        data.reset();
+        screen.reset();
+        device.reset();
+    }
+
+    void Frame() {
+        input.BeginFrame();
+        ui->DispatchInput(input);
+        engine->Step();
+        device->EndFrame();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    void Tap(Vec2 at) {
+        input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+        Frame();
+        input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+        Frame();
+    }
+    void Tap(const std::string& path) { Tap(Rect(path).center()); }
+    void TapTile(int listIndex) {
+        TableCell* cell = CellShowing(listIndex);
+        ASSERT_NE(cell, nullptr) << "no tile shows " << listIndex;
+        Tap(cell->GetTransform()->WorldRect().center());
+    }
+    void Resize(int width, int height) {
+        device->Resize(width, height);
+        ui->SetScreen(width, height, 480);
+        Frames(3);
+    }
+    // The next frame's pixels, read before the frame is presented.
+    Texture Capture() {
+        input.BeginFrame();
+        ui->DispatchInput(input);
+        engine->Step();
+        Result<Texture> shot =
+            screen->ReadPixels(0, 0, screen->Width(), screen->Height(), TextureFormat::RGBA32);
+        EXPECT_TRUE(shot.ok()) << shot.error();
+        device->EndFrame();
+        return std::move(*shot);
+    }
+
+    SceneObject& Object(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? *object : *root;
+    }
+    ::Rect Rect(const std::string& path) { return Object(path).Layout().WorldRect(); }
+    Layers& GetLayers() { return *Object("Editor/Square/Avatar").GetComponent<Layers>(); }
+    TabViewController& Bar() { return *Object("Editor/TabView").GetComponent<TabViewController>(); }
+    TableViewController& Grid() { return *Object("Editor/TabView/Grid").GetComponent<TableViewController>(); }
+    TableCell* CellShowing(int n) {
+        for (TableCell* cell : Grid().Pool()) {
+            if (cell->GetCurrentNumber() == n && cell->GetImage()->Enabled()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+    // Every top-level layer's chosen parts, by title.
+    std::map<std::string, std::vector<int32_t>> Parts() {
+        std::map<std::string, std::vector<int32_t>> parts;
+        for (const auto& layer : GetLayers().layersDictionary) {
+            parts[layer->GetTitle()] = layer->GetCurrentParts();
+            for (const auto& child : layer->GetChilds()) {
+                parts[child->GetTitle()] = child->GetCurrentParts();
+            }
+        }
+        return parts;
+    }
+    int TabIndex(const std::string& title, bool palette) {
+        TabViewController& bar = Bar();
+        for (size_t i = 0; i < bar.tabs.size(); ++i) {
+            if (bar.tabs[i]->GetTitle() == title && bar.tabs[i]->isPalette() == palette) {
+                return static_cast<int>(i);
+            }
+        }
+        ADD_FAILURE() << "no tab " << title;
+        return 0;
+    }
+    void TapTab(const std::string& title, bool palette = false) {
+        Tap(Bar()
+                .tabs[static_cast<size_t>(TabIndex(title, palette))]
+                ->tabIcon->Object()
+                .Layout()
+                .WorldRect()
+                .center());
+    }
+
+    std::filesystem::path folder;
+    Random random{7};
+    DesktopGallery gallery;
+    Input input;
+    std::unique_ptr<DataDirectory> data;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<SdlRenderDevice> device;
+    std::unique_ptr<DeviceScreen> screen;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UiSystem> ui;
+    SceneObject* root = nullptr;
+};
+
+bool Near(RgbaColor pixel, RgbaColor expected, float tolerance = 3.0f / 255) {
+    return std::fabs(pixel.r - expected.r) <= tolerance && std::fabs(pixel.g - expected.g) <= tolerance &&
+           std::fabs(pixel.b - expected.b) <= tolerance;
+}
+
+// Pixel at (x, y) from the top-left corner of the screen (the texture's rows run bottom up).
+RgbaColor PixelFromTop(const Texture& shot, int x, int y) {
+    return shot.GetPixel(x, shot.height() - 1 - y);
+}
+
+TEST(EditorSceneTest, StartsOnTheFirstTabWithTheBackgroundCurrent) {
+    EditorSession session;
+    session.Launch();
+    Layers& layers = session.GetLayers();
+    ASSERT_TRUE(layers.IsLoaded());
+    EXPECT_EQ(session.Bar().currentTab, 0);
+    ASSERT_NE(layers.currentLayer, nullptr);
+    EXPECT_EQ(layers.currentLayer->GetTitle(), "background");
+    EXPECT_EQ(session.Grid().ContentTitle(), "background");
+    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 5);
+    EXPECT_EQ(session.Grid().Pool().size(), 40u);
+    // Labels come from the text table.
+    EXPECT_EQ(session.Object("Editor/Square/Actions/randombutton").GetComponentInChildren<UiText>()->text(),
+              Local::getInstance().getText(Keys::randombutton));
+}
+
+TEST(EditorSceneTest, TappingATabAndATileChangesTheAvatar) {
+    EditorSession session;
+    session.Launch();
+    session.TapTab("head");
+    EXPECT_EQ(session.GetLayers().currentLayer->GetTitle(), "head");
+    EXPECT_EQ(session.Grid().ContentTitle(), "head");
+    session.TapTile(1);
+    EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{1});
+    // The head's one image now shows part 1 (a reused image keeps its first name).
+    SceneObject& head = session.Object("Editor/Square/Avatar/head");
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < head.ChildCount(); ++i) {
+        if (head.Child(i).ActiveSelf() && !head.Child(i).IsDestroyed()) {
+            shown.push_back(head.Child(i).GetComponent<UiImage>()->sprite()->name());
+        }
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"head_1"});
+    EXPECT_TRUE(session.CellShowing(1)->GetSelecter()->Enabled());
+}
+
+TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
+    EditorSession session;
+    session.Launch();
+    session.TapTab("head");
+    const int32_t unlocked = session.preferences->GetInt("unlocks-head", 0);
+    ASSERT_GT(unlocked, 0);
+    TableCell* locked = session.CellShowing(unlocked);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->GetImage()->color(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
+    const auto before = session.Parts()["head"];
+    session.TapTile(unlocked);
+    EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    EXPECT_EQ(session.Parts()["head"], before);
+    session.Tap("Editor/UnlockPanel/Card/Close");
+    EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+}
+
+TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
+    EditorSession session;
+    session.Launch();
+    session.Resize(1920, 1080);
+    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 4);
+    const Rect square = session.Rect("Editor/Square");
+    EXPECT_NEAR(square.x, 840, 1);
+    EXPECT_NEAR(square.width, 1080, 1);
+    EXPECT_NEAR(square.height, 1080, 1);
+    const Rect tabView = session.Rect("Editor/TabView");
+    EXPECT_NEAR(tabView.x + tabView.width, 840, 1);
+    // Four tiles fill a row of the narrower grid: tile 3 is in the first row, tile 4 starts the next.
+    EXPECT_NEAR(session.CellShowing(3)->GetTransform()->WorldRect().y,
+                session.CellShowing(0)->GetTransform()->WorldRect().y, 0.5f);
+    EXPECT_LT(session.CellShowing(4)->GetTransform()->WorldRect().y,
+              session.CellShowing(0)->GetTransform()->WorldRect().y);
+    // And back upright.
+    session.Resize(1080, 1920);
+    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 5);
+    EXPECT_NEAR(session.Rect("Editor/Square").y, 840, 1);
+}
+
+TEST(EditorSceneTest, QuittingAndStartingAgainRestoresTheAvatar) {
+    EditorSession session;
+    session.Launch();
+    session.Tap("Editor/Square/Actions/randombutton");
+    const auto parts = session.Parts();
+    const auto before = session.GetLayers().layersDictionary.Find("head")->GetColor("skin");
+    session.Quit();
+    session.Launch();
+    EXPECT_EQ(session.Parts(), parts);
+    EXPECT_EQ(session.GetLayers().layersDictionary.Find("head")->GetColor("skin"), before);
+}
+
+TEST(EditorSceneTest, ThePaletteColoursTheRegion) {
+    EditorSession session;
+    session.Launch();
+    session.TapTab("head", true);
+    session.Frames(2);
+    EXPECT_TRUE(session.Object("Editor/TabView/Palette/Group/ColorPicker").ActiveInHierarchy());
+    ColorPicker* picker =
+        session.Object("Editor/TabView/Palette/Group/ColorPicker").GetComponent<ColorPicker>();
+    ASSERT_NE(picker, nullptr);
+    picker->SetColor({0.8f, 0.5f, 0.4f, 1});
+    ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
+    Layer* head = session.GetLayers().layersDictionary.Find("head");
+    EXPECT_TRUE(Near(head->GetColor(*session.GetLayers().PaletteTag), {0.8f, 0.5f, 0.4f, 1}, 1e-3f));
+}
+
+TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {
+    EditorSession session;
+    session.Launch();
+    session.Tap("Editor/Square/Actions/randombutton");
+    Texture shot = session.Capture();
+    // The avatar's square holds a picture, not a blank: many different colours in its middle.
+    std::set<uint32_t> colours;
+    for (int y = 300; y < 800; y += 10) {
+        for (int x = 300; x < 800; x += 10) {
+            RgbaColor p = PixelFromTop(shot, x, y);
+            colours.insert(uint32_t(p.r * 255) << 16 | uint32_t(p.g * 255) << 8 | uint32_t(p.b * 255));
+        }
+    }
+    EXPECT_GT(colours.size(), 20u);
+    // The tab bar's strip, between the icons, has the theme's background colour.
+    EXPECT_TRUE(Near(PixelFromTop(shot, 10, 1200), Theme::Background()));
+}
+
+} // namespace
