@@ -97,6 +97,10 @@ struct KnownCase {
     RgbaColor shoesTint;
 };
 
+void PrintTo(const KnownCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CompositorKnownTest : public testing::TestWithParam<KnownCase> {};
 
 } // namespace
@@ -116,12 +120,13 @@ TEST_P(CompositorKnownTest, EqualsTheReferenceCompositionExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tints, CompositorKnownTest,
-                         testing::Values(KnownCase{"plain", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}},
-                                         KnownCase{
-                                             "outOfRange", {1.5f, -0.25f, 2, 1}, {0.5f, 0.5f, 0.5f, -1}},
-                                         KnownCase{"notFinite", {kInfinity, 1, 1, 1}, {kNaN, 0, 1, kNaN}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tints, CompositorKnownTest,
+    testing::Values(KnownCase{"plain", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}},
+                    KnownCase{"outOfRange", {1.5f, -0.25f, 2, 1}, {0.5f, 0.5f, 0.5f, -1}},
+                    KnownCase{"infinite", {kInfinity, 1, 1, kInfinity}, {1, 0.5f, 0.25f, 1}},
+                    KnownCase{"notANumber", {0.3f, 0.7f, 0.2f, 1}, {kNaN, 0, 1, kNaN}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompositorTest, PartWithoutSizesEntrySitsAtTheTopRightCorner) {
     std::vector<std::string> keys;
@@ -162,6 +167,10 @@ struct ClipCase {
     std::vector<int> lostColumns; // part columns that land outside 1..1023
     std::vector<int> lostRows;    // part rows that land outside 0..1023
 };
+
+void PrintTo(const ClipCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CompositorClipTest : public testing::TestWithParam<ClipCase> {};
 
@@ -405,6 +414,10 @@ std::shared_ptr<Texture> Undecodable() {
     bytes.resize(bytes.size() - 40); // cut inside the image data
     Result<Texture> texture = Texture::FromEncoded(std::move(bytes), "eyes_0.png");
     return std::make_shared<Texture>(std::move(*texture));
+}
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class CompositorFaultTest : public testing::TestWithParam<FaultCase> {};
