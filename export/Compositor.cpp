@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSide = Compositor::kSide;
 constexpr std::int64_t kCanvasLength = std::int64_t{kSide} * kSide;
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 8;
 // Tints up to this size keep every canvas value finite however many parts are merged.
 constexpr float kTameTint = 1 << 20;
 
@@ -125,7 +125,7 @@ Status CheckPlan(const CompositionPlan& plan) {
 struct ClippedMerge {
     const uint8_t* pixels = nullptr;
     int bytesPerPixel = 4;
-    RgbaColor tint;
+    TintTable tint;
     std::int64_t startX = 0, startY = 0, size = 0;
     int firstRow = 0, lastRow = -1, firstColumn = 0, lastColumn = -1;
 };
@@ -136,7 +136,7 @@ ClippedMerge Clip(const MergeStep& step) {
     ClippedMerge m;
     m.pixels = step.texture->Data();
     m.bytesPerPixel = step.texture->BytesPerPixel();
-    m.tint = step.tint;
+    m.tint = MergeKernel::MakeTable(step.tint);
     m.startX = step.startX;
     m.startY = step.startY;
     m.size = step.size;
@@ -172,32 +172,41 @@ void LogLastEntries(const std::vector<ClippedMerge>& merges) {
 struct RenderJob {
     const uint8_t* base = nullptr;
     int baseBytesPerPixel = 4;
-    RgbaColor baseTint;
+    TintTable baseTint;
     std::vector<ClippedMerge> merges;
     bool skipClearParts = false;
     uint8_t* target = nullptr;
 };
 
-void RenderRow(const RenderJob& job, int y, float* canvas) {
+constexpr std::size_t kCanvasRowFloats = std::size_t{kSide} * 4;
+
+// One band of canvas rows: part by part, so that each part's rows are read one after the other.
+void RenderBand(const RenderJob& job, int firstRow, int endRow, float* canvas) {
     std::size_t baseStride = static_cast<std::size_t>(kSide) * job.baseBytesPerPixel;
-    MergeKernel::LoadRow(job.base + y * baseStride, job.baseBytesPerPixel, kSide, job.baseTint, canvas);
-    for (const ClippedMerge& m : job.merges) {
-        if (y < m.firstRow || y > m.lastRow) {
-            continue;
-        }
-        std::int64_t entry = (y - m.startY) * m.size + (m.firstColumn - m.startX);
-        MergeKernel::BlendRow(m.pixels + entry * m.bytesPerPixel, m.bytesPerPixel,
-                              m.lastColumn - m.firstColumn + 1, m.tint, job.skipClearParts,
-                              canvas + 4 * m.firstColumn);
+    for (int y = firstRow; y < endRow; ++y) {
+        MergeKernel::LoadRow(job.base + y * baseStride, job.baseBytesPerPixel, kSide, job.baseTint,
+                             canvas + (y - firstRow) * kCanvasRowFloats);
     }
-    MergeKernel::StoreRow(canvas, kSide, job.target + static_cast<std::size_t>(y) * kSide * 4);
+    for (const ClippedMerge& m : job.merges) {
+        int count = m.lastColumn - m.firstColumn + 1;
+        for (int y = std::max(firstRow, m.firstRow); y < std::min(endRow, m.lastRow + 1); ++y) {
+            std::int64_t entry = (y - m.startY) * m.size + (m.firstColumn - m.startX);
+            MergeKernel::BlendRow(m.pixels + entry * m.bytesPerPixel, m.bytesPerPixel, count, m.tint,
+                                  job.skipClearParts,
+                                  canvas + (y - firstRow) * kCanvasRowFloats + 4 * m.firstColumn);
+        }
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+        MergeKernel::StoreRow(canvas + (y - firstRow) * kCanvasRowFloats, kSide,
+                              job.target + static_cast<std::size_t>(y) * kSide * 4);
+    }
 }
 
 RenderJob MakeJob(const CompositionPlan& plan, uint8_t* target) {
     RenderJob job;
     job.base = plan.base->Data();
     job.baseBytesPerPixel = plan.base->BytesPerPixel();
-    job.baseTint = plan.baseTint;
+    job.baseTint = MergeKernel::MakeTable(plan.baseTint);
     job.skipClearParts = IsTame(plan.baseTint);
     for (const MergeStep& step : plan.merges) {
         job.merges.push_back(Clip(step));
@@ -261,12 +270,11 @@ Result<Texture> Compositor::Render(const CompositionPlan& plan, unsigned threads
     RenderJob job = MakeJob(plan, picture.MutableData());
     LogLastEntries(job.merges);
     constexpr std::size_t kBands = kSide / kBandRows;
-    std::vector<std::vector<float>> canvasRows(ParallelFor::WorkerCount(kBands, threads),
-                                               std::vector<float>(std::size_t{kSide} * 4));
+    std::vector<std::vector<float>> canvasBands(ParallelFor::WorkerCount(kBands, threads),
+                                                std::vector<float>(kBandRows * kCanvasRowFloats));
     ParallelFor::Run(kBands, threads, [&](std::size_t band, unsigned worker) {
-        for (int y = static_cast<int>(band) * kBandRows; y < static_cast<int>(band + 1) * kBandRows; ++y) {
-            RenderRow(job, y, canvasRows[worker].data());
-        }
+        int firstRow = static_cast<int>(band) * kBandRows;
+        RenderBand(job, firstRow, firstRow + kBandRows, canvasBands[worker].data());
     });
     return picture;
 }

@@ -70,7 +70,8 @@ TEST(CompositorKernelTest, BlendRowMatchesThePerPixelFormulaOnAwkwardValues) {
                 RgbaColor out = ScalarBlend(s, Tinted(&part[bytesPerPixel * i], bytesPerPixel, tint));
                 std::memcpy(&expected[4 * i], &out, sizeof out);
             }
-            MergeKernel::BlendRow(part.data(), bytesPerPixel, kPixels, tint, false, canvas.data());
+            MergeKernel::BlendRow(part.data(), bytesPerPixel, kPixels, MergeKernel::MakeTable(tint), false,
+                                  canvas.data());
             for (size_t i = 0; i < canvas.size(); ++i) {
                 ASSERT_TRUE(SameFloat(canvas[i], expected[i]))
                     << "entry " << i << ": " << canvas[i] << " vs " << expected[i] << ", " << bytesPerPixel
@@ -97,8 +98,8 @@ TEST(CompositorKernelTest, SkippingClearPartPixelsLeavesTheSameBits) {
     for (RgbaColor tint : {RgbaColor::white, RgbaColor{0.5f, 0.25f, 2, 0.75f}, RgbaColor{0, 0, 0, 0}}) {
         std::vector<float> skipped = canvas;
         std::vector<float> blended = canvas;
-        MergeKernel::BlendRow(part.data(), 4, kPixels, tint, true, skipped.data());
-        MergeKernel::BlendRow(part.data(), 4, kPixels, tint, false, blended.data());
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), true, skipped.data());
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), false, blended.data());
         EXPECT_EQ(std::memcmp(skipped.data(), blended.data(), skipped.size() * sizeof(float)), 0);
     }
 }
@@ -110,14 +111,14 @@ TEST(CompositorKernelTest, LoadRowReadsLevelsOverTwoFiftyFiveTimesTheTint) {
     }
     RgbaColor tint{0.7f, 1, 0.1f, 0.5f};
     std::vector<float> canvas(256 * 4);
-    MergeKernel::LoadRow(levels.data(), 4, 256, tint, canvas.data());
+    MergeKernel::LoadRow(levels.data(), 4, 256, MergeKernel::MakeTable(tint), canvas.data());
     for (int level = 0; level < 256; ++level) {
         float f = Color32::ToFloat(static_cast<uint8_t>(level));
         EXPECT_EQ(canvas[4 * level], f * 0.7f);
         EXPECT_EQ(canvas[4 * level + 1], f);
         EXPECT_EQ(canvas[4 * level + 3], f * 0.5f);
     }
-    MergeKernel::LoadRow(levels.data(), 3, 10, RgbaColor::white, canvas.data());
+    MergeKernel::LoadRow(levels.data(), 3, 10, MergeKernel::MakeTable(RgbaColor::white), canvas.data());
     EXPECT_EQ(canvas[3], 1.0f) << "three bytes a pixel read as opaque";
 }
 
