@@ -41,22 +41,38 @@ struct Picture {
     }
 };
 
+// Sixteen bytes at a time in a vector register (GCC and Clang vector types), as fast at -O2 as at -O3.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+void SubtractRow(uint8_t* out, const uint8_t* row, const uint8_t* above, std::size_t length) {
+    std::size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        Bytes16 a, b;
+        std::memcpy(&a, row + i, 16);
+        std::memcpy(&b, above + i, 16);
+        Bytes16 difference = a - b;
+        std::memcpy(out + i, &difference, 16);
+    }
+    for (; i < length; ++i) {
+        out[i] = static_cast<uint8_t>(row[i] - above[i]);
+    }
+}
+
 // Filtered file rows first..end-1: the filter byte, then each byte less the byte above it.
 void FilterRows(const Picture& picture, int first, int end, std::vector<uint8_t>& out) {
-    out.resize(static_cast<std::size_t>(end - first) * (picture.stride + 1));
+    // A local length: stores through uint8_t pointers could otherwise change a member's value.
+    const std::size_t stride = picture.stride;
+    out.resize(static_cast<std::size_t>(end - first) * (stride + 1));
     uint8_t* target = out.data();
-    for (int row = first; row < end; ++row) {
+    for (int row = first; row < end; ++row, target += stride + 1) {
         const uint8_t* current = picture.FileRow(row);
-        *target++ = kUpFilter;
+        uint8_t* filtered = target + 1;
+        target[0] = kUpFilter;
         if (row == 0) {
-            std::memcpy(target, current, picture.stride);
-        } else {
-            const uint8_t* above = picture.FileRow(row - 1);
-            for (std::size_t i = 0; i < picture.stride; ++i) {
-                target[i] = static_cast<uint8_t>(current[i] - above[i]);
-            }
+            std::memcpy(filtered, current, stride); // the row above the first is all zeros
+            continue;
         }
-        target += picture.stride;
+        SubtractRow(filtered, current, picture.FileRow(row - 1), stride);
     }
 }
 
