@@ -1,16 +1,19 @@
 // bench_export: the export pipeline as one process, for whole-process comparisons with peers:
-// read the part pictures of a bench case, decode them over the cores, compose, encode the PNG at the
-// export's settings (level 1, up filter) and write it.
+// read the part pictures of a bench case, decode them over the cores, compose, encode the PNG and
+// write it.
 //
 //   bench_export --generate DIR          writes the bench avatar's pictures and case file into DIR
-//   bench_export DIR OUT.png [--report]  composes DIR's case into OUT.png; --report prints the time
-//                                        of each stage and the memory the export needs on top of
-//                                        the decoded pictures
+//   bench_export DIR OUT.png [--report] [--libpng]
+//       composes DIR's case into OUT.png with the banded encoder at level 6 (--libpng: libpng at
+//       level 1 with the up filter); --report prints the time of each stage and the memory the
+//       export needs on top of the decoded pictures
 
 #include "bench/BenchScene.h"
 #include "export/Compositor.h"
+#include "export/ParallelPngEncoder.h"
 #include "export/PictureDecoder.h"
 #include "platform/ImageCodec.h"
+#include "platform/Log.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,7 +58,7 @@ struct Stages {
     long residentBeforeKiB = 0, peakKiB = 0;
 };
 
-int Export(const std::string& directory, const std::string& output, Stages& t) {
+int Export(const std::string& directory, const std::string& output, bool libpng, Stages& t) {
     t.start = Clock::now();
     Result<BenchCase> scene = BenchScene::ReadCase(directory);
     if (!scene) {
@@ -99,7 +102,8 @@ int Export(const std::string& directory, const std::string& output, Stages& t) {
         return Fail(picture.error());
     }
     t.composed = Clock::now();
-    Result<std::vector<uint8_t>> png = ImageCodec::EncodePng(*picture, {1, PngFilter::Up});
+    Result<std::vector<uint8_t>> png = libpng ? ImageCodec::EncodePng(*picture, {1, PngFilter::Up})
+                                              : ParallelPngEncoder::Encode(*picture, 6);
     if (!png) {
         return Fail(png.error());
     }
@@ -131,12 +135,24 @@ int main(int argc, char** argv) {
         Status written = BenchScene::WriteCase(args[1]);
         return written ? 0 : Fail(written.error());
     }
-    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != "--report")) {
-        return Fail("usage: bench_export --generate DIR | bench_export DIR OUT.png [--report]");
+    bool report = false;
+    bool libpng = false;
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        report = report || arg == "--report";
+        libpng = libpng || arg == "--libpng";
+        if (arg.rfind("--", 0) != 0) {
+            paths.push_back(arg);
+        }
     }
+    if (paths.size() != 2) {
+        return Fail("usage: bench_export --generate DIR | bench_export DIR OUT.png [--report] [--libpng]");
+    }
+    // The composition notes canvas indices near the top right corner in the log; not wanted here.
+    Log::SetQuiet(true);
     Stages stages;
-    int code = Export(args[0], args[1], stages);
-    if (code == 0 && args.size() == 3) {
+    int code = Export(paths[0], paths[1], libpng, stages);
+    if (code == 0 && report) {
         Report(stages);
     }
     return code;

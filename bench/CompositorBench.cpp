@@ -5,6 +5,7 @@
 #include "bench/BenchScene.h"
 #include "export/Compositor.h"
 #include "export/ParallelFor.h"
+#include "export/ParallelPngEncoder.h"
 #include "export/PictureDecoder.h"
 #include "export/tests/CompositorReference.h"
 #include "platform/ImageCodec.h"
@@ -154,16 +155,23 @@ void BM_ComposeFullArrays(benchmark::State& state) {
     }
 }
 
+// Arg 0: libpng's defaults; 1: libpng at level 1 with the up filter; 2 and 3: the banded encoder at
+// level 6 (up filter) on one thread and on every core.
 void BM_EncodePng(benchmark::State& state) {
     const Scene& s = TheScene();
-    PngOptions options = state.range(0) == 0 ? PngOptions{} : PngOptions{1, PngFilter::Up};
+    static const char* const kLabels[] = {"libpng default (level 6, adaptive filters)",
+                                          "libpng level 1, up filter", "banded level 6, up filter, 1 thread",
+                                          "banded level 6, up filter, all cores"};
     size_t size = 0;
     for (auto _ : state) {
-        Result<std::vector<uint8_t>> png = ImageCodec::EncodePng(s.picture, options);
+        Result<std::vector<uint8_t>> png =
+            state.range(0) == 0   ? ImageCodec::EncodePng(s.picture)
+            : state.range(0) == 1 ? ImageCodec::EncodePng(s.picture, {1, PngFilter::Up})
+                                  : ParallelPngEncoder::Encode(s.picture, 6, state.range(0) == 2 ? 1 : 0);
         size = png->size();
         benchmark::DoNotOptimize(size);
     }
-    state.SetLabel(state.range(0) == 0 ? "libpng default (level 6, adaptive filters)" : "level 1, up filter");
+    state.SetLabel(kLabels[state.range(0)]);
     state.counters["fileBytes"] = static_cast<double>(size);
 }
 
@@ -188,5 +196,5 @@ BENCHMARK(BM_Compose)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_ReadWriteBound)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeFullArrays)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_EncodePng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeParts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
