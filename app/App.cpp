@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/ExportCommand.h"
 #include "app/ShowcaseDrawer.h"
 #include "app/ShowcaseScene.h"
 #include "localisation/Local.h"
@@ -94,7 +95,8 @@ bool App::OpenServices() {
     Log::Info("Platform " + std::string(PlatformInfo::PlatformName(platform->Platform())) + ", language " +
               platform->Language() + ", region '" + platform->RegionCode() + "'" +
               (platform->IsDevelopmentHost() ? ", development host" : ""));
-    galleryDirectory = config.galleryDir.value_or(Paths::CurrentPicturesDirectory());
+    galleryDirectory =
+        config.galleryDir.value_or(DesktopGallery::DefaultFolder(Paths::CurrentPicturesDirectory()));
     Log::Info("Gallery folder " + galleryDirectory);
     return OpenResources();
 }
@@ -136,8 +138,11 @@ void App::ProvideServices(Engine& engine) {
         Local::UseSources(
             {[store](const std::string& path) { return store->LoadText(path); }, platform->Language()});
     }
-    // Still to wire as they land: the web client, the gallery and native services (on
-    // galleryDirectory), the ad networks.
+    // The gallery, the alert dialogs and the share sheet.
+    nativeServices = std::make_unique<NativeServices>(
+        engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
+    nativeServices->ProvideTo(engine);
+    // Still to wire as they land: the web client, the ad networks.
 }
 
 void App::AssembleScene(RunLoop& runLoop) {
@@ -164,6 +169,9 @@ int App::RunMode(RunLoop& runLoop) {
     if (config.screenshotOut) {
         return RunScreenshot(runLoop);
     }
+    if (config.exportOut) {
+        return ExportCommand(runLoop, config).Run();
+    }
     if (runLoop.Headless()) {
         Log::Info("Headless: running until interrupted");
     }
@@ -175,7 +183,10 @@ int App::RunScript(RunLoop& runLoop) {
     ScriptHooks hooks;
     // The label reader goes here with the text widgets: the UiText on the object, if any.
     hooks.readText = [](SceneObject&) -> std::optional<std::string> { return std::nullopt; };
-    // And the gallery's QueuePick(path) once the gallery service exists.
+    hooks.galleryPick = [this](const std::string& path) {
+        nativeServices->Gallery().QueuePick(path);
+        return Status::Ok();
+    };
     ScriptRunner runner(runLoop, std::move(hooks));
     return runner.Run(*script) == 0 ? 0 : kFailed;
 }

@@ -4,6 +4,7 @@
 // assembles the scene and runs the mode: the window, headless, a UI script or a screenshot.
 // Every mode ends with the loop's normal shutdown.
 
+#include "app/NativeServices.h"
 #include "platform/DataDirectory.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -48,6 +49,7 @@ class App {
     std::unique_ptr<Random> random;
     std::unique_ptr<PlatformInfo> platform;
     std::string galleryDirectory;
+    std::unique_ptr<NativeServices> nativeServices;
     SceneObject* sceneRoot = nullptr;
     // Last: shut down and destroyed first, while the services above still exist.
     std::unique_ptr<RunLoop> loop;
