@@ -82,9 +82,10 @@ Result<MergeStep> PlanImage(const CompositionLayer& layer, std::size_t layerInde
     if (Status part = CheckPart(*image.texture, size); !part) {
         return MakeError(part.error());
     }
-    return MergeStep{
-        image.texture, TintFor(image.color), kSide - size - finishX, kSide - size - finishY, size,
-        layerIndex};
+    // In 64 bits: the smallest side and the widest sizes entries stay exact.
+    std::int64_t sideLeft = std::int64_t{kSide} - size;
+    return MergeStep{image.texture, TintFor(image.color), sideLeft - finishX, sideLeft - finishY, size,
+                     layerIndex};
 }
 
 Status PlanLayer(const CompositionLayer& layer, std::size_t layerIndex, const PlacementLookup& placements,
@@ -131,7 +132,7 @@ struct ClippedMerge {
 };
 
 // Rows run 0..1023 (outside rows are never visited or have negative indices); column 0 is never
-// written, so columns run 1..1023.
+// written, so columns run 1..1023. A merge that lands nowhere keeps no rows (lastRow -1).
 ClippedMerge Clip(const MergeStep& step) {
     ClippedMerge m;
     m.pixels = step.texture->Data();
@@ -140,16 +141,17 @@ ClippedMerge Clip(const MergeStep& step) {
     m.startX = step.startX;
     m.startY = step.startY;
     m.size = step.size;
-    if (step.size <= 0) {
+    std::int64_t firstRow = std::max<std::int64_t>(step.startY, 0);
+    std::int64_t lastRow = std::min<std::int64_t>(step.startY + step.size - 1, kSide - 1);
+    std::int64_t firstColumn = std::max<std::int64_t>(step.startX, 1);
+    std::int64_t lastColumn = std::min<std::int64_t>(step.startX + step.size - 1, kSide - 1);
+    if (step.size <= 0 || firstRow > lastRow || firstColumn > lastColumn) {
         return m;
     }
-    m.firstRow = static_cast<int>(std::max<std::int64_t>(step.startY, 0));
-    m.lastRow = static_cast<int>(std::min<std::int64_t>(step.startY + step.size - 1, kSide - 1));
-    m.firstColumn = static_cast<int>(std::max<std::int64_t>(step.startX, 1));
-    m.lastColumn = static_cast<int>(std::min<std::int64_t>(step.startX + step.size - 1, kSide - 1));
-    if (m.firstRow > m.lastRow || m.firstColumn > m.lastColumn) {
-        m.lastRow = -1;
-    }
+    m.firstRow = static_cast<int>(firstRow);
+    m.lastRow = static_cast<int>(lastRow);
+    m.firstColumn = static_cast<int>(firstColumn);
+    m.lastColumn = static_cast<int>(lastColumn);
     return m;
 }
 

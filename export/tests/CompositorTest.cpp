@@ -391,6 +391,22 @@ TEST(CompositorTest, SideIsTheWidthTruncatedAndNothingIsDrawnBelowOne) {
     }
 }
 
+TEST(CompositorTest, SizesEntriesAtTheEndsOfTheIntegerRangePlaceThePartOutside) {
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+    auto part = P::Solid(4, 4, {255, 0, 0, 255});
+    for (PlacementEntry entry :
+         {PlacementEntry{0, kLow, 0}, PlacementEntry{0, kHigh, 0}, PlacementEntry{0, 0, kLow},
+          PlacementEntry{0, 0, kHigh}, PlacementEntry{kLow, kLow, kHigh}}) {
+        std::vector<CompositionLayer> layers = {Background(P::Solid(1024, 1024, kBlack)),
+                                                OnePart("hat", 0, part)};
+        Texture picture = ComposeOrFail(layers, P::Table({{"hat_0", entry}}));
+        for (auto [x, y] : {std::pair{1023, 1023}, {1, 0}, {1, 1023}, {1023, 0}, {512, 512}}) {
+            EXPECT_EQ(P::At(picture, x, y), kBlack) << entry[1] << "," << entry[2];
+        }
+    }
+}
+
 TEST(CompositorTest, ThreeChannelPicturesReadAsOpaque) {
     auto base = P::Solid(1024, 1024, {10, 20, 30, 255}, TextureFormat::RGB24);
     auto part = P::Solid(2, 2, {200, 100, 50, 255}, TextureFormat::RGB24);
