@@ -216,16 +216,15 @@ void Layers::ShareAvatar() {
     StartExport(true);
 }
 
-bool Layers::StartExport(bool share) {
+void Layers::StartExport(bool share) {
     if (IsTaskRunning(exportTask)) {
         Log::Warning("An export is still being composed; this one is not started");
-        return false;
+        return;
     }
     // The main camera plays no part in the composition.
     exportTask =
         StartTask(share ? TransparencyCapture::Share(*this, canvas, nullptr, loadedParts)
                         : TransparencyCapture::Screenshot(*this, canvas, nullptr, loadedParts, false));
-    return true;
 }
 
 // ---- Editing operations and the gallery background ----

@@ -191,7 +191,7 @@ class Layers : public Component {
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid() const;
 
-    bool StartExport(bool share);
+    void StartExport(bool share);
 
     bool sizesLoaded = false;
     bool loaded = false;
