@@ -88,9 +88,11 @@ class ExportCompositionTest : public ::testing::Test {
 
     Layers& layers() { return scene.GetLayers(); }
     Layer& Get(const std::string& title) { return scene.avatar.LayerOf(title); }
-    // A varied avatar: a tinted skin, both eyes, hair past the bottom, three accessories of which
-    // one is half-transparent blue and one "white" within the test.
+    // A varied avatar: a tinted body reaching past the left and top edges, the eyes, hair past the
+    // bottom, three accessories (at the top-right corner, past the right edge, past the left edge)
+    // of which one is half-transparent blue and one "white" within the test.
     void DressUp() {
+        Get("body").SetPart(1);
         Get("eyes").SetPart(1);
         Get("hair").SetPart(1);
         for (int part : {0, 1, 3}) {
