@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/EditorScene.h"
+#include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
 #include "localisation/LocalisationSetup.h"
 #include "platform/Log.h"
@@ -116,7 +117,8 @@ bool App::OpenServices() {
     Log::Info("Platform " + std::string(PlatformInfo::PlatformName(platform->Platform())) + ", language " +
               platform->Language() + ", region '" + platform->RegionCode() + "'" +
               (platform->IsDevelopmentHost() ? ", development host" : ""));
-    galleryDirectory = config.galleryDir.value_or(Paths::CurrentPicturesDirectory());
+    galleryDirectory =
+        config.galleryDir.value_or(DesktopGallery::DefaultFolder(Paths::CurrentPicturesDirectory()));
     Log::Info("Gallery folder " + galleryDirectory);
     return OpenResources() && OpenFonts();
 }
@@ -167,16 +169,18 @@ void App::ProvideServices(Engine& engine) {
     }
     // Even without resources, so that every text asked for is a logged missing key.
     LocalisationSetup::UseEngineSources(engine);
-    engine.Provide<NativeGallery>(&gallery);
+    // The gallery, the alert dialogs and the share sheet.
+    nativeServices = std::make_unique<NativeServices>(
+        engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
+    nativeServices->ProvideTo(engine);
+    // Still to wire as they land: the web client, the ad networks.
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {
             Log::Warning("--pick-picture: no file " + pick);
         }
-        gallery.QueuePick(pick);
+        nativeServices->Gallery().QueuePick(pick);
         Log::Info("Gallery: the next pick takes " + pick);
     }
-    // Still to wire as they land: the web client, the export gallery (on galleryDirectory), the ad
-    // networks.
 }
 
 void App::WireInterface(RunLoop& runLoop) {
@@ -199,7 +203,7 @@ void App::ApplyScreen(int width, int height, float dpi) {
 void App::QueueDroppedFiles(const Input& input) {
     for (const InputEvent& event : input.FrameEvents()) {
         if (event.type == InputEventType::FileDropped) {
-            gallery.QueuePick(event.text);
+            nativeServices->Gallery().QueuePick(event.text);
             Log::Info("Dropped " + event.text + ": the next gallery pick takes it");
         }
     }
@@ -224,6 +228,9 @@ int App::RunMode(RunLoop& runLoop) {
     if (config.screenshotOut) {
         return RunScreenshot(runLoop);
     }
+    if (config.exportOut) {
+        return ExportCommand(runLoop, config).Run();
+    }
     if (runLoop.Headless()) {
         Log::Info("Headless: running until interrupted");
     }
@@ -243,7 +250,7 @@ Status App::QueueScriptPick(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) {
         return MakeError("no picture file " + path);
     }
-    gallery.QueuePick(path);
+    nativeServices->Gallery().QueuePick(path);
     return Status::Ok();
 }
 

@@ -6,6 +6,7 @@
 // loop's normal shutdown.
 
 #include "app/AppCommandLine.h"
+#include "app/NativeServices.h"
 #include "platform/DataDirectory.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -13,7 +14,6 @@
 #include "platform/driver/PlatformInfo.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptCommand.h"
-#include "platform/native/desktop/DesktopGallery.h"
 
 #include <memory>
 #include <optional>
@@ -64,8 +64,8 @@ class App {
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<Random> random;
     std::unique_ptr<PlatformInfo> platform;
-    DesktopGallery gallery;
     std::string galleryDirectory;
+    std::unique_ptr<NativeServices> nativeServices;
     SceneObject* sceneRoot = nullptr;
     // ~App shuts the loop's scene down first, while the widgets and the services above exist, then
     // frees the widgets, then the loop with the engine and device they use.

@@ -1,5 +1,8 @@
 #include "app/EditorScene.h"
 
+#include "export/Screenshoter.h"
+#include "platform/driver/PlatformInfo.h"
+
 #include "app/GridLayout.h"
 #include "app/UiBuilder.h"
 
@@ -12,11 +15,13 @@
 #include "editor_ui/TabViewController.h"
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
+#include "export/Screenshoter.h"
 #include "localisation/LocalizationUI.h"
 
 #include "platform/Engine.h"
 #include "platform/ResourceStore.h"
 #include "platform/SceneObject.h"
+#include "platform/driver/PlatformInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectMask.h"
@@ -185,8 +190,9 @@ void BuildTools(Assembly& a, SceneObject& square) {
     a.layers->shareButton = &share.Object();
     // The menu button carries the theme's accent (its "more" button).
     a.theme->MoreButton = &menu;
-    // The picture's export and the share sheet belong to the export work: until Layers offers them,
-    // these two buttons take taps and do nothing.
+    Layers* layers = a.layers;
+    exportButton.AddClickListener([layers] { layers->ExportAvatar(); });
+    share.AddClickListener([layers] { layers->ShareAvatar(); });
 }
 
 void BuildActions(Assembly& a, SceneObject& square) {
@@ -430,6 +436,11 @@ void BuildRoot(Assembly& a) {
 
 SceneObject& EditorScene::Build(Engine& engine) {
     engine.CreateObject("Ads").AddComponent<AdsController>();
+    // A development convenience: on the development host the S key saves a screen capture.
+    if (const PlatformInfo* platform = engine.FindService<PlatformInfo>();
+        platform && platform->IsDevelopmentHost()) {
+        engine.CreateObject("Screenshoter").AddComponent<Screenshoter>();
+    }
     Assembly a{engine, engine.CreateObject("Editor")};
     BuildRoot(a);
     BuildSquare(a);

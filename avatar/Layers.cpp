@@ -167,6 +167,9 @@ void Layers::LoadCatalogue() {
 }
 
 void Layers::OnDestroy() {
+    if (TransparencyCapture::_layers == this) {
+        TransparencyCapture::_layers = nullptr; // late export callbacks find no controller
+    }
     if (loaded) {
         SaveAvatar("");
     }
@@ -200,6 +203,28 @@ void Layers::UpdateProgress(float x) {
     if (TransformProgressBar) {
         TransformProgressBar->SetLocalScale({x, 1, 1});
     }
+    if (progressReported) {
+        progressReported(x);
+    }
+}
+
+void Layers::ExportAvatar() {
+    StartExport(false);
+}
+
+void Layers::ShareAvatar() {
+    StartExport(true);
+}
+
+void Layers::StartExport(bool share) {
+    if (IsTaskRunning(exportTask)) {
+        Log::Warning("An export is still being composed; this one is not started");
+        return;
+    }
+    // The main camera plays no part in the composition.
+    exportTask =
+        StartTask(share ? TransparencyCapture::Share(*this, canvas, nullptr, loadedParts)
+                        : TransparencyCapture::Screenshot(*this, canvas, nullptr, loadedParts, false));
 }
 
 // ---- Editing operations and the gallery background ----

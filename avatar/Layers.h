@@ -16,6 +16,9 @@
 // text, AvatarFile), N + "_bg.bg" (the custom background picture, PNG) and N + ".avatarPreview" (the
 // slot preview, named saves only). Being destroyed saves the automatic file.
 //
+// Export: the export and share buttons call ExportAvatar and ShareAvatar, which run the picture
+// export (TransparencyCapture::Screenshot) as a task of this component; one composition at a time.
+//
 // Screen layout: after every frame in which the screen size changed (and after the first), the
 // avatar keeps a square of the screen's short side (at the top when upright or square, at the right
 // when lying) and the tab view fills the rest above the banner, with five or four grid cells per row.
@@ -90,6 +93,8 @@ class Layers : public Component {
     SceneObject* ProgressBar = nullptr;
     // Runs right after the catalogue load, before the automatic avatar is restored.
     std::function<void()> editorStartup;
+    // Told every progress value UpdateProgress shows (the export command and tests follow exports).
+    std::function<void(float)> progressReported;
 
     // State.
     Layer* currentLayer = nullptr;
@@ -121,6 +126,11 @@ class Layers : public Component {
     void changeColor(RgbaColor c);
     // Export progress 0..1: the overlay shows below 1, the bar is x of its full length.
     void UpdateProgress(float x);
+    // The export button: the avatar's picture into the gallery. Refused (logged) while an export's
+    // composition runs.
+    void ExportAvatar();
+    // The share button: the avatar's picture to the share sheet.
+    void ShareAvatar();
 
     // A grid cell of the current layer was tapped: choose its part, or open the unlock panel for a
     // locked one; on the background, cell 0 picks a picture from the gallery and cell n + 1 is part n.
@@ -181,8 +191,11 @@ class Layers : public Component {
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid() const;
 
+    void StartExport(bool share);
+
     bool sizesLoaded = false;
     bool loaded = false;
+    TaskId exportTask = 0;
     // Gallery callbacks hold a weak reference, so that one arriving after the controller is gone
     // does nothing.
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);

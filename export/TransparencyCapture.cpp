@@ -1,10 +1,295 @@
 #include "export/TransparencyCapture.h"
 
+// Sections: the composition task; the gallery output; the dialogs; the share sheet; file names and
+// the PNG writer.
+
+#include "export/Compositor.h"
+#include "export/LayerSnapshot.h"
+
+#include "ads/AdsController.h"
+#include "avatar/Layers.h"
+#include "localisation/Local.h"
+#include "localisation/TextFormat.h"
 #include "platform/AtomicFile.h"
+#include "platform/Awaitables.h"
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/ResourceStore.h"
+#include "platform/driver/PlatformInfo.h"
+#include "platform/native/NativeDialogs.h"
+#include "platform/native/NativeShare.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+Layers* TransparencyCapture::_layers = nullptr;
 std::string TransparencyCapture::lastGirlPath;
+
+namespace {
+
+constexpr float kComposedProgress = 0.83f;
+constexpr const char* kOk = "OK";
+
+PlacementLookup Placements() {
+    return [](std::string_view key) -> std::optional<PlacementEntry> {
+        const SizesEntry* entry = Layers::paddings.Find(key);
+        return entry ? std::optional<PlacementEntry>(*entry) : std::nullopt;
+    };
+}
+
+// How many part images the plan draws for each snapshot layer (0 for a layer that is not drawn).
+std::vector<std::size_t> ImagesPerLayer(const CompositionPlan& plan, std::size_t layers) {
+    std::vector<std::size_t> counts(layers, 0);
+    for (const MergeStep& step : plan.merges) {
+        ++counts.at(step.layer);
+    }
+    return counts;
+}
+
+// The export's controller when it is still there: callbacks may come after the editor closed.
+bool StillThere(const Layers* layers) {
+    return layers && layers == TransparencyCapture::_layers;
+}
+
+void ShowDialog(AlertDialog dialog) {
+    Layers* layers = TransparencyCapture::_layers;
+    NativeDialogs* dialogs = layers ? layers->GetEngine().FindService<NativeDialogs>() : nullptr;
+    if (!dialogs) {
+        // Nobody could close it: the dialog is told in the log and its first button counts as pressed.
+        Log::Warning("No dialog service: " + dialog.title + ": " + dialog.message);
+        if (!dialog.buttons.empty() && dialog.buttons.front().pressed) {
+            dialog.buttons.front().pressed();
+        }
+        return;
+    }
+    dialogs->Show(std::move(dialog));
+}
+
+} // namespace
+
+// ---- The composition task ----
+
+FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObject*,
+                                          std::vector<Layer*> loadedParts, bool share) {
+    ComposedPicture composed;
+    co_await ComposePicture(layers, std::move(loadedParts), &composed);
+    if (composed.picture) {
+        OutputStage(layers, std::move(composed.picture), share);
+    }
+}
+
+FrameTask TransparencyCapture::Share(Layers& layers, SceneObject*, SceneObject*,
+                                     std::vector<Layer*> loadedParts) {
+    co_await Screenshot(layers, nullptr, nullptr, std::move(loadedParts), true);
+}
+
+FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*> loadedParts,
+                                              ComposedPicture* out) {
+    _layers = &layers;
+    layers.UpdateProgress(0);
+    std::size_t n = loadedParts.size();
+    float progress = 0;
+    float delta = n > 0 ? 0.9f / static_cast<float>(n) : 0;
+    std::size_t i = 0;
+    while (i < n && !LayerSnapshot::UsableAsBase(loadedParts[i])) {
+        co_await WaitSeconds(kBaseSearchWait);
+        progress += delta;
+        layers.UpdateProgress(progress);
+        ++i;
+    }
+    layers.SaveAvatar("");
+    // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
+    std::vector<CompositionLayer> drawn =
+        LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
+    Result<CompositionPlan> plan = Compositor::Plan(drawn, Placements());
+    if (!plan) {
+        EndWithError(layers, plan.error());
+        co_return;
+    }
+    std::vector<std::size_t> images = ImagesPerLayer(*plan, drawn.size());
+    for (std::size_t layer = 0; layer < drawn.size(); ++layer) {
+        for (std::size_t j = 0; j < images[layer]; ++j) {
+            co_await WaitSeconds(kPartWait);
+        }
+        layers.GetEngine().Resources().ReleaseUnused();
+        progress += delta;
+        layers.UpdateProgress(progress);
+    }
+    layers.UpdateProgress(0.8f);
+    Result<Texture> picture = Compositor::Render(*plan);
+    if (!picture) {
+        EndWithError(layers, picture.error());
+        co_return;
+    }
+    out->picture = std::make_shared<Texture>(std::move(*picture));
+    layers.UpdateProgress(kComposedProgress);
+}
+
+void TransparencyCapture::EndWithError(Layers& layers, const std::string& error) {
+    Log::Error(error + "; the export stops");
+    layers.UpdateProgress(1);
+}
+
+// ---- The gallery output ----
+
+void TransparencyCapture::OutputStage(Layers& layers, std::shared_ptr<Texture> texture, bool share) {
+    if (share) {
+        ShareImageAtPathUsingShareSheet(std::move(texture));
+        return;
+    }
+    lastGirlPath = GetImageFullPath();
+    NativeGallery* gallery = layers.GetEngine().FindService<NativeGallery>();
+    if (!gallery) {
+        EndWithError(layers, "export: no gallery service to save the picture to");
+        return;
+    }
+    if (gallery->CheckPermission(GalleryAccess::ReadWrite, true) == GalleryPermission::Granted) {
+        SaveImageToGallery(layers, std::move(texture));
+        return;
+    }
+    Layers* target = &layers;
+    gallery->RequestPermission(GalleryAccess::ReadWrite, true,
+                               [target, texture](GalleryPermission status) mutable {
+                                   OnGalleryAccess(target, std::move(texture), status);
+                               });
+}
+
+void TransparencyCapture::OnGalleryAccess(Layers* layers, std::shared_ptr<Texture> texture,
+                                          GalleryPermission status) {
+    if (!StillThere(layers)) {
+        return;
+    }
+    if (status == GalleryPermission::Granted) {
+        SaveImageToGallery(*layers, std::move(texture));
+        return;
+    }
+    texture.reset();
+    ShowError("Access error", "No permission to save image to gallery.");
+}
+
+void TransparencyCapture::SaveImageToGallery(Layers& layers, std::shared_ptr<Texture> texture) {
+    NativeGallery* gallery = layers.GetEngine().FindService<NativeGallery>();
+    if (!gallery) {
+        EndWithError(layers, "export: no gallery service to save the picture to");
+        return;
+    }
+    std::string fileName = std::filesystem::path(lastGirlPath).filename().string();
+    Layers* target = &layers;
+    std::shared_ptr<const Texture> picture = texture;
+    gallery->SaveImageToGallery(
+        std::move(picture), fileName,
+        [target, texture](GallerySaveResult result, std::optional<GalleryError> error) mutable {
+            OnSaveFinished(target, texture, result, error);
+        });
+}
+
+void TransparencyCapture::OnSaveFinished(Layers* layers, std::shared_ptr<Texture>& texture,
+                                         const GallerySaveResult& result,
+                                         const std::optional<GalleryError>& error) {
+    if (error) {
+        Log::Error("Save image to gallery failed with error. Error: " + error->text);
+    } else {
+        Log::Info("Save image to gallery finished successfully.");
+    }
+    if (!StillThere(layers)) {
+        return;
+    }
+    layers->UpdateProgress(0.9f);
+    texture.reset();
+    layers->UpdateProgress(0.91f);
+    layers->ClearAvatar();
+    layers->LoadAvatar(false, Layers::kAutoSave);
+    layers->UpdateProgress(0.92f);
+    if (result.success) {
+        // The gallery may have had to pick another name: show where the picture really is.
+        if (!result.path.empty()) {
+            lastGirlPath = result.path;
+        }
+        SaveImageToGalleryFinished();
+        return;
+    }
+    ShowError("Saving error",
+              "Save image to gallery failed with error: " + (error ? error->text : std::string()));
+    Report(1);
+}
+
+// ---- The dialogs ----
+
+void TransparencyCapture::ShowError(const std::string& title, const std::string& text) {
+    AlertDialog dialog{title, text, {}};
+    dialog.AddButton(kOk, [] { Report(1); });
+    ShowDialog(std::move(dialog));
+}
+
+void TransparencyCapture::SaveImageToGalleryFinished() {
+    Local& local = Local::getInstance();
+    AlertDialog dialog{local.getText(Keys::saved), local.getText(Keys::avatarsaved) + " " + lastGirlPath, {}};
+    dialog.AddButton(kOk, [] { OnButtonPressed(); });
+    ShowDialog(std::move(dialog));
+}
+
+void TransparencyCapture::OnButtonPressed() {
+    Report(1);
+    if (AdsController::i) {
+        AdsController::i->ShowInterstitial();
+    }
+}
+
+void TransparencyCapture::Report(float progress) {
+    if (_layers) {
+        _layers->UpdateProgress(progress);
+    }
+}
+
+// ---- The share sheet ----
+
+void TransparencyCapture::ShareImageAtPathUsingShareSheet(std::shared_ptr<Texture> texture) {
+    NativeShare* sheets = _layers ? _layers->GetEngine().FindService<NativeShare>() : nullptr;
+    if (!sheets) {
+        Log::Error("export: no share sheet to hand the picture to; the export stops");
+        Report(1);
+        return;
+    }
+    const PlatformInfo* platform = _layers->GetEngine().FindService<PlatformInfo>();
+    std::string link =
+        StoreLink(platform ? platform->ApplicationIdentifier() : PlatformInfo::DefaultApplicationId);
+    ShareSheet sheet;
+    sheet.AddText(TextFormat::Format(Local::getInstance().getText(Keys::addtext), {link}));
+    Report(0.84f);
+    sheet.AddImage(std::move(texture));
+    Report(0.86f);
+    Report(0.88f);
+    sheet.SetCompletion([](ShareResult) { Report(1); });
+    sheets->Show(std::move(sheet));
+}
+
+std::string TransparencyCapture::StoreLink(std::string_view applicationId) {
+    return std::string(kStoreHost) + std::string(kStorePath) + std::string(applicationId);
+}
+
+// ---- File names and the PNG writer ----
+
+std::string TransparencyCapture::GetImageFullPath() {
+    if (!_layers) {
+        return ImageFileName(Clock::Real().LocalNow());
+    }
+    Engine& engine = _layers->GetEngine();
+    // One reading of the clock, so that date and time belong to the same moment.
+    std::string name = ImageFileName(engine.Time().LocalNow());
+    Result<std::string> path = engine.Data().Join(name);
+    return path ? *path : name;
+}
+
+std::string TransparencyCapture::ImageFileName(const CalendarTime& time) {
+    int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
+    char text[64];
+    std::snprintf(text, sizeof text, "avatar-%02d.%02d.%04d-%02d.%02d.%02d.png", time.month, time.day,
+                  time.year, hour, time.minute, time.second);
+    return text;
+}
 
 Status TransparencyCapture::SaveTexture(const std::string& path, const Texture& tex) {
     Result<std::vector<uint8_t>> png = ImageCodec::EncodePng(tex);

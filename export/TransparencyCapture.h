@@ -1,18 +1,95 @@
 #pragma once
-// TransparencyCapture: the picture export's static helpers. For now the PNG file writer, which
-// remembers the last picture path it wrote (the gallery output shows it in its success message).
+// TransparencyCapture: the picture export, as static members (no instance state of its own).
+//
+// Screenshot is the task behind the editor's export and share buttons (Layers::ExportAvatar and
+// ShareAvatar). ComposePicture, its first part, builds the 1024 × 1024 picture in memory: it looks
+// for the first layer with a picture (the base; 0.1 s wait for each layer before it), writes the
+// automatic save, waits 0.5 s for each part image of every drawn layer while the bar moves on by
+// 0.9 / layers per layer, and then draws the whole picture at once (Compositor). Data the
+// composition cannot use (no base, a base that is not 1024 × 1024, a part picture too small for its
+// size, more images than selected parts) ends the export with a logged error and the overlay hidden.
+//
+// The output stage then either saves the picture into the gallery (asking for access first,
+// reloading the avatar from the automatic save, telling the outcome in a dialog and, after "OK" on
+// success, asking for an interstitial) or hands it to the share sheet with the store link.
+//
+// Progress reported: 0, up to 0.9 while composing, 0.8, 0.83; then 0.9, 0.91, 0.92 and 1 when the
+// dialog is closed (at once when the save failed) on the gallery path, 0.84, 0.86, 0.88 and 1 when
+// the sheet completes on the share path.
+//
+// Statics: _layers, the controller of the export that started last (cleared when it is destroyed),
+// through which the callbacks report progress; lastGirlPath, the last picture path written by
+// SaveTexture or exported (where the gallery really put it).
 
+#include "platform/Clock.h"
+#include "platform/FrameTask.h"
 #include "platform/Result.h"
 #include "platform/Texture.h"
+#include "platform/native/NativeGallery.h"
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+class Layer;
+class Layers;
+class SceneObject;
+
+// Where ComposePicture leaves the picture; none when the export ended without one.
+struct ComposedPicture {
+    std::shared_ptr<Texture> picture;
+};
 
 class TransparencyCapture {
   public:
+    static constexpr float kBaseSearchWait = 0.1f;
+    static constexpr float kPartWait = 0.5f;
+    // The store's web address; the share text links to the app's page there.
+    static constexpr std::string_view kStoreHost = "https://play.google.com";
+    static constexpr std::string_view kStorePath = "/store/apps/details?id=";
+
+    // The export: ComposePicture, then the gallery (share false) or the share sheet. `canvas` and
+    // `camera` play no part; callers pass the avatar's canvas and the main camera, or nothing.
+    static FrameTask Screenshot(Layers& layers, SceneObject* canvas, SceneObject* camera,
+                                std::vector<Layer*> loadedParts, bool share);
+    // Screenshot to the share sheet.
+    static FrameTask Share(Layers& layers, SceneObject* canvas, SceneObject* camera,
+                           std::vector<Layer*> loadedParts);
+    // The composition of the picture from `loadedParts` (drawing order), with its waits and progress.
+    // Run it inside a task started on `layers` (a component: the task stops with it).
+    static FrameTask ComposePicture(Layers& layers, std::vector<Layer*> loadedParts, ComposedPicture* out);
+
+    static void SaveImageToGallery(Layers& layers, std::shared_ptr<Texture> texture);
+    // An alert with the title, the text and one button "OK" that hides the export overlay.
+    static void ShowError(const std::string& title, const std::string& text);
+    // The success alert: the saved texts and the path of the picture.
+    static void SaveImageToGalleryFinished();
+    // The success alert's "OK": hides the overlay, then asks for an interstitial.
+    static void OnButtonPressed();
+    static void ShareImageAtPathUsingShareSheet(std::shared_ptr<Texture> texture);
+
+    // The data directory joined with ImageFileName of the local time, read once.
+    static std::string GetImageFullPath();
+    // "avatar-" + MM.dd.yyyy + "-" + hh.mm.ss (12-hour clock, no marker) + ".png".
+    static std::string ImageFileName(const CalendarTime& time);
+    // The store host, the page path and the application identifier.
+    static std::string StoreLink(std::string_view applicationId);
+
     // Encodes the texture as PNG, remembers `path` in lastGirlPath, logs the path and writes the file
     // atomically, replacing any file there (on failure the previous file stays as it was).
     static Status SaveTexture(const std::string& path, const Texture& tex);
 
-    // The path of the last picture written (empty until one is).
+    static Layers* _layers;
     static std::string lastGirlPath;
+
+  private:
+    static void OutputStage(Layers& layers, std::shared_ptr<Texture> texture, bool share);
+    static void OnGalleryAccess(Layers* layers, std::shared_ptr<Texture> texture, GalleryPermission status);
+    static void OnSaveFinished(Layers* layers, std::shared_ptr<Texture>& texture,
+                               const GallerySaveResult& result, const std::optional<GalleryError>& error);
+    static void EndWithError(Layers& layers, const std::string& error);
+    // Progress through _layers, when an export's controller is still there.
+    static void Report(float progress);
 };

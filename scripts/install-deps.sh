@@ -14,6 +14,7 @@ packages=(
     librsvg2-dev libcairo2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth
+    libvips-dev libvips-tools imagemagick hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do

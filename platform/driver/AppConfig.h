@@ -3,6 +3,7 @@
 // Absent optionals mean "the default of the mode": the app resolves them when it starts.
 
 #include "platform/driver/PlatformInfo.h"
+#include "platform/native/desktop/GalleryModes.h"
 #include "platform/render/RenderTypes.h"
 
 #include <cstdint>
@@ -18,10 +19,19 @@ struct AppConfig {
     // The screenshot command: the file to write, after this many frames.
     std::optional<std::string> screenshotOut;
     int screenshotFrames = 10;
+    // The export command: the picture file to write (--out), and which avatar it shows: the
+    // automatic save, a slot (--slot NAME) or `exportCount` random ones (--random, --count N).
+    std::optional<std::string> exportOut;
+    std::optional<std::string> exportSlot;
+    bool exportRandom = false;
+    // Set by --count: the file names then carry the picture's number.
+    std::optional<int> exportCount;
 
     std::optional<std::string> resourcesDir;
     std::optional<std::string> dataDir;
     std::optional<std::string> galleryDir;
+    // How the desktop gallery answers (authorised, refused, failing saves).
+    GalleryMode galleryMode = GalleryMode::Authorised;
     std::optional<PixelSize> screen;
     std::optional<float> dpi;
     // A language name as DeviceLanguage gives it ("German").
@@ -32,6 +42,6 @@ struct AppConfig {
     bool devHost = false;
     std::optional<std::uint32_t> seed;
 
-    // The screenshot command always runs headless.
-    bool Headless() const { return headless || screenshotOut.has_value(); }
+    // The screenshot and export commands always run headless.
+    bool Headless() const { return headless || screenshotOut.has_value() || exportOut.has_value(); }
 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::int64_t kMaxExportCount = 100000;
+
 using Setter = std::function<Status(AppConfig&, std::string_view)>;
 
 // One option: its name, whether it takes a value, and what it sets.
@@ -114,6 +116,24 @@ Status SetFrames(AppConfig& config, std::string_view value) {
     return Status::Ok();
 }
 
+Status SetGalleryMode(AppConfig& config, std::string_view value) {
+    auto mode = GalleryModes::FromName(value);
+    if (!mode) {
+        return Bad("--gallery-mode", value, "one of authorised, refused, failing");
+    }
+    config.galleryMode = *mode;
+    return Status::Ok();
+}
+
+Status SetCount(AppConfig& config, std::string_view value) {
+    auto count = TextValues::Integer(value);
+    if (!count || *count < 1 || *count > kMaxExportCount) {
+        return Bad("--count", value, "a number of pictures from 1 to " + std::to_string(kMaxExportCount));
+    }
+    config.exportCount = int(*count);
+    return Status::Ok();
+}
+
 const std::vector<OptionSpec>& Options() {
     static const std::vector<OptionSpec> options = {
         {"--help", false, Flag(&AppConfig::showHelp)},
@@ -125,6 +145,10 @@ const std::vector<OptionSpec>& Options() {
         {"--resources", true, Text(&AppConfig::resourcesDir, "--resources")},
         {"--data-dir", true, Text(&AppConfig::dataDir, "--data-dir")},
         {"--gallery-dir", true, Text(&AppConfig::galleryDir, "--gallery-dir")},
+        {"--gallery-mode", true, SetGalleryMode},
+        {"--slot", true, Text(&AppConfig::exportSlot, "--slot")},
+        {"--random", false, Flag(&AppConfig::exportRandom)},
+        {"--count", true, SetCount},
         {"--screen", true, SetScreen},
         {"--dpi", true, SetDpi},
         {"--language", true, SetLanguage},
@@ -171,16 +195,36 @@ Status ReadOption(const std::vector<std::string_view>& args, size_t& i, AppConfi
     return spec->set(config, args[++i]);
 }
 
+enum class Command { None, Screenshot, Export };
+
 // Combinations that make no sense as a whole.
-Status CheckCombination(const AppConfig& config, bool screenshotCommand) {
-    if (screenshotCommand && !config.screenshotOut) {
-        return MakeError("screenshot needs --out FILE");
+Status CheckCombination(const AppConfig& config, Command command) {
+    std::string_view name = command == Command::Export ? "export" : "screenshot";
+    if (command != Command::None && !config.screenshotOut) {
+        return MakeError(std::string(name) + " needs --out FILE");
     }
-    if (!screenshotCommand && config.screenshotOut) {
-        return MakeError("--out belongs to the screenshot command: avatar-maker screenshot --out FILE");
+    if (command == Command::None && config.screenshotOut) {
+        return MakeError(
+            "--out belongs to the screenshot command or the export command: avatar-maker export --out FILE");
     }
-    if (screenshotCommand && config.script) {
-        return MakeError("screenshot and --script cannot run together");
+    if (command != Command::None && config.script) {
+        return MakeError(std::string(name) + " and --script cannot run together");
+    }
+    return Status::Ok();
+}
+
+// The export command's choice of avatar.
+Status CheckExport(const AppConfig& config, Command command) {
+    bool asked = config.exportSlot || config.exportRandom || config.exportCount;
+    if (command != Command::Export && asked) {
+        return MakeError(
+            "--slot, --random and --count belong to the export command: avatar-maker export --out FILE");
+    }
+    if (config.exportSlot && config.exportRandom) {
+        return MakeError("export: --slot and --random cannot go together");
+    }
+    if (config.exportCount && !config.exportRandom) {
+        return MakeError("export: --count needs --random");
     }
     return Status::Ok();
 }
@@ -189,10 +233,10 @@ Status CheckCombination(const AppConfig& config, bool screenshotCommand) {
 
 Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) {
     AppConfig config;
-    bool screenshotCommand = false;
+    Command command = Command::None;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "screenshot" && i == 0) {
-            screenshotCommand = true;
+        if (i == 0 && (args[i] == "screenshot" || args[i] == "export")) {
+            command = args[i] == "export" ? Command::Export : Command::Screenshot;
             continue;
         }
         if (!args[i].starts_with("-")) {
@@ -205,8 +249,16 @@ Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) 
     if (config.showHelp) {
         return config;
     }
-    if (Status status = CheckCombination(config, screenshotCommand); !status) {
+    if (Status status = CheckCombination(config, command); !status) {
         return MakeError(status.error());
+    }
+    if (Status status = CheckExport(config, command); !status) {
+        return MakeError(status.error());
+    }
+    // --out names the file of whichever command was given.
+    if (command == Command::Export) {
+        config.exportOut = std::move(config.screenshotOut);
+        config.screenshotOut.reset();
     }
     return config;
 }
@@ -223,16 +275,24 @@ std::string CommandLine::Usage(std::string_view program) {
     const std::string p(program);
     return "Usage: " + p + " [options]                  the app in a window\n" + "       " + p +
            " --headless --script FILE  run a UI script without a window, then quit\n" + "       " + p +
-           " screenshot --out FILE     write a screenshot of the first frames, then quit\n" +
+           " screenshot --out FILE     write a screenshot of the first frames, then quit\n" + "       " + p +
+           " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" +
+           "                                      write the avatar's 1024 x 1024 picture, then quit\n" +
            "\n"
            "Options:\n"
            "  --headless           no window; the frame clock is virtual (1/60 s a frame)\n"
            "  --script FILE        run a UI script, then quit; exit status 1 when a check failed\n"
-           "  --out FILE           screenshot: the PNG file to write\n"
+           "  --out FILE           screenshot, export: the PNG file to write\n"
            "  --frames N           screenshot: frames to run first (default 10)\n"
+           "  --slot NAME          export: the avatar saved in this slot (default: the automatic save)\n"
+           "  --random             export: a random avatar (reproducible with --seed)\n"
+           "  --count N            export --random: N pictures, numbered before FILE's extension\n"
            "  --resources DIR      the app's read-only resources (default: the built-in ones)\n"
            "  --data-dir DIR       the app's private data (default: the XDG data directory)\n"
-           "  --gallery-dir DIR    where exported pictures go (default: the XDG pictures folder)\n"
+           "  --gallery-dir DIR    where exported pictures go (default: \"Avatar Maker\" in the XDG "
+           "pictures\n"
+           "                       folder)\n"
+           "  --gallery-mode MODE  how the gallery answers: authorised (default), refused, failing\n"
            "  --screen WxH         screen size in pixels (headless default 1080x1920)\n"
            "  --dpi N              screen dots per inch (headless default 480)\n"
            "  --language NAME      the device language, e.g. German (default: the locale)\n"

@@ -11,3 +11,8 @@ std::string_view NativeGallery::PermissionName(GalleryPermission permission) {
     }
     return "Unknown";
 }
+
+void NativeGallery::SaveImageToGallery(std::shared_ptr<const Texture>, std::string fileName,
+                                       GallerySaveDone done) {
+    done({}, GalleryError{"this gallery cannot store pictures (" + fileName + ")"});
+}

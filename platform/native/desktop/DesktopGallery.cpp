@@ -1,6 +1,7 @@
 #include "platform/native/desktop/DesktopGallery.h"
 
 #include "platform/ImageCodec.h"
+#include "platform/native/desktop/UniqueFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -10,16 +11,48 @@
 #include <iterator>
 #include <vector>
 
-GalleryPermission DesktopGallery::CheckPermission(GalleryAccess, bool) {
-    return GalleryPermission::Granted;
+std::string DesktopGallery::DefaultFolder(const std::string& picturesDirectory) {
+    return (std::filesystem::path(picturesDirectory) / kFolderName).string();
 }
 
-void DesktopGallery::RequestPermission(GalleryAccess, bool, std::function<void(GalleryPermission)> done) {
-    done(GalleryPermission::Granted);
+GalleryPermission DesktopGallery::CheckPermission(GalleryAccess, bool) {
+    return mode == GalleryMode::Refused ? GalleryPermission::Denied : GalleryPermission::Granted;
+}
+
+void DesktopGallery::RequestPermission(GalleryAccess access, bool pictures,
+                                       std::function<void(GalleryPermission)> done) {
+    done(CheckPermission(access, pictures));
+}
+
+void DesktopGallery::SaveImageToGallery(std::shared_ptr<const Texture> picture, std::string fileName,
+                                        GallerySaveDone done) {
+    if (mode != GalleryMode::Authorised) {
+        std::string why = mode == GalleryMode::Refused ? "no permission to add pictures to the gallery"
+                                                       : "the gallery failed to store the picture";
+        done({}, GalleryError{why + " (gallery mode " + std::string(GalleryModes::Name(mode)) + ")"});
+        return;
+    }
+    if (!picture) {
+        done({}, GalleryError{"no picture to save as " + fileName});
+        return;
+    }
+    Result<std::vector<std::uint8_t>> png = ImageCodec::EncodePng(*picture);
+    Result<std::string> path =
+        png ? UniqueFile::Write(folder, fileName, *png) : Result<std::string>(MakeError(png.error()));
+    if (!path) {
+        done({}, GalleryError{path.error()});
+        return;
+    }
+    done({true, *path}, std::nullopt);
 }
 
 void DesktopGallery::PickImage(bool, std::function<void(GalleryPick)> done) {
     GalleryPick pick;
+    if (mode == GalleryMode::Refused) {
+        pick.error = "no permission to read the gallery";
+        done(std::move(pick));
+        return;
+    }
     std::optional<std::string> file = NextFile();
     if (!file) {
         pick.error = "no picture file was chosen";

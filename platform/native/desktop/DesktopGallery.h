@@ -4,8 +4,13 @@
 // dropped on the window, in that order of arrival, and, with none queued, the chooser (a file dialog)
 // if the app set one. A pick with no file at all fails; a chosen file that cannot be read or decoded
 // is a pick whose picture holds the error naming the file.
+//
+// Saved pictures go into a folder (by default "Avatar Maker" in the user's pictures folder) as PNG
+// files, never replacing one already there (UniqueFile). The mode (GalleryModes) decides whether
+// access is authorised and whether saves succeed; refused access covers reading and writing alike.
 
 #include "platform/native/NativeGallery.h"
+#include "platform/native/desktop/GalleryModes.h"
 
 #include <deque>
 #include <functional>
@@ -17,10 +22,22 @@ class DesktopGallery : public NativeGallery {
     // Asked for a file when nothing is queued; none means the user cancelled.
     using Chooser = std::function<std::optional<std::string>()>;
 
+    static constexpr std::string_view kFolderName = "Avatar Maker";
+    // The gallery folder inside a pictures folder.
+    static std::string DefaultFolder(const std::string& picturesDirectory);
+
     GalleryPermission CheckPermission(GalleryAccess access, bool pictures) override;
     void RequestPermission(GalleryAccess access, bool pictures,
                            std::function<void(GalleryPermission)> done) override;
     void PickImage(bool allowEditing, std::function<void(GalleryPick)> done) override;
+    // Encodes the picture as PNG and writes it into the folder; reports the path it was written to.
+    void SaveImageToGallery(std::shared_ptr<const Texture> picture, std::string fileName,
+                            GallerySaveDone done) override;
+
+    void SetFolder(std::string path) { folder = std::move(path); }
+    const std::string& Folder() const { return folder; }
+    void SetMode(GalleryMode value) { mode = value; }
+    GalleryMode Mode() const { return mode; }
 
     // Appends a picture file to the queue.
     void QueuePick(std::string path);
@@ -38,4 +55,6 @@ class DesktopGallery : public NativeGallery {
 
     std::deque<std::string> queue;
     Chooser chooser;
+    std::string folder = std::string(kFolderName);
+    GalleryMode mode = GalleryMode::Authorised;
 };

@@ -1,0 +1,138 @@
+#include "app/ExportCommand.h"
+
+#include "avatar/Layers.h"
+#include "export/ParallelPngEncoder.h"
+#include "export/TransparencyCapture.h"
+#include "platform/AtomicFile.h"
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ResourceStore.h"
+#include "platform/driver/RunLoop.h"
+#include "platform/ui/UiImage.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Headless frames of the export command: every wait of the composition (0.1 s, 0.5 s) then ends
+// at the next frame, so that a picture takes a few frames rather than hundreds.
+constexpr double kFrameTime = 0.5;
+
+SceneObject& Template(Engine& engine, const std::string& name) {
+    SceneObject& object = engine.CreateObject(name);
+    object.SetActive(false);
+    return object;
+}
+
+} // namespace
+
+int ExportCommand::Run() {
+    Layers* layers = StartEditor();
+    if (!layers) {
+        return kFailed;
+    }
+    if (config.exportSlot) {
+        if (!loop.GetEngine().Data().Exists(*config.exportSlot + ".avatar")) {
+            Log::Error("export: no avatar is saved as " + *config.exportSlot);
+            return kFailed;
+        }
+        layers->LoadAvatar(true, *config.exportSlot);
+    }
+    int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
+    for (int index = 1; index <= count; ++index) {
+        if (config.exportRandom) {
+            layers->RandomAvatar();
+        }
+        std::string path = NumberedPath(*config.exportOut, index, config.exportCount);
+        if (Status written = ExportPicture(*layers, path); !written) {
+            Log::Error("export: " + written.error());
+            return kFailed;
+        }
+        Log::Info("Exported " + path);
+    }
+    return 0;
+}
+
+// The first frame wakes the scene: the catalogue loads and the automatic save comes back.
+Layers* ExportCommand::StartEditor() {
+    Engine& engine = loop.GetEngine();
+    if (!engine.FindService<ResourceStore>()) {
+        Log::Error("export: no resources to make an avatar from");
+        return nullptr;
+    }
+    Layers* layers = engine.Root().GetComponentInChildren<Layers>(true);
+    if (!layers) {
+        layers = &BuildAvatarScene(engine);
+    }
+    if (!loop.StepFrame() || !layers->IsLoaded()) {
+        Log::Error("export: the avatar editor did not start");
+        return nullptr;
+    }
+    if (engine.Time().IsVirtual()) {
+        engine.Time().SetFrameTime(kFrameTime);
+    }
+    return layers;
+}
+
+Status ExportCommand::ExportPicture(Layers& layers, const std::string& path) {
+    auto composed = std::make_shared<ComposedPicture>();
+    TaskId task =
+        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts, composed.get()));
+    while (layers.IsTaskRunning(task)) {
+        if (!loop.StepFrame()) {
+            return MakeError("the run ended before the picture was composed");
+        }
+    }
+    layers.UpdateProgress(1);
+    if (!composed->picture) {
+        return MakeError("the picture for " + path + " could not be composed");
+    }
+    Result<std::vector<std::uint8_t>> png = ParallelPngEncoder::Encode(*composed->picture);
+    if (!png) {
+        return MakeError("cannot encode " + path + ": " + png.error());
+    }
+    return AtomicFile::Write(path, std::span<const std::uint8_t>(*png));
+}
+
+std::string ExportCommand::NumberedPath(const std::string& file, int index, std::optional<int> count) {
+    if (!count) {
+        return file;
+    }
+    std::string widest = std::to_string(*count);
+    std::string number = std::to_string(index);
+    if (number.size() < widest.size()) {
+        number.insert(0, widest.size() - number.size(), '0');
+    }
+    std::filesystem::path path(file);
+    std::string stem = path.stem().string();
+    std::string name =
+        (stem.empty() ? path.filename().string() : stem) + "-" + number + path.extension().string();
+    return (path.parent_path() / name).string();
+}
+
+Layers& ExportCommand::BuildAvatarScene(Engine& engine) {
+    SceneObject& partImage = Template(engine, "PartImage");
+    partImage.AddComponent<UiImage>();
+    partImage.Layout().SetAnchorMin({1, 1});
+    partImage.Layout().SetAnchorMax({1, 1});
+    partImage.Layout().SetPivot({1, 1});
+    SceneObject& container = Template(engine, "LayerContainer");
+    container.Layout().SetAnchorMin({0, 0});
+    container.Layout().SetAnchorMax({1, 1});
+    container.Layout().SetSizeDelta({0, 0});
+
+    SceneObject& canvas = engine.CreateObject("AvatarCanvas");
+    SceneObject& avatar = canvas.CreateChild("Avatar");
+    avatar.Layout().SetSizeDelta({1024, 1024});
+    SceneObject& exporter = engine.CreateObject("Exporter");
+    exporter.SetActive(false);
+    Layers& layers = avatar.AddComponent<Layers>();
+    layers.canvas = &canvas;
+    layers.spriteTemplate = &partImage;
+    layers.containerTemplate = &container;
+    layers.exporter = &exporter;
+    layers.ProgressBar = &exporter.CreateChild("ProgressBar");
+    return layers;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// ExportCommand: "avatar-maker export --out FILE [--slot NAME | --random [--seed N] [--count N]]".
+// The editor starts as usual (catalogue loaded, automatic save restored); then the avatar of a slot
+// is loaded, or a random one is made for each picture; the same composition task as the export
+// button runs on the frame loop (its waits pass on the virtual clock, in frames of half a second),
+// and its 1024 × 1024 picture
+// is written to FILE as PNG. Like an export in the app, each composition writes the automatic save,
+// so afterwards it holds the last exported avatar. The run then ends with the normal shutdown.
+//
+// Until the app assembles the editor scene, the command builds the avatar scene it needs itself
+// (BuildAvatarScene); once a Layers is in the scene, that one is used.
+
+#include "platform/Result.h"
+#include "platform/driver/AppConfig.h"
+
+#include <optional>
+#include <string>
+
+class Engine;
+class Layers;
+class RunLoop;
+
+class ExportCommand {
+  public:
+    static constexpr int kFailed = 1;
+
+    ExportCommand(RunLoop& loop, const AppConfig& config) : loop(loop), config(config) {}
+
+    // The exit status: 0 when every picture was written, 1 otherwise.
+    int Run();
+
+    // The file of picture `index` (1-based): FILE itself without --count; with it the number, padded
+    // to the width of `count`, goes before the extension after a dash ("a.png" → "a-07.png").
+    static std::string NumberedPath(const std::string& file, int index, std::optional<int> count);
+    // The avatar controller with its image and container templates under an avatar object on a
+    // canvas object, and the export overlay with its progress bar. Objects: "AvatarCanvas/Avatar"
+    // (Layers), "PartImage", "LayerContainer", "Exporter/ProgressBar".
+    static Layers& BuildAvatarScene(Engine& engine);
+
+  private:
+    Layers* StartEditor();
+    Status ExportPicture(Layers& layers, const std::string& path);
+
+    RunLoop& loop;
+    const AppConfig& config;
+};

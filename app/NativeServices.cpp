@@ -1,0 +1,26 @@
+#include "app/NativeServices.h"
+
+#include "platform/Engine.h"
+
+#include <filesystem>
+
+namespace {
+
+DesktopShareOptions ShareOptions(const NativeServicesOptions& options) {
+    std::string folder = (std::filesystem::path(options.dataDirectory) / DesktopShare::kFolderName).string();
+    return {folder, options.window, options.window};
+}
+
+} // namespace
+
+NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& options)
+    : dialogs(engine), share(ShareOptions(options)) {
+    gallery.SetFolder(options.galleryFolder);
+    gallery.SetMode(options.galleryMode);
+}
+
+void NativeServices::ProvideTo(Engine& engine) {
+    engine.Provide<NativeGallery>(&gallery);
+    engine.Provide<NativeDialogs>(&dialogs);
+    engine.Provide<NativeShare>(&share);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// NativeServices: the desktop's native services, as the app hands them to the engine: the gallery
+// (pictures saved into the gallery folder, access answered as --gallery-mode says, pictures picked
+// from the files queued by scripts), the alert dialogs drawn in the app, and the share sheet (JPEG
+// files in the data directory's "share" folder; with a window also opened with the desktop's opener
+// and the text put on the clipboard).
+
+#include "platform/native/desktop/DesktopDialogs.h"
+#include "platform/native/desktop/DesktopGallery.h"
+#include "platform/native/desktop/DesktopShare.h"
+
+#include <string>
+
+class Engine;
+
+struct NativeServicesOptions {
+    std::string galleryFolder;
+    GalleryMode galleryMode = GalleryMode::Authorised;
+    // The data directory: the share folder goes in it.
+    std::string dataDirectory;
+    bool window = false;
+};
+
+class NativeServices {
+  public:
+    NativeServices(Engine& engine, const NativeServicesOptions& options);
+
+    // Engine::Provide for each service; they must outlive the engine's shutdown.
+    void ProvideTo(Engine& engine);
+    DesktopGallery& Gallery() { return gallery; }
+
+  private:
+    DesktopGallery gallery;
+    DesktopDialogs dialogs;
+    DesktopShare share;
+};

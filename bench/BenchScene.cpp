@@ -1,0 +1,253 @@
+#include "bench/BenchScene.h"
+
+#include "platform/ImageCodec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr int kSide = Compositor::kSide;
+
+enum class Shape { Disc, Ring, Strands };
+
+struct PartLook {
+    int side;
+    Shape shape;
+    float cx, cy, rx, ry; // centre and radii as fractions of the side
+    Color32 colour;
+    RgbaColor tint;
+    int finishX, finishY;
+};
+
+const std::vector<PartLook>& Looks() {
+    static const std::vector<PartLook> looks = {
+        {1024, Shape::Disc, 0.50f, 0.30f, 0.42f, 0.30f, {230, 200, 180, 255}, {0.95f, 0.8f, 0.7f, 1}, 0, 0},
+        {960, Shape::Disc, 0.50f, 0.55f, 0.33f, 0.40f, {240, 210, 190, 255}, {1, 0.85f, 0.75f, 1}, 32, 20},
+        {1000,
+         Shape::Strands,
+         0.50f,
+         0.62f,
+         0.40f,
+         0.34f,
+         {200, 160, 90, 255},
+         {0.4f, 0.25f, 0.1f, 1},
+         12,
+         0},
+        {900, Shape::Ring, 0.50f, 0.55f, 0.20f, 0.08f, {40, 60, 90, 255}, RgbaColor::white, 62, 120},
+        {1024, Shape::Strands, 0.50f, 0.66f, 0.22f, 0.04f, {90, 70, 50, 255}, {0.2f, 0.2f, 0.2f, 1}, 0, 0},
+        {800, Shape::Disc, 0.50f, 0.40f, 0.12f, 0.05f, {220, 120, 120, 255}, {0.9f, 0.3f, 0.3f, 1}, 112, 300},
+        {1024, Shape::Disc, 0.50f, 0.08f, 0.48f, 0.20f, {120, 160, 220, 255}, {0.2f, 0.5f, 0.9f, 1}, 0, 40},
+        {980, Shape::Ring, 0.50f, 0.56f, 0.30f, 0.10f, {30, 30, 30, 220}, {1, 1, 1, 0.5f}, 22, 60},
+        {1024, Shape::Disc, 0.50f, 0.85f, 0.38f, 0.16f, {200, 40, 40, 255}, {0.8f, 0.1f, 0.1f, 1}, -30, -60},
+        {700,
+         Shape::Strands,
+         0.50f,
+         0.35f,
+         0.30f,
+         0.22f,
+         {150, 110, 70, 255},
+         {0.999998f, 1, 1, 1},
+         162,
+         500},
+    };
+    return looks;
+}
+
+// Coverage of one pixel by the shape, with a soft edge about 1.5 pixels wide.
+float Coverage(const PartLook& look, float x, float y) {
+    float side = static_cast<float>(look.side);
+    float dx = (x - look.cx * side) / (look.rx * side);
+    float dy = (y - look.cy * side) / (look.ry * side);
+    float e = std::sqrt(dx * dx + dy * dy);
+    float edge = std::min(look.rx, look.ry) * side / 1.5f;
+    float inside = std::clamp((1 - e) * edge, 0.0f, 1.0f);
+    if (look.shape == Shape::Ring) {
+        inside = std::min(inside, std::clamp((e - 0.6f) * edge, 0.0f, 1.0f));
+    }
+    if (look.shape == Shape::Strands) {
+        float strand = 0.5f + 0.5f * std::sin(x * 0.15f + 3 * std::sin(y * 0.01f));
+        inside *= std::clamp(strand * 3 - 0.5f, 0.0f, 1.0f);
+    }
+    return inside;
+}
+
+uint8_t Level(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+Texture Draw(const PartLook& look) {
+    Texture texture(look.side, look.side, TextureFormat::RGBA32, "part");
+    uint8_t* p = texture.MutableData();
+    for (int y = 0; y < look.side; ++y) {
+        float shade = 0.8f + 0.2f * static_cast<float>(y) / static_cast<float>(look.side);
+        for (int x = 0; x < look.side; ++x, p += 4) {
+            float alpha = Coverage(look, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            if (alpha <= 0) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            p[0] = Level(look.colour.r * shade);
+            p[1] = Level(look.colour.g * shade);
+            p[2] = Level(look.colour.b * shade);
+            p[3] = Level(look.colour.a * alpha);
+        }
+    }
+    return texture;
+}
+
+std::string Join(const std::string& directory, const std::string& file) {
+    return directory.empty() || directory.back() == '/' ? directory + file : directory + "/" + file;
+}
+
+} // namespace
+
+Texture BenchScene::MakeBase() {
+    Texture texture(kSide, kSide, TextureFormat::RGBA32, "base");
+    uint8_t* p = texture.MutableData();
+    for (int y = 0; y < kSide; ++y) {
+        float up = static_cast<float>(y) / kSide;
+        for (int x = 0; x < kSide; ++x, p += 4) {
+            float dx = static_cast<float>(x - 760), dy = static_cast<float>(y - 800);
+            float sun = std::clamp((150 - std::sqrt(dx * dx + dy * dy)) / 2, 0.0f, 1.0f);
+            bool ground = y < 180 + 20 * std::sin(x * 0.01f);
+            p[0] = Level(ground ? 90 : 120 + 100 * up + 120 * sun);
+            p[1] = Level(ground ? 160 : 170 + 60 * up + 60 * sun);
+            p[2] = Level(ground ? 80 : 230 - 20 * up);
+            p[3] = 255;
+        }
+    }
+    return texture;
+}
+
+Texture BenchScene::MakePart(std::size_t index) {
+    Texture texture = Draw(Looks().at(index));
+    texture.SetName("part" + std::to_string(index));
+    return texture;
+}
+
+BenchCase BenchScene::DefaultCase() {
+    BenchCase scene{"base.png", {}};
+    for (std::size_t k = 0; k < Looks().size(); ++k) {
+        const PartLook& look = Looks()[k];
+        scene.parts.push_back({"part" + std::to_string(k) + ".png", look.tint, look.finishX, look.finishY});
+    }
+    return scene;
+}
+
+Status BenchScene::WriteCase(const std::string& directory) {
+    BenchCase scene = DefaultCase();
+    std::ostringstream text;
+    text.precision(9);
+    text << "base " << scene.baseFile << "\n";
+    for (const BenchPart& part : scene.parts) {
+        text << "part " << part.file << " " << part.tint.r << " " << part.tint.g << " " << part.tint.b << " "
+             << part.tint.a << " " << part.finishX << " " << part.finishY << "\n";
+    }
+    std::string caseText = text.str();
+    if (Status s = WriteFile(Join(directory, "case.txt"), {caseText.begin(), caseText.end()}); !s) {
+        return s;
+    }
+    std::vector<Texture> pictures;
+    pictures.push_back(MakeBase());
+    for (std::size_t k = 0; k < scene.parts.size(); ++k) {
+        pictures.push_back(MakePart(k));
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        Result<std::vector<uint8_t>> png = ImageCodec::EncodePng(pictures[i]);
+        if (!png) {
+            return MakeError(png.error());
+        }
+        const std::string& file = i == 0 ? scene.baseFile : scene.parts[i - 1].file;
+        if (Status s = WriteFile(Join(directory, file), *png); !s) {
+            return s;
+        }
+    }
+    return Status::Ok();
+}
+
+Result<BenchCase> BenchScene::ReadCase(const std::string& directory) {
+    std::ifstream in(Join(directory, "case.txt"));
+    if (!in) {
+        return MakeError("cannot read " + Join(directory, "case.txt"));
+    }
+    BenchCase scene;
+    std::string kind;
+    int line = 0;
+    while (in >> kind) {
+        ++line;
+        if (kind == "base") {
+            in >> scene.baseFile;
+            scene.baseFile = Join(directory, scene.baseFile);
+        } else if (kind == "part") {
+            BenchPart part;
+            in >> part.file >> part.tint.r >> part.tint.g >> part.tint.b >> part.tint.a >> part.finishX >>
+                part.finishY;
+            part.file = Join(directory, part.file);
+            scene.parts.push_back(part);
+        }
+        if (!in) {
+            return MakeError("case.txt line " + std::to_string(line) + ": unreadable");
+        }
+    }
+    return scene;
+}
+
+std::vector<CompositionLayer> BenchScene::Layers(const BenchCase& scene, std::shared_ptr<const Texture> base,
+                                                 const std::vector<std::shared_ptr<const Texture>>& parts) {
+    std::vector<CompositionLayer> layers;
+    layers.push_back({"background", {0}, {CompositionImage{std::move(base), true, RgbaColor::white, kSide}}});
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        float width = static_cast<float>(parts[k]->width());
+        layers.push_back({"part" + std::to_string(k),
+                          {static_cast<int32_t>(k)},
+                          {CompositionImage{parts[k], true, scene.parts[k].tint, width}}});
+    }
+    return layers;
+}
+
+PlacementLookup BenchScene::Placements(const BenchCase& scene) {
+    std::map<std::string, PlacementEntry, std::less<>> entries;
+    for (std::size_t k = 0; k < scene.parts.size(); ++k) {
+        entries["part" + std::to_string(k) + "_" + std::to_string(k)] = {0, scene.parts[k].finishX,
+                                                                         scene.parts[k].finishY};
+    }
+    return [entries = std::move(entries)](std::string_view key) -> std::optional<PlacementEntry> {
+        auto found = entries.find(key);
+        return found == entries.end() ? std::nullopt : std::optional<PlacementEntry>(found->second);
+    };
+}
+
+Result<std::vector<uint8_t>> BenchScene::ReadFile(const std::string& path) {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return MakeError("cannot open " + path);
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    if (!read) {
+        return MakeError("cannot read " + path);
+    }
+    return bytes;
+}
+
+Status BenchScene::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return MakeError("cannot create " + path);
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        return MakeError("cannot write " + path);
+    }
+    return Status::Ok();
+}

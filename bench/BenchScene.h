@@ -1,0 +1,48 @@
+#pragma once
+// BenchScene: the deterministic avatar the benchmarks compose: an opaque 1024 × 1024 background and
+// ten tinted part pictures of about that size (flat shaded shapes with soft edges on transparent
+// ground, as drawn avatar parts are). It writes them as PNG files with a case file that the peer
+// programs read too, so every program composes the same picture.
+//
+// Case file "case.txt": a line "base <file>", then per part "part <file> r g b a finishX finishY"
+// (tint channels, then the distances from the right and top edges of the 1024 frame).
+
+#include "export/Compositor.h"
+#include "platform/Result.h"
+#include "platform/Texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct BenchPart {
+    std::string file;
+    RgbaColor tint;
+    int finishX = 0;
+    int finishY = 0;
+};
+
+struct BenchCase {
+    std::string baseFile;
+    std::vector<BenchPart> parts;
+};
+
+class BenchScene {
+  public:
+    static Texture MakeBase();
+    static Texture MakePart(std::size_t index);
+    static BenchCase DefaultCase();
+
+    // Writes base, parts (PNG at libpng's default settings) and the case file into `directory`.
+    static Status WriteCase(const std::string& directory);
+    static Result<BenchCase> ReadCase(const std::string& directory);
+
+    // One layer for the base and one per part, titled "part<k>" and showing part number k.
+    static std::vector<CompositionLayer> Layers(const BenchCase& scene, std::shared_ptr<const Texture> base,
+                                                const std::vector<std::shared_ptr<const Texture>>& parts);
+    static PlacementLookup Placements(const BenchCase& scene);
+
+    // The whole file, or an error naming it.
+    static Result<std::vector<uint8_t>> ReadFile(const std::string& path);
+    static Status WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+};

@@ -1,0 +1,200 @@
+// Benchmarks of the export's stages on the bench avatar (a base and ten tinted parts of about
+// 1024 × 1024): the composition against the memory traffic it cannot avoid, the plain full-array
+// composition, PNG encoding at the export's settings against libpng's defaults, and decoding.
+
+#include "bench/BenchScene.h"
+#include "export/Compositor.h"
+#include "export/ParallelFor.h"
+#include "export/ParallelPngEncoder.h"
+#include "export/PictureDecoder.h"
+#include "export/tests/CompositorReference.h"
+#include "platform/ImageCodec.h"
+#include "platform/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+struct Scene {
+    BenchCase scene = BenchScene::DefaultCase();
+    std::shared_ptr<const Texture> base;
+    std::vector<std::shared_ptr<const Texture>> parts;
+    std::vector<CompositionLayer> layers;
+    PlacementLookup placements;
+    CompositionPlan plan;
+    Texture picture;
+    std::vector<std::vector<uint8_t>> files; // base and parts as PNG
+};
+
+const Scene& TheScene() {
+    static const Scene scene = [] {
+        Log::SetQuiet(true);
+        Scene s;
+        s.base = std::make_shared<const Texture>(BenchScene::MakeBase());
+        for (std::size_t k = 0; k < s.scene.parts.size(); ++k) {
+            s.parts.push_back(std::make_shared<const Texture>(BenchScene::MakePart(k)));
+        }
+        s.layers = BenchScene::Layers(s.scene, s.base, s.parts);
+        s.placements = BenchScene::Placements(s.scene);
+        s.plan = *Compositor::Plan(s.layers, s.placements);
+        s.picture = *Compositor::Render(s.plan, 1);
+        s.files.push_back(*ImageCodec::EncodePng(*s.base));
+        for (const auto& part : s.parts) {
+            s.files.push_back(*ImageCodec::EncodePng(*part));
+        }
+        return s;
+    }();
+    return scene;
+}
+
+unsigned Threads(const benchmark::State& state) {
+    return state.range(0) == 0 ? std::thread::hardware_concurrency() : static_cast<unsigned>(state.range(0));
+}
+
+// The part of a merge that lands on the canvas: rows y0..y1, columns x0..x1, and where its bytes are.
+struct Span {
+    const uint8_t* pixels;
+    int bytesPerPixel;
+    int64_t startX, startY, size;
+    int y0, y1, x0, x1;
+};
+
+std::vector<Span> Spans(const CompositionPlan& plan) {
+    std::vector<Span> spans;
+    for (const MergeStep& m : plan.merges) {
+        Span s{m.texture->Data(), m.texture->BytesPerPixel(), m.startX, m.startY, m.size, 0, -1, 0, -1};
+        s.y0 = static_cast<int>(std::max<int64_t>(m.startY, 0));
+        s.y1 = static_cast<int>(std::min<int64_t>(m.startY + m.size - 1, 1023));
+        s.x0 = static_cast<int>(std::max<int64_t>(m.startX, 1));
+        s.x1 = static_cast<int>(std::min<int64_t>(m.startX + m.size - 1, 1023));
+        if (m.size > 0 && s.y0 <= s.y1 && s.x0 <= s.x1) {
+            spans.push_back(s);
+        }
+    }
+    return spans;
+}
+
+// Bytes the composition must read (base, the landing part of every part) and write (the picture).
+int64_t TouchedBytes(const CompositionPlan& plan) {
+    int64_t bytes = 2 * int64_t{1024} * 1024 * 4;
+    for (const Span& s : Spans(plan)) {
+        bytes += int64_t{s.y1 - s.y0 + 1} * (s.x1 - s.x0 + 1) * s.bytesPerPixel;
+    }
+    return bytes;
+}
+
+void BM_Compose(benchmark::State& state) {
+    const Scene& s = TheScene();
+    unsigned threads = Threads(state);
+    for (auto _ : state) {
+        Result<Texture> picture = Compositor::Render(s.plan, threads);
+        benchmark::DoNotOptimize(picture.ok());
+    }
+    state.SetBytesProcessed(state.iterations() * TouchedBytes(s.plan));
+    state.counters["threads"] = threads;
+}
+
+// The same bytes streamed with nothing computed: every output row is the base row OR-ed with the
+// landing spans of the parts, over the same bands of rows on the same number of threads.
+void BM_ReadWriteBound(benchmark::State& state) {
+    const Scene& s = TheScene();
+    unsigned threads = Threads(state);
+    std::vector<Span> spans = Spans(s.plan);
+    std::vector<uint8_t> output(size_t{1024} * 1024 * 4);
+    const uint8_t* base = s.base->Data();
+    for (auto _ : state) {
+        ParallelFor::Run(64, threads, [&](std::size_t band, unsigned) {
+            alignas(64) uint8_t row[4096];
+            for (int y = static_cast<int>(band) * 16; y < static_cast<int>(band + 1) * 16; ++y) {
+                std::memcpy(row, base + y * 4096, 4096);
+                for (const Span& p : spans) {
+                    if (y < p.y0 || y > p.y1) {
+                        continue;
+                    }
+                    const uint8_t* from =
+                        p.pixels + ((y - p.startY) * p.size + (p.x0 - p.startX)) * p.bytesPerPixel;
+                    int count = (p.x1 - p.x0 + 1) * p.bytesPerPixel;
+                    uint8_t* to = row + p.x0 * 4;
+                    for (int i = 0; i < count; ++i) {
+                        to[i] |= from[i];
+                    }
+                }
+                std::memcpy(output.data() + y * 4096, row, 4096);
+            }
+        });
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * TouchedBytes(s.plan));
+    state.counters["threads"] = threads;
+}
+
+// A plain copy of as many bytes as the composition reads, for scale.
+void BM_Memcpy(benchmark::State& state) {
+    const Scene& s = TheScene();
+    int64_t bytes = TouchedBytes(s.plan) / 2;
+    std::vector<uint8_t> from(static_cast<size_t>(bytes), 1), to(static_cast<size_t>(bytes));
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes * 2);
+}
+
+// Whole float pixel arrays, merged one part after the other: the straightforward way.
+void BM_ComposeFullArrays(benchmark::State& state) {
+    const Scene& s = TheScene();
+    for (auto _ : state) {
+        std::optional<Texture> picture = CompositorReference::Compose(s.layers, s.placements);
+        benchmark::DoNotOptimize(picture.has_value());
+    }
+}
+
+// Arg 0: libpng's defaults; 1: libpng at level 1 with the up filter; 2 and 3: the banded encoder at
+// level 6 (up filter) on one thread and on every core.
+void BM_EncodePng(benchmark::State& state) {
+    const Scene& s = TheScene();
+    static const char* const kLabels[] = {"libpng default (level 6, adaptive filters)",
+                                          "libpng level 1, up filter", "banded level 6, up filter, 1 thread",
+                                          "banded level 6, up filter, all cores"};
+    size_t size = 0;
+    for (auto _ : state) {
+        Result<std::vector<uint8_t>> png =
+            state.range(0) == 0   ? ImageCodec::EncodePng(s.picture)
+            : state.range(0) == 1 ? ImageCodec::EncodePng(s.picture, {1, PngFilter::Up})
+                                  : ParallelPngEncoder::Encode(s.picture, 6, state.range(0) == 2 ? 1 : 0);
+        size = png->size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetLabel(kLabels[state.range(0)]);
+    state.counters["fileBytes"] = static_cast<double>(size);
+}
+
+void BM_DecodeParts(benchmark::State& state) {
+    const Scene& s = TheScene();
+    std::vector<EncodedPicture> pictures;
+    for (const auto& file : s.files) {
+        pictures.push_back({file, "picture"});
+    }
+    unsigned threads = Threads(state);
+    for (auto _ : state) {
+        std::vector<Result<Texture>> decoded = PictureDecoder::DecodeAll(pictures, threads);
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.counters["pictures"] = static_cast<double>(pictures.size());
+    state.counters["threads"] = threads;
+}
+
+} // namespace
+
+BENCHMARK(BM_Compose)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWriteBound)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeFullArrays)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EncodePng)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeParts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

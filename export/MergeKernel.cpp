@@ -1,0 +1,164 @@
+#include "export/MergeKernel.h"
+
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+// On x86-64 the kernels are also built for SSE4.1 and AVX2 (better byte packing and blends) and the
+// best one the processor has is picked at load time; elsewhere they are built once.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define AM_KERNEL_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define AM_KERNEL_CLONES
+#endif
+
+namespace {
+
+// One pixel's four channels in one vector register (GCC and Clang vector types).
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+using Levels4 = uint8_t __attribute__((vector_size(4)));
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+static_assert(sizeof(Floats4) == sizeof(RgbaColor) && std::is_trivially_copyable_v<RgbaColor>);
+
+constexpr Ints4 kAlphaLanes = {3, 3, 3, 3};
+constexpr Ints4 kAlphaOnly = {0, 0, 0, -1};
+constexpr Floats4 kZero = {0, 0, 0, 0};
+constexpr Floats4 kOne = {1, 1, 1, 1};
+
+inline Floats4 Load(const float* p) {
+    Floats4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(float* p, Floats4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The tinted pixel array entry of the pixel's bytes; three bytes a pixel read alpha 255.
+template <int BytesPerPixel> inline Floats4 PartPixel(const uint8_t* p, const TintTable& t) {
+    uint8_t alpha = BytesPerPixel == 4 ? p[BytesPerPixel - 1] : uint8_t{255};
+    return Floats4{t.levels[0][p[0]], t.levels[1][p[1]], t.levels[2][p[2]], t.levels[3][alpha]};
+}
+
+// s: canvas pixel, d: part pixel. NaN alpha passes the clamp unchanged, as a compare-based clamp does.
+inline Floats4 Blend(Floats4 s, Floats4 d) {
+    Floats4 da = __builtin_shuffle(d, kAlphaLanes);
+    Floats4 t = da < 0 ? kZero : (da > 1 ? kOne : da);
+    Floats4 moved = s + (d - s) * t;
+    Floats4 raised = moved + da;
+    Floats4 blended = kAlphaOnly ? raised : moved;
+    Floats4 sa = __builtin_shuffle(s, kAlphaLanes);
+    return sa == 0 ? d : blended;
+}
+
+template <int BytesPerPixel>
+inline void BlendPixels(const uint8_t* part, int from, int to, const TintTable& tint, float* canvas) {
+    for (int i = from; i < to; ++i) {
+        float* c = canvas + 4 * i;
+        Store(c, Blend(Load(c), PartPixel<BytesPerPixel>(part + BytesPerPixel * i, tint)));
+    }
+}
+
+// Each channel clamped to 0..1 (NaN to 0) and rounded to its 8-bit level, as Color32::ToByte does.
+inline Ints4 ToLevels(Floats4 v) {
+    Floats4 clamped = v > 0 ? (v < 1 ? v : kOne) : kZero;
+    return __builtin_convertvector(clamped * 255.0f + 0.5f, Ints4);
+}
+
+inline uint32_t Bits(const float* p) {
+    uint32_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    return bits;
+}
+
+// Whether the alpha bytes of four RGBA pixels are all 0.
+inline bool ClearGroup(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t lo, hi;
+        std::memcpy(&lo, p, 8);
+        std::memcpy(&hi, p + 8, 8);
+        return ((lo | hi) & 0xff000000ff000000u) == 0;
+    } else {
+        return (p[3] | p[7] | p[11] | p[15]) == 0;
+    }
+}
+
+// A fully transparent part pixel over a canvas pixel of nonzero alpha changes nothing when the tints
+// are finite and non-negative: t is +0, so colour gains a signed zero and alpha gains zeros. The
+// canvas then holds no negative values, so its alpha is 0 exactly when its bits are. Groups of four
+// such pixels are passed over.
+inline int SkipOrBlendGroups(const uint8_t* part, int count, const TintTable& tint, float* canvas) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const float* c = canvas + 4 * i;
+        if (ClearGroup(part + 4 * i) && Bits(c + 3) != 0 && Bits(c + 7) != 0 && Bits(c + 11) != 0 &&
+            Bits(c + 15) != 0) {
+            continue;
+        }
+        BlendPixels<4>(part, i, i + 4, tint, canvas);
+    }
+    return i;
+}
+
+} // namespace
+
+TintTable MergeKernel::MakeTable(RgbaColor tint) {
+    const float channels[4] = {tint.r, tint.g, tint.b, tint.a};
+    TintTable table;
+    for (int c = 0; c < 4; ++c) {
+        for (int level = 0; level < 256; ++level) {
+            table.levels[c][level] = Color32::ToFloat(static_cast<uint8_t>(level)) * channels[c];
+        }
+    }
+    return table;
+}
+
+AM_KERNEL_CLONES
+void MergeKernel::LoadRow(const uint8_t* source, int bytesPerPixel, int count, const TintTable& tint,
+                          float* canvas) {
+    if (bytesPerPixel == 4) {
+        for (int i = 0; i < count; ++i) {
+            Store(canvas + 4 * i, PartPixel<4>(source + 4 * i, tint));
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            Store(canvas + 4 * i, PartPixel<3>(source + 3 * i, tint));
+        }
+    }
+}
+
+AM_KERNEL_CLONES
+void MergeKernel::BlendRow(const uint8_t* part, int bytesPerPixel, int count, const TintTable& tint,
+                           bool skipClearParts, float* canvas) {
+    if (bytesPerPixel == 3) {
+        BlendPixels<3>(part, 0, count, tint, canvas);
+        return;
+    }
+    int done = skipClearParts ? SkipOrBlendGroups(part, count, tint, canvas) : 0;
+    BlendPixels<4>(part, done, count, tint, canvas);
+}
+
+AM_KERNEL_CLONES
+void MergeKernel::StoreRow(const float* canvas, int count, uint8_t* target) {
+    // Each 32-bit level is below 256: its low byte is the channel. Two byte shuffles gather the
+    // low bytes of four pixels into one 16-byte store.
+    constexpr Bytes16 kLowBytes = {0, 4, 8, 12, 16, 20, 24, 28, 0, 4, 8, 12, 16, 20, 24, 28};
+    constexpr Bytes16 kHalves = {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Bytes16 levels[4];
+        for (int k = 0; k < 4; ++k) {
+            levels[k] = reinterpret_cast<Bytes16>(ToLevels(Load(canvas + 4 * (i + k))));
+        }
+        Bytes16 low = __builtin_shuffle(levels[0], levels[1], kLowBytes);
+        Bytes16 high = __builtin_shuffle(levels[2], levels[3], kLowBytes);
+        Bytes16 bytes = __builtin_shuffle(low, high, kHalves);
+        std::memcpy(target + 4 * i, &bytes, sizeof bytes);
+    }
+    for (; i < count; ++i) {
+        Levels4 bytes = __builtin_convertvector(ToLevels(Load(canvas + 4 * i)), Levels4);
+        std::memcpy(target + 4 * i, &bytes, sizeof bytes);
+    }
+}

@@ -1,0 +1,266 @@
+#include "export/TransparencyCapture.h"
+#include "export/tests/support/ExportCatalogue.h"
+#include "export/tests/support/ExportScene.h"
+
+#include "avatar/Layers.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr CalendarTime kEvening{2024, 12, 18, 21, 5, 9};
+constexpr CalendarTime kMorning{2024, 12, 18, 9, 5, 9};
+
+// A gallery with a set access status that grants or refuses requests, counting them.
+class AskingGallery : public DesktopGallery {
+  public:
+    GalleryPermission status = GalleryPermission::Granted;
+    GalleryPermission answer = GalleryPermission::Granted;
+    int requests = 0;
+    std::vector<GalleryAccess> asked;
+
+    GalleryPermission CheckPermission(GalleryAccess access, bool) override {
+        asked.push_back(access);
+        return status;
+    }
+    void RequestPermission(GalleryAccess access, bool, std::function<void(GalleryPermission)> done) override {
+        ++requests;
+        asked.push_back(access);
+        done(answer);
+    }
+};
+
+// A gallery whose saves fail without saying why.
+class SilentlyFailingGallery : public DesktopGallery {
+  public:
+    void SaveImageToGallery(std::shared_ptr<const Texture>, std::string, GallerySaveDone done) override {
+        done({}, std::nullopt);
+    }
+};
+
+class ExportGalleryTest : public ::testing::Test {
+  protected:
+    ExportGalleryTest() : scene(ExportCatalogue::Standard()) {}
+    void SetUp() override {
+        scene.Start();
+        scene.SetClockAtOutput(kEvening);
+    }
+
+    Layers& layers() { return scene.GetLayers(); }
+    Layer& Get(const std::string& title) { return scene.avatar.LayerOf(title); }
+    void UseGallery(NativeGallery& gallery) { scene.GetEngine().Provide<NativeGallery>(&gallery); }
+    // Exports, changing the hair on screen once the automatic save is written, and steps until the
+    // export waits for the user or has ended.
+    void ExportChangingTheHair() {
+        if (!Get("hair").IsSelected(0)) {
+            Get("hair").SetPart(0);
+        }
+        layers().ExportAvatar();
+        Get("hair").SetPart(1); // after the save: only the reload brings part 0 back
+        ASSERT_TRUE(scene.StepUntilSettled());
+    }
+    std::vector<float> OutputValues() const {
+        std::vector<float> values = scene.ProgressValues();
+        auto composed = std::find(values.begin(), values.end(), 0.83f);
+        return composed == values.end() ? std::vector<float>{} : std::vector<float>(composed, values.end());
+    }
+    std::string GalleryPath(const std::string& name) const {
+        return (fs::path(scene.GalleryFolder()) / name).string();
+    }
+
+    ExportScene scene;
+};
+
+TEST_F(ExportGalleryTest, ASavedPictureIsToldWithItsPathAndOkHidesTheOverlayBeforeTheInterstitial) {
+    LogCapture log;
+    ExportChangingTheHair();
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    const AlertDialog& dialog = scene.dialogs->Dialog(0);
+    std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
+    EXPECT_EQ(dialog.title, ExportScene::kSavedTitle);
+    EXPECT_EQ(dialog.message, std::string(ExportScene::kSavedMessage) + " " + path);
+    ASSERT_EQ(dialog.buttons.size(), 1u);
+    EXPECT_EQ(dialog.buttons[0].label, "OK");
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(TransparencyCapture::lastGirlPath, path);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Save image to gallery finished successfully."));
+    EXPECT_EQ(OutputValues(), (std::vector<float>{0.83f, 0.9f, 0.91f, 0.92f}));
+    EXPECT_TRUE(scene.OverlayShown());
+    EXPECT_EQ(Get("hair").GetCurrentParts(), std::vector<std::int32_t>{0})
+        << "reloaded from the automatic save";
+
+    bool hiddenFirst = false;
+    int sink = Log::AddSink([&](const LogLine& line) {
+        if (line.text.starts_with("Interstitial")) {
+            hiddenFirst = !scene.OverlayShown() && scene.progress.back().value == 1.0f;
+        }
+    });
+    log.Clear();
+    scene.dialogs->PressButton(0);
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(log.Contains("Interstitial")) << "an interstitial is asked for";
+    EXPECT_TRUE(hiddenFirst) << "the overlay goes before the interstitial is asked for";
+    EXPECT_EQ(OutputValues(), (std::vector<float>{0.83f, 0.9f, 0.91f, 0.92f, 1}));
+}
+
+TEST_F(ExportGalleryTest, AMorningAndAnEveningExportKeepBothPicturesAndTellTheirOwnPaths) {
+    ExportChangingTheHair();
+    scene.dialogs->PressButton(0);
+    scene.SetClockAtOutput(kMorning);
+    ExportChangingTheHair();
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    std::string second = GalleryPath("avatar-12.18.2024-09.05.09-2.png");
+    EXPECT_EQ(scene.dialogs->Dialog(0).message, std::string(ExportScene::kSavedMessage) + " " + second);
+    EXPECT_TRUE(fs::exists(GalleryPath("avatar-12.18.2024-09.05.09.png")));
+    EXPECT_TRUE(fs::exists(second));
+}
+
+TEST_F(ExportGalleryTest, RefusedAccessShowsTheAccessErrorAndKeepsTheOverlayUntilOk) {
+    scene.Gallery().SetMode(GalleryMode::Refused);
+    ExportChangingTheHair();
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    const AlertDialog& dialog = scene.dialogs->Dialog(0);
+    EXPECT_EQ(dialog.title, "Access error");
+    EXPECT_EQ(dialog.message, "No permission to save image to gallery.");
+    ASSERT_EQ(dialog.buttons.size(), 1u);
+    EXPECT_EQ(dialog.buttons[0].label, "OK");
+    EXPECT_EQ(OutputValues(), std::vector<float>{0.83f});
+    EXPECT_TRUE(scene.OverlayShown());
+    EXPECT_FALSE(fs::exists(scene.GalleryFolder()));
+    scene.dialogs->PressButton(0);
+    EXPECT_EQ(OutputValues(), (std::vector<float>{0.83f, 1}));
+    EXPECT_FALSE(scene.OverlayShown());
+}
+
+TEST_F(ExportGalleryTest, AccessIsAskedForOnlyWhenNotAuthorisedAlready) {
+    AskingGallery asking;
+    asking.SetFolder(scene.GalleryFolder());
+    UseGallery(asking);
+    ExportChangingTheHair();
+    EXPECT_EQ(asking.requests, 0) << "authorised already: no request, no prompt";
+    EXPECT_EQ(asking.asked, std::vector<GalleryAccess>{GalleryAccess::ReadWrite});
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    EXPECT_EQ(scene.dialogs->Dialog(0).title, ExportScene::kSavedTitle);
+    scene.dialogs->PressButton(0);
+
+    asking.status = GalleryPermission::ShouldAsk;
+    asking.asked.clear();
+    ExportChangingTheHair();
+    EXPECT_EQ(asking.requests, 1);
+    EXPECT_EQ(asking.asked, (std::vector<GalleryAccess>{GalleryAccess::ReadWrite, GalleryAccess::ReadWrite}));
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    EXPECT_EQ(scene.dialogs->Dialog(0).title, ExportScene::kSavedTitle) << "granted on request: saved";
+    scene.dialogs->PressButton(0);
+
+    asking.answer = GalleryPermission::Denied;
+    ExportChangingTheHair();
+    EXPECT_EQ(asking.requests, 2);
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    EXPECT_EQ(scene.dialogs->Dialog(0).title, "Access error");
+}
+
+TEST_F(ExportGalleryTest, AFailedSaveShowsTheErrorReloadsTheAvatarAndHidesTheOverlayAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* message;
+        const char* logLine;
+    };
+    SilentlyFailingGallery silent;
+    const Case cases[] = {
+        {"without an error", [&] { UseGallery(silent); },
+         "Save image to gallery failed with error: ", "Save image to gallery finished successfully."},
+        {"with an error",
+         [&] {
+             UseGallery(scene.Gallery());
+             scene.Gallery().SetMode(GalleryMode::FailingSaves);
+         },
+         "Save image to gallery failed with error: the gallery failed to store the picture (gallery mode "
+         "failing)",
+         "Save image to gallery failed with error. Error: the gallery failed to store the picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.progress.clear();
+        c.setUp();
+        LogCapture log;
+        ExportChangingTheHair();
+        ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+        EXPECT_EQ(scene.dialogs->Dialog(0).title, "Saving error");
+        EXPECT_EQ(scene.dialogs->Dialog(0).message, c.message);
+        EXPECT_TRUE(log.Contains(c.logLine));
+        EXPECT_EQ(OutputValues(), (std::vector<float>{0.83f, 0.9f, 0.91f, 0.92f, 1}));
+        EXPECT_FALSE(scene.OverlayShown()) << "hidden while the dialog is still open";
+        EXPECT_EQ(Get("hair").GetCurrentParts(), std::vector<std::int32_t>{0})
+            << "reloaded from the automatic save";
+        scene.dialogs->PressButton(0);
+        EXPECT_EQ(OutputValues().back(), 1.0f);
+        EXPECT_FALSE(fs::exists(scene.GalleryFolder()));
+    }
+}
+
+TEST_F(ExportGalleryTest, WithoutAGalleryTheExportEndsWithAnError) {
+    scene.GetEngine().Provide<NativeGallery>(nullptr);
+    LogCapture log;
+    layers().ExportAvatar();
+    ASSERT_TRUE(scene.StepUntilSettled());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no gallery service"));
+    EXPECT_FALSE(scene.OverlayShown());
+}
+
+TEST_F(ExportGalleryTest, CallbacksAfterTheEditorIsGoneDoNothing) {
+    // The access answer arrives after the controller was destroyed (the app left the editor).
+    struct LateGallery : DesktopGallery {
+        std::function<void(GalleryPermission)> pending;
+        GalleryPermission CheckPermission(GalleryAccess, bool) override {
+            return GalleryPermission::ShouldAsk;
+        }
+        void RequestPermission(GalleryAccess, bool, std::function<void(GalleryPermission)> done) override {
+            pending = std::move(done);
+        }
+    } late;
+    UseGallery(late);
+    layers().ExportAvatar();
+    ASSERT_TRUE(scene.StepUntil([&] { return late.pending != nullptr; }));
+    scene.avatar.Stop();
+    EXPECT_EQ(TransparencyCapture::_layers, nullptr);
+    late.pending(GalleryPermission::Granted);
+    EXPECT_FALSE(fs::exists(scene.GalleryFolder()));
+}
+
+TEST(ExportFileNameTest, TheNameShowsTheMonthDayYearAndTheTwelveHourTime) {
+    const std::pair<CalendarTime, const char*> cases[] = {
+        {kEvening, "avatar-12.18.2024-09.05.09.png"},
+        {kMorning, "avatar-12.18.2024-09.05.09.png"},
+        {{2025, 1, 2, 0, 0, 0}, "avatar-01.02.2025-12.00.00.png"},
+        {{2025, 1, 2, 12, 30, 5}, "avatar-01.02.2025-12.30.05.png"},
+        {{2024, 12, 31, 23, 59, 59}, "avatar-12.31.2024-11.59.59.png"},
+    };
+    for (const auto& [time, name] : cases) {
+        EXPECT_EQ(TransparencyCapture::ImageFileName(time), name);
+    }
+}
+
+TEST_F(ExportGalleryTest, TheFullPathIsInTheDataDirectoryAtTheLocalTime) {
+    Clock& clock = scene.GetEngine().Time();
+    clock.SetUnixStart(1734555909 -
+                       static_cast<std::int64_t>(clock.PreciseTime())); // 2024-12-18 21:05:09 UTC
+    clock.SetUtcOffsetMinutes(-12 * 60);
+    TransparencyCapture::_layers = &layers();
+    EXPECT_EQ(TransparencyCapture::GetImageFullPath(),
+              scene.avatar.DataPath("avatar-12.18.2024-09.05.09.png"));
+    clock.SetUtcOffsetMinutes(180); // past midnight: the next day, date and time together
+    EXPECT_EQ(TransparencyCapture::GetImageFullPath(),
+              scene.avatar.DataPath("avatar-12.19.2024-12.05.09.png"));
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// DesktopDialogs: alert dialogs drawn in the app, in the app's theme: a pale rose card with a rose
+// border over a shade that takes every tap behind it, the title and message in wine red, buttons in
+// a row under them. Each dialog is a top-level object "AlertDialog" with its own canvas above the
+// rest of the interface (objects "Panel/Title", "Panel/Message", "Panel/Button0" …, each button
+// with its "Label"), so UI scripts and tests tap it like any widget.
+
+#include "platform/native/NativeDialogs.h"
+
+#include <cstddef>
+#include <vector>
+
+class Engine;
+class SceneObject;
+
+class DesktopDialogs : public NativeDialogs {
+  public:
+    // Canvases of dialogs draw above every canvas of a lower order.
+    static constexpr int kSortingOrder = 1000;
+
+    explicit DesktopDialogs(Engine& engine) : engine(engine) {}
+
+    void Show(AlertDialog dialog) override;
+
+    // The dialogs open now, oldest first.
+    std::size_t OpenCount() const { return open.size(); }
+    const AlertDialog& Dialog(std::size_t index) const { return open.at(index).dialog; }
+    SceneObject& DialogObject(std::size_t index) const { return *open.at(index).object; }
+    // Presses a button of the topmost dialog, as a tap on it does.
+    void PressButton(std::size_t index) const;
+
+  private:
+    struct Open {
+        SceneObject* object;
+        AlertDialog dialog;
+    };
+
+    SceneObject& Build(const AlertDialog& dialog, int order);
+    void Pressed(SceneObject* object, std::size_t button);
+
+    Engine& engine;
+    std::vector<Open> open;
+    int shown = 0;
+};

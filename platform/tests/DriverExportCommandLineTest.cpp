@@ -1,0 +1,77 @@
+#include "platform/driver/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+Result<AppConfig> Parse(std::vector<std::string_view> args) {
+    return CommandLine::Parse(args);
+}
+
+TEST(DriverExportCommandLineTest, TheExportCommandReadsItsFileAndItsAvatar) {
+    auto plain = Parse({"export", "--out", "me.png"});
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_EQ(plain->exportOut, "me.png");
+    EXPECT_FALSE(plain->screenshotOut) << "--out is the export's file, not a screenshot";
+    EXPECT_TRUE(plain->Headless());
+    EXPECT_FALSE(plain->exportSlot || plain->exportRandom || plain->exportCount);
+
+    auto slot = Parse({"export", "--slot", "slot3", "--out=s.png"});
+    ASSERT_TRUE(slot.ok()) << slot.error();
+    EXPECT_EQ(slot->exportSlot, "slot3");
+    EXPECT_EQ(slot->exportOut, "s.png");
+
+    auto batch = Parse({"export", "--out", "a.png", "--random", "--seed", "7", "--count", "12"});
+    ASSERT_TRUE(batch.ok()) << batch.error();
+    EXPECT_TRUE(batch->exportRandom);
+    EXPECT_EQ(batch->seed, 7u);
+    EXPECT_EQ(batch->exportCount, 12);
+}
+
+TEST(DriverExportCommandLineTest, GalleryModesAreNamed) {
+    EXPECT_EQ(Parse({})->galleryMode, GalleryMode::Authorised);
+    EXPECT_EQ(Parse({"--gallery-mode", "refused"})->galleryMode, GalleryMode::Refused);
+    EXPECT_EQ(Parse({"--gallery-mode=failing"})->galleryMode, GalleryMode::FailingSaves);
+    EXPECT_EQ(Parse({"--gallery-mode", "authorised"})->galleryMode, GalleryMode::Authorised);
+}
+
+TEST(DriverExportCommandLineTest, CombinationsThatMakeNoSenseAreRefused) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"export"}, "export needs --out FILE"},
+        {{"export", "--out", "a.png", "--script", "s"}, "export and --script cannot run together"},
+        {{"export", "--out", "a.png", "--slot", "slot1", "--random"},
+         "--slot and --random cannot go together"},
+        {{"export", "--out", "a.png", "--count", "3"}, "--count needs --random"},
+        {{"export", "--out", "a.png", "--random", "--count", "0"},
+         "--count: '0' is not a number of pictures"},
+        {{"export", "--out", "a.png", "--random", "--count", "many"}, "--count: 'many'"},
+        {{"export", "--out", "a.png", "--slot", ""}, "--slot: needs a non-empty value"},
+        {{"--random"}, "belong to the export command"},
+        {{"screenshot", "--out", "a.png", "--slot", "slot1"}, "belong to the export command"},
+        {{"--gallery-mode", "maybe"}, "--gallery-mode: 'maybe' is not one of authorised, refused, failing"},
+        {{"--out", "a.png"}, "--out belongs to the screenshot command"},
+        {{"--headless", "export", "--out", "a.png"}, "unexpected argument 'export'"},
+    };
+    for (const Case& c : cases) {
+        auto config = Parse(c.args);
+        ASSERT_FALSE(config.ok()) << c.message;
+        EXPECT_NE(config.error().find(c.message), std::string::npos) << config.error();
+    }
+}
+
+TEST(DriverExportCommandLineTest, TheUsageNamesTheExportCommandAndItsOptions) {
+    std::string usage = CommandLine::Usage("avatar-maker");
+    for (const char* text : {"avatar-maker export --out FILE [--slot NAME | --random [--seed N] [--count N]]",
+                             "--gallery-mode MODE", "--slot NAME", "--random", "--count N"}) {
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
+    }
+}
+
+} // namespace
