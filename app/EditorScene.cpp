@@ -1,8 +1,5 @@
 #include "app/EditorScene.h"
 
-#include "export/Screenshoter.h"
-#include "platform/driver/PlatformInfo.h"
-
 #include "app/GridLayout.h"
 #include "app/UiBuilder.h"
 
