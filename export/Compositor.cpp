@@ -177,6 +177,8 @@ struct RenderJob {
     TintTable baseTint;
     std::vector<ClippedMerge> merges;
     bool skipClearParts = false;
+    // The first merge draws the base onto itself, square on the canvas: folded into the load.
+    bool baseDrawnOntoItself = false;
     uint8_t* target = nullptr;
 };
 
@@ -186,10 +188,14 @@ constexpr std::size_t kCanvasRowFloats = std::size_t{kSide} * 4;
 void RenderBand(const RenderJob& job, int firstRow, int endRow, float* canvas) {
     std::size_t baseStride = static_cast<std::size_t>(kSide) * job.baseBytesPerPixel;
     for (int y = firstRow; y < endRow; ++y) {
-        MergeKernel::LoadRow(job.base + y * baseStride, job.baseBytesPerPixel, kSide, job.baseTint,
-                             canvas + (y - firstRow) * kCanvasRowFloats);
+        float* row = canvas + (y - firstRow) * kCanvasRowFloats;
+        MergeKernel::LoadRow(job.base + y * baseStride, job.baseBytesPerPixel, kSide, job.baseTint, row);
+        if (job.baseDrawnOntoItself) {
+            MergeKernel::DoubleAlpha(row + 4, kSide - 1); // column 0 is never drawn
+        }
     }
-    for (const ClippedMerge& m : job.merges) {
+    for (std::size_t i = job.baseDrawnOntoItself ? 1 : 0; i < job.merges.size(); ++i) {
+        const ClippedMerge& m = job.merges[i];
         int count = m.lastColumn - m.firstColumn + 1;
         for (int y = std::max(firstRow, m.firstRow); y < std::min(endRow, m.lastRow + 1); ++y) {
             std::int64_t entry = (y - m.startY) * m.size + (m.firstColumn - m.startX);
@@ -204,6 +210,19 @@ void RenderBand(const RenderJob& job, int firstRow, int endRow, float* canvas) {
     }
 }
 
+// Blending a pixel with itself keeps its colour (d - s is +0) and doubles its alpha (s.a + 0 + s.a),
+// exactly, for the finite non-negative values of tame tints; a clear pixel takes itself. So a first
+// merge of the base's own picture with the base's tint, covering the canvas square, is a doubling of
+// alpha in every column it writes.
+bool IsSquareSelfDraw(const CompositionPlan& plan) {
+    if (plan.merges.empty()) {
+        return false;
+    }
+    const MergeStep& first = plan.merges.front();
+    return first.texture == plan.base && first.tint == plan.baseTint && first.size == kSide &&
+           first.startX == 0 && first.startY == 0;
+}
+
 RenderJob MakeJob(const CompositionPlan& plan, uint8_t* target) {
     RenderJob job;
     job.base = plan.base->Data();
@@ -214,6 +233,7 @@ RenderJob MakeJob(const CompositionPlan& plan, uint8_t* target) {
         job.merges.push_back(Clip(step));
         job.skipClearParts = job.skipClearParts && IsTame(step.tint);
     }
+    job.baseDrawnOntoItself = job.skipClearParts && IsSquareSelfDraw(plan);
     job.target = target;
     return job;
 }
@@ -272,11 +292,16 @@ Result<Texture> Compositor::Render(const CompositionPlan& plan, unsigned threads
     RenderJob job = MakeJob(plan, picture.MutableData());
     LogLastEntries(job.merges);
     constexpr std::size_t kBands = kSide / kBandRows;
-    std::vector<std::vector<float>> canvasBands(ParallelFor::WorkerCount(kBands, threads),
-                                                std::vector<float>(kBandRows * kCanvasRowFloats));
+    // Each worker's band of canvas rows is made by that worker, uncleared: every row is loaded
+    // before it is read.
+    std::vector<std::unique_ptr<float[]>> canvasBands(ParallelFor::WorkerCount(kBands, threads));
     ParallelFor::Run(kBands, threads, [&](std::size_t band, unsigned worker) {
+        std::unique_ptr<float[]>& canvas = canvasBands[worker];
+        if (!canvas) {
+            canvas = std::make_unique_for_overwrite<float[]>(kBandRows * kCanvasRowFloats);
+        }
         int firstRow = static_cast<int>(band) * kBandRows;
-        RenderBand(job, firstRow, firstRow + kBandRows, canvasBands[worker].data());
+        RenderBand(job, firstRow, firstRow + kBandRows, canvas.get());
     });
     return picture;
 }

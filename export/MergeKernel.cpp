@@ -141,6 +141,14 @@ void MergeKernel::BlendRow(const uint8_t* part, int bytesPerPixel, int count, co
 }
 
 AM_KERNEL_CLONES
+void MergeKernel::DoubleAlpha(float* canvas, int count) {
+    constexpr Floats4 kAlphaTwice = {1, 1, 1, 2};
+    for (int i = 0; i < count; ++i) {
+        Store(canvas + 4 * i, Load(canvas + 4 * i) * kAlphaTwice);
+    }
+}
+
+AM_KERNEL_CLONES
 void MergeKernel::StoreRow(const float* canvas, int count, uint8_t* target) {
     // Each 32-bit level is below 256: its low byte is the channel. Two byte shuffles gather the
     // low bytes of four pixels into one 16-byte store.

@@ -33,6 +33,10 @@ class MergeKernel {
     static void BlendRow(const uint8_t* part, int bytesPerPixel, int count, const TintTable& tint,
                          bool skipClearParts, float* canvas);
 
+    // Alpha times 2, colour unchanged: a canvas pixel blended with itself, for finite non-negative
+    // values (the caller's precondition).
+    static void DoubleAlpha(float* canvas, int count);
+
     // 8-bit RGBA bytes from canvas pixels: each channel clamped to 0..1 and rounded as Color32 does.
     static void StoreRow(const float* canvas, int count, uint8_t* target);
 };

@@ -81,7 +81,10 @@ std::vector<CompositionLayer> KnownAvatar(RgbaColor hairTint, RgbaColor shoesTin
     };
 }
 
-PlacementLookup KnownSizes() {
+PlacementLookup KnownSizes(bool offsetBase) {
+    if (offsetBase) {
+        return P::Table({{"background_0", {0, 3, -2}}, {"body_2", {0, 150, 200}}, {"eyes_5", {0, 300, 300}}});
+    }
     return P::Table({{"body_2", {0, 150, 200}},
                      {"hair_1", {0, 100, -30}},
                      {"hair_4", {0, 774, 500}},
@@ -95,6 +98,7 @@ struct KnownCase {
     const char* name;
     RgbaColor hairTint;
     RgbaColor shoesTint;
+    bool offsetBase = false; // the base drawn onto itself a little off the canvas square
 };
 
 void PrintTo(const KnownCase& c, std::ostream* out) {
@@ -108,13 +112,14 @@ class CompositorKnownTest : public testing::TestWithParam<KnownCase> {};
 TEST_P(CompositorKnownTest, EqualsTheReferenceCompositionExactly) {
     std::vector<CompositionLayer> layers = KnownAvatar(GetParam().hairTint, GetParam().shoesTint);
     LogCapture referenceLog;
-    std::optional<Texture> reference = CompositorReference::Compose(layers, KnownSizes());
+    PlacementLookup sizes = KnownSizes(GetParam().offsetBase);
+    std::optional<Texture> reference = CompositorReference::Compose(layers, sizes);
     std::vector<std::string> referenceLines = LogTexts(referenceLog);
     ASSERT_TRUE(reference.has_value());
     ASSERT_FALSE(referenceLines.empty());
     for (unsigned threads : {1u, 4u}) {
         LogCapture log;
-        Texture picture = ComposeOrFail(layers, KnownSizes(), threads);
+        Texture picture = ComposeOrFail(layers, sizes, threads);
         EXPECT_EQ(FirstDifference(picture, *reference), -1) << threads << " threads";
         EXPECT_EQ(LogTexts(log), referenceLines) << threads << " threads";
     }
@@ -123,6 +128,7 @@ TEST_P(CompositorKnownTest, EqualsTheReferenceCompositionExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Tints, CompositorKnownTest,
     testing::Values(KnownCase{"plain", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}},
+                    KnownCase{"offsetBase", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, true},
                     KnownCase{"outOfRange", {1.5f, -0.25f, 2, 1}, {0.5f, 0.5f, 0.5f, -1}},
                     KnownCase{"infinite", {kInfinity, 1, 1, kInfinity}, {1, 0.5f, 0.25f, 1}},
                     KnownCase{"notANumber", {0.3f, 0.7f, 0.2f, 1}, {kNaN, 0, 1, kNaN}}),
