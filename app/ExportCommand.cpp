@@ -66,6 +66,11 @@ Layers* ExportCommand::StartEditor() {
     if (!layers) {
         layers = &BuildAvatarScene(engine);
     }
+    // Nothing looks at the screen during a headless export: frames only clear it, which spares
+    // drawing the whole editor in software at every step of the composition.
+    if (loop.Headless()) {
+        loop.SetDraw(nullptr);
+    }
     if (!loop.StepFrame() || !layers->IsLoaded()) {
         Log::Error("export: the avatar editor did not start");
         return nullptr;
