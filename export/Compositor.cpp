@@ -187,12 +187,16 @@ constexpr std::size_t kCanvasRowFloats = std::size_t{kSide} * 4;
 // One band of canvas rows: part by part, so that each part's rows are read one after the other.
 void RenderBand(const RenderJob& job, int firstRow, int endRow, float* canvas) {
     std::size_t baseStride = static_cast<std::size_t>(kSide) * job.baseBytesPerPixel;
+    SkipClear skip[kBandRows];
     for (int y = firstRow; y < endRow; ++y) {
         float* row = canvas + (y - firstRow) * kCanvasRowFloats;
         MergeKernel::LoadRow(job.base + y * baseStride, job.baseBytesPerPixel, kSide, job.baseTint, row);
         if (job.baseDrawnOntoItself) {
             MergeKernel::DoubleAlpha(row + 4, kSide - 1); // column 0 is never drawn
         }
+        skip[y - firstRow] = !job.skipClearParts                ? SkipClear::Never
+                             : MergeKernel::Covered(row, kSide) ? SkipClear::OverCoveredCanvas
+                                                                : SkipClear::OverNonzeroAlpha;
     }
     for (std::size_t i = job.baseDrawnOntoItself ? 1 : 0; i < job.merges.size(); ++i) {
         const ClippedMerge& m = job.merges[i];
@@ -200,7 +204,7 @@ void RenderBand(const RenderJob& job, int firstRow, int endRow, float* canvas) {
         for (int y = std::max(firstRow, m.firstRow); y < std::min(endRow, m.lastRow + 1); ++y) {
             std::int64_t entry = (y - m.startY) * m.size + (m.firstColumn - m.startX);
             MergeKernel::BlendRow(m.pixels + entry * m.bytesPerPixel, m.bytesPerPixel, count, m.tint,
-                                  job.skipClearParts,
+                                  skip[y - firstRow],
                                   canvas + (y - firstRow) * kCanvasRowFloats + 4 * m.firstColumn);
         }
     }
