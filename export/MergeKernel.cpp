@@ -53,6 +53,16 @@ inline Floats4 Blend(Floats4 s, Floats4 d) {
     return sa == 0 ? d : blended;
 }
 
+// The same for a part alpha of 1 or more: t is 1, and a product with 1 changes no bits.
+inline Floats4 BlendOpaque(Floats4 s, Floats4 d) {
+    Floats4 da = __builtin_shuffle(d, kAlphaLanes);
+    Floats4 moved = s + (d - s);
+    Floats4 raised = moved + da;
+    Floats4 blended = kAlphaOnly ? raised : moved;
+    Floats4 sa = __builtin_shuffle(s, kAlphaLanes);
+    return sa == 0 ? d : blended;
+}
+
 template <int BytesPerPixel>
 inline void BlendPixels(const uint8_t* part, int from, int to, const TintTable& tint, float* canvas) {
     for (int i = from; i < to; ++i) {
@@ -73,31 +83,79 @@ inline uint32_t Bits(const float* p) {
     return bits;
 }
 
-// Whether the alpha bytes of four RGBA pixels are all 0.
-inline bool ClearGroup(const uint8_t* p) {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint64_t lo, hi;
-        std::memcpy(&lo, p, 8);
-        std::memcpy(&hi, p + 8, 8);
-        return ((lo | hi) & 0xff000000ff000000u) == 0;
-    } else {
-        return (p[3] | p[7] | p[11] | p[15]) == 0;
+// Four RGBA pixels as two words, and the alpha bytes in them.
+struct Group {
+    uint64_t lo = 0, hi = 0;
+
+    static constexpr uint64_t kAlpha =
+        std::endian::native == std::endian::little ? 0xff000000ff000000u : 0x000000ff000000ffu;
+
+    static Group Read(const uint8_t* p) {
+        Group g;
+        std::memcpy(&g.lo, p, 8);
+        std::memcpy(&g.hi, p + 8, 8);
+        return g;
     }
+    bool Clear() const { return ((lo | hi) & kAlpha) == 0; }
+    bool Opaque() const { return (lo & hi & kAlpha) == kAlpha; }
+    bool operator==(const Group&) const = default;
+};
+
+// Canvas alphas of four pixels all nonzero. For the canvas of tame tints (no negative values)
+// alpha is 0 exactly when its bits are.
+inline bool Covered(const float* c) {
+    return Bits(c + 3) != 0 && Bits(c + 7) != 0 && Bits(c + 11) != 0 && Bits(c + 15) != 0;
 }
 
-// A fully transparent part pixel over a canvas pixel of nonzero alpha changes nothing when the tints
-// are finite and non-negative: t is +0, so colour gains a signed zero and alpha gains zeros. The
-// canvas then holds no negative values, so its alpha is 0 exactly when its bits are. Groups of four
-// such pixels are passed over.
-inline int SkipOrBlendGroups(const uint8_t* part, int count, const TintTable& tint, float* canvas) {
+// RGBA parts four pixels at a time, where the content of drawn parts allows shortcuts that give
+// the very same bits:
+// - a fully transparent part pixel over a canvas pixel of nonzero alpha changes nothing when the
+//   tints are finite and non-negative (`skipClear`): t is +0, colour gains a signed zero and alpha
+//   zeros, so such groups are passed over;
+// - a group with the same bytes as the one before (flat colour) reuses its tinted pixels;
+// - an opaque group under a tint alpha of 1 or more blends with t = 1.
+inline int BlendGroups(const uint8_t* part, int count, const TintTable& tint, SkipClear skip, float* canvas) {
+    const bool opaqueTint = tint.levels[3][255] >= 1;
+    Group previous;
+    bool havePrevious = false;
+    Floats4 d[4] = {kZero, kZero, kZero, kZero};
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const float* c = canvas + 4 * i;
-        if (ClearGroup(part + 4 * i) && Bits(c + 3) != 0 && Bits(c + 7) != 0 && Bits(c + 11) != 0 &&
-            Bits(c + 15) != 0) {
+    while (i + 4 <= count) {
+        if (skip == SkipClear::OverCoveredCanvas) {
+            // A whole cache line of clear part pixels at a time.
+            while (i + 16 <= count && Group::Read(part + 4 * i).Clear() &&
+                   Group::Read(part + 4 * i + 16).Clear() && Group::Read(part + 4 * i + 32).Clear() &&
+                   Group::Read(part + 4 * i + 48).Clear()) {
+                i += 16;
+            }
+            if (i + 4 > count) {
+                break;
+            }
+        }
+        float* c = canvas + 4 * i;
+        Group group = Group::Read(part + 4 * i);
+        if (skip != SkipClear::Never && group.Clear() &&
+            (skip == SkipClear::OverCoveredCanvas || Covered(c))) {
+            i += 4;
             continue;
         }
-        BlendPixels<4>(part, i, i + 4, tint, canvas);
+        if (!havePrevious || !(group == previous)) {
+            for (int k = 0; k < 4; ++k) {
+                d[k] = PartPixel<4>(part + 4 * (i + k), tint);
+            }
+            previous = group;
+            havePrevious = true;
+        }
+        if (opaqueTint && group.Opaque()) {
+            for (int k = 0; k < 4; ++k) {
+                Store(c + 4 * k, BlendOpaque(Load(c + 4 * k), d[k]));
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                Store(c + 4 * k, Blend(Load(c + 4 * k), d[k]));
+            }
+        }
+        i += 4;
     }
     return i;
 }
@@ -131,13 +189,22 @@ void MergeKernel::LoadRow(const uint8_t* source, int bytesPerPixel, int count, c
 
 AM_KERNEL_CLONES
 void MergeKernel::BlendRow(const uint8_t* part, int bytesPerPixel, int count, const TintTable& tint,
-                           bool skipClearParts, float* canvas) {
+                           SkipClear skipClearParts, float* canvas) {
     if (bytesPerPixel == 3) {
         BlendPixels<3>(part, 0, count, tint, canvas);
         return;
     }
-    int done = skipClearParts ? SkipOrBlendGroups(part, count, tint, canvas) : 0;
+    int done = BlendGroups(part, count, tint, skipClearParts, canvas);
     BlendPixels<4>(part, done, count, tint, canvas);
+}
+
+AM_KERNEL_CLONES
+bool MergeKernel::Covered(const float* canvas, int count) {
+    uint32_t anyClear = 0;
+    for (int i = 0; i < count; ++i) {
+        anyClear |= Bits(canvas + 4 * i + 3) == 0;
+    }
+    return anyClear == 0;
 }
 
 AM_KERNEL_CLONES

@@ -15,6 +15,15 @@ struct TintTable {
     std::array<std::array<float, 256>, 4> levels;
 };
 
+// When BlendRow may pass over fully transparent part pixels (see there).
+enum class SkipClear {
+    Never,
+    // Over canvas pixels of nonzero alpha, tested pixel by pixel.
+    OverNonzeroAlpha,
+    // The whole canvas span is known to have nonzero alpha: no canvas pixel is tested.
+    OverCoveredCanvas,
+};
+
 class MergeKernel {
   public:
     static TintTable MakeTable(RgbaColor tint);
@@ -27,11 +36,15 @@ class MergeKernel {
     // Blends `count` part pixels (texture bytes, tinted) onto the canvas pixels. A canvas pixel whose
     // alpha is exactly 0 takes the part pixel; otherwise with t = part alpha clamped to 0..1 colour
     // moves toward the part by t and alpha becomes s.a + (d.a - s.a) * t + d.a, not clamped.
-    // `skipClearParts` lets fully transparent part pixels over a canvas of nonzero alpha be skipped:
-    // only valid when every tint that reached the canvas and this one are finite and non-negative,
-    // so that such a blend provably leaves the canvas pixel as it is.
+    // Skipping fully transparent part pixels over a canvas of nonzero alpha is only valid when every
+    // tint that reached the canvas and this one are finite and non-negative, so that such a blend
+    // provably leaves the canvas pixel as it is; under such tints a nonzero canvas alpha stays
+    // nonzero, which makes OverCoveredCanvas hold for the rest of a composition once it holds.
     static void BlendRow(const uint8_t* part, int bytesPerPixel, int count, const TintTable& tint,
-                         bool skipClearParts, float* canvas);
+                         SkipClear skipClearParts, float* canvas);
+
+    // Whether every pixel of the canvas span has nonzero alpha (bits not all zero).
+    static bool Covered(const float* canvas, int count);
 
     // Alpha times 2, colour unchanged: a canvas pixel blended with itself, for finite non-negative
     // values (the caller's precondition).

@@ -53,6 +53,25 @@ std::vector<float> AwkwardCanvas(int pixels, uint32_t seed) {
     return canvas;
 }
 
+// The canvas after blending the part pixel by pixel with the scalar formula.
+std::vector<float> Expected(std::vector<float> canvas, const std::vector<uint8_t>& part, int bytesPerPixel,
+                            RgbaColor tint) {
+    for (size_t i = 0; i < canvas.size() / 4; ++i) {
+        RgbaColor s;
+        std::memcpy(static_cast<void*>(&s), &canvas[4 * i], sizeof s);
+        RgbaColor out = ScalarBlend(s, Tinted(&part[bytesPerPixel * i], bytesPerPixel, tint));
+        std::memcpy(&canvas[4 * i], &out, sizeof out);
+    }
+    return canvas;
+}
+
+void ExpectSameFloats(const std::vector<float>& actual, const std::vector<float>& expected) {
+    for (size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_TRUE(SameFloat(actual[i], expected[i]))
+            << "entry " << i << ": " << actual[i] << " vs " << expected[i];
+    }
+}
+
 } // namespace
 
 TEST(CompositorKernelTest, BlendRowMatchesThePerPixelFormulaOnAwkwardValues) {
@@ -70,14 +89,40 @@ TEST(CompositorKernelTest, BlendRowMatchesThePerPixelFormulaOnAwkwardValues) {
                 RgbaColor out = ScalarBlend(s, Tinted(&part[bytesPerPixel * i], bytesPerPixel, tint));
                 std::memcpy(&expected[4 * i], &out, sizeof out);
             }
-            MergeKernel::BlendRow(part.data(), bytesPerPixel, kPixels, MergeKernel::MakeTable(tint), false,
-                                  canvas.data());
+            MergeKernel::BlendRow(part.data(), bytesPerPixel, kPixels, MergeKernel::MakeTable(tint),
+                                  SkipClear::Never, canvas.data());
             for (size_t i = 0; i < canvas.size(); ++i) {
                 ASSERT_TRUE(SameFloat(canvas[i], expected[i]))
                     << "entry " << i << ": " << canvas[i] << " vs " << expected[i] << ", " << bytesPerPixel
                     << " bytes";
             }
         }
+    }
+}
+
+TEST(CompositorKernelTest, FlatAndOpaqueRunsMatchThePerPixelFormula) {
+    // Runs of one pixel repeated (flat colour), opaque or not, between mixed groups, under tints
+    // whose alpha reaches 1 (blends with t = 1) or not.
+    constexpr int kPixels = 1021;
+    std::mt19937 random(3);
+    std::vector<uint8_t> part(kPixels * 4);
+    for (int i = 0; i < kPixels;) {
+        uint32_t bits = random();
+        int run = 1 + static_cast<int>(bits % 23);
+        uint8_t pixel[4] = {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                            static_cast<uint8_t>(bits >> 24),
+                            bits % 3 == 0 ? uint8_t{255} : static_cast<uint8_t>(bits)};
+        for (int k = 0; k < run && i < kPixels; ++k, ++i) {
+            std::memcpy(&part[4 * i], pixel, 4);
+        }
+    }
+    for (RgbaColor tint : {RgbaColor::white, RgbaColor{0.5f, 1, 0.25f, 1.5f}, RgbaColor{1, 1, 1, 0.75f},
+                           RgbaColor{2, -1, 0.5f, std::numeric_limits<float>::infinity()}}) {
+        std::vector<float> canvas = AwkwardCanvas(kPixels, 13);
+        std::vector<float> expected = Expected(canvas, part, 4, tint);
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), SkipClear::Never,
+                              canvas.data());
+        ExpectSameFloats(canvas, expected);
     }
 }
 
@@ -91,16 +136,31 @@ TEST(CompositorKernelTest, SkippingClearPartPixelsLeavesTheSameBits) {
         canvas[i] = i % 4 == 3 && bits % 7 == 0 ? 0.0f : static_cast<float>(bits % 3000) / 1000.0f;
     }
     std::vector<uint8_t> part = RandomBytes(kPixels * 4, 9);
-    for (size_t i = 0; i + 32 <= part.size(); i += 64) {
-        std::memset(&part[i], 0, 32); // whole clear groups between the mixed ones
-        part[i] = 77;                 // colour under zero alpha
+    for (size_t i = 0; i + 160 <= part.size(); i += 256) {
+        std::memset(&part[i], 0, 160); // clear groups and whole clear lines between mixed pixels
+        part[i] = 77;                  // colour under zero alpha
+        part[i + 70] = 9;
     }
     for (RgbaColor tint : {RgbaColor::white, RgbaColor{0.5f, 0.25f, 2, 0.75f}, RgbaColor{0, 0, 0, 0}}) {
         std::vector<float> skipped = canvas;
         std::vector<float> blended = canvas;
-        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), true, skipped.data());
-        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), false, blended.data());
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint),
+                              SkipClear::OverNonzeroAlpha, skipped.data());
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), SkipClear::Never,
+                              blended.data());
         EXPECT_EQ(std::memcmp(skipped.data(), blended.data(), skipped.size() * sizeof(float)), 0);
+        // With every canvas alpha nonzero, whole clear cache lines go by without a canvas test.
+        std::vector<float> covered = canvas;
+        for (size_t i = 3; i < covered.size(); i += 4) {
+            covered[i] += 0.5f;
+        }
+        ASSERT_TRUE(MergeKernel::Covered(covered.data(), kPixels));
+        std::vector<float> coveredBlended = covered;
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint),
+                              SkipClear::OverCoveredCanvas, covered.data());
+        MergeKernel::BlendRow(part.data(), 4, kPixels, MergeKernel::MakeTable(tint), SkipClear::Never,
+                              coveredBlended.data());
+        EXPECT_EQ(std::memcmp(covered.data(), coveredBlended.data(), covered.size() * sizeof(float)), 0);
     }
 }
 

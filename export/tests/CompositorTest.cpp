@@ -64,9 +64,10 @@ long FirstDifference(const Texture& a, const Texture& b) {
 // with a fraction, a multi-image layer (half-alpha tint, a near-white colour, a part past the left
 // edge, one above the top and past the right edge), a disabled layer, an RGB part below the bottom,
 // a part without sizes entry, and a part smaller than its picture (read as size × size entries).
-std::vector<CompositionLayer> KnownAvatar(RgbaColor hairTint, RgbaColor shoesTint) {
+std::vector<CompositionLayer> KnownAvatar(RgbaColor hairTint, RgbaColor shoesTint, bool opaqueBase) {
+    auto base = opaqueBase ? P::Noise(1024, 1024, 1, 0, TextureFormat::RGB24) : P::Noise(1024, 1024, 1, 30);
     return {
-        {"background", {0}, {P::Image(P::Noise(1024, 1024, 1, 30), 1024, {0.9f, 0.8f, 1, 1})}},
+        {"background", {0}, {P::Image(base, 1024, {0.9f, 0.8f, 1, 1})}},
         {"empty", {}, {}},
         {"body", {2}, {P::Image(P::Noise(700, 700, 2), 700.9f)}},
         {"hair",
@@ -99,6 +100,7 @@ struct KnownCase {
     RgbaColor hairTint;
     RgbaColor shoesTint;
     bool offsetBase = false; // the base drawn onto itself a little off the canvas square
+    bool opaqueBase = false; // no clear canvas pixel anywhere
 };
 
 void PrintTo(const KnownCase& c, std::ostream* out) {
@@ -110,7 +112,8 @@ class CompositorKnownTest : public testing::TestWithParam<KnownCase> {};
 } // namespace
 
 TEST_P(CompositorKnownTest, EqualsTheReferenceCompositionExactly) {
-    std::vector<CompositionLayer> layers = KnownAvatar(GetParam().hairTint, GetParam().shoesTint);
+    std::vector<CompositionLayer> layers =
+        KnownAvatar(GetParam().hairTint, GetParam().shoesTint, GetParam().opaqueBase);
     LogCapture referenceLog;
     PlacementLookup sizes = KnownSizes(GetParam().offsetBase);
     std::optional<Texture> reference = CompositorReference::Compose(layers, sizes);
@@ -129,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Tints, CompositorKnownTest,
     testing::Values(KnownCase{"plain", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}},
                     KnownCase{"offsetBase", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, true},
+                    KnownCase{"opaqueBase", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, false, true},
                     KnownCase{"outOfRange", {1.5f, -0.25f, 2, 1}, {0.5f, 0.5f, 0.5f, -1}},
                     KnownCase{"infinite", {kInfinity, 1, 1, kInfinity}, {1, 0.5f, 0.25f, 1}},
                     KnownCase{"notANumber", {0.3f, 0.7f, 0.2f, 1}, {kNaN, 0, 1, kNaN}}),
