@@ -63,6 +63,11 @@ struct Span {
     int y0, y1, x0, x1;
 };
 
+// The base drawn onto itself square on the canvas is folded into reading the base: no part to read.
+bool IsBaseOntoItself(const CompositionPlan& plan, const MergeStep& m) {
+    return m.texture == plan.base && m.startX == 0 && m.startY == 0 && m.size == 1024;
+}
+
 std::vector<Span> Spans(const CompositionPlan& plan) {
     std::vector<Span> spans;
     for (const MergeStep& m : plan.merges) {
@@ -71,7 +76,7 @@ std::vector<Span> Spans(const CompositionPlan& plan) {
         s.y1 = static_cast<int>(std::min<int64_t>(m.startY + m.size - 1, 1023));
         s.x0 = static_cast<int>(std::max<int64_t>(m.startX, 1));
         s.x1 = static_cast<int>(std::min<int64_t>(m.startX + m.size - 1, 1023));
-        if (m.size > 0 && s.y0 <= s.y1 && s.x0 <= s.x1) {
+        if (m.size > 0 && s.y0 <= s.y1 && s.x0 <= s.x1 && !IsBaseOntoItself(plan, m)) {
             spans.push_back(s);
         }
     }
