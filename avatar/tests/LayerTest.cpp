@@ -29,13 +29,6 @@ class LayerTest : public ::testing::Test {
         }
         return names;
     }
-    static std::vector<std::string> SpriteNames(const Layer& layer) {
-        std::vector<std::string> names;
-        for (const UiImage* image : layer.GetImages()) {
-            names.push_back(image->sprite()->name());
-        }
-        return names;
-    }
 
     AvatarScene scene;
 };

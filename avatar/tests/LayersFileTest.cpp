@@ -65,13 +65,6 @@ class LayersFileTest : public ::testing::Test {
         layers().ChangePart(0);
         ASSERT_EQ(Get("background").GetCurrentParts(), (Ids{Layer::kCustomPart}));
     }
-    static std::vector<std::string> SpriteNames(const Layer& layer) {
-        std::vector<std::string> names;
-        for (const UiImage* image : layer.GetImages()) {
-            names.push_back(image->sprite()->name());
-        }
-        return names;
-    }
 
     AvatarScene scene;
 };

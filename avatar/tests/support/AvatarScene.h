@@ -20,12 +20,14 @@
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/native/desktop/DesktopGallery.h"
+#include "platform/ui/UiImage.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AvatarScene {
   public:
@@ -78,3 +80,12 @@ class AvatarScene {
     std::unique_ptr<Engine> engine;
     Layers* layers = nullptr;
 };
+
+// The names of the sprites a layer shows, oldest image first.
+inline std::vector<std::string> SpriteNames(const Layer& layer) {
+    std::vector<std::string> names;
+    for (const UiImage* image : layer.GetImages()) {
+        names.push_back(image->sprite()->name());
+    }
+    return names;
+}
