@@ -8,7 +8,8 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev
     libpugixml-dev nlohmann-json3-dev
     libpng-dev libjpeg-dev zlib1g-dev
-    libcurl4-openssl-dev
+    libcurl4-openssl-dev libcpp-httplib-dev libicu-dev
+    clang libclang-rt-14-dev
     libharfbuzz-dev libfribidi-dev libfreetype-dev libfontconfig-dev
     fonts-noto-core fonts-noto-cjk
     librsvg2-dev libcairo2-dev
