@@ -27,3 +27,23 @@ void AdsController::OnRotate() {}
 float AdsController::GetBannerHeight() const {
     return 0;
 }
+
+bool AdsController::IsRewardLoaded() const {
+    return false;
+}
+
+void AdsController::ShowRewarded(std::function<void()>, std::function<void()>) {}
+
+bool AdsController::IsUnlockTimerStarted() const {
+    return false;
+}
+
+long long AdsController::LastRewardTime() const {
+    return 0;
+}
+
+void AdsController::ShowBanner() {}
+
+void AdsController::HideBanner() {}
+
+void AdsController::StartAds() {}
