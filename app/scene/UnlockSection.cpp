@@ -1,0 +1,13 @@
+#include "app/scene/UnlockSection.h"
+
+#include "app/scene/SceneAssembly.h"
+#include "app/scene/SceneWidgets.h"
+
+#include "avatar/Layers.h"
+
+#include "platform/SceneObject.h"
+
+void UnlockSection::Build(SceneAssembly& a) {
+    // Empty until the unlock offer fills it.
+    a.layers->UnlockPanel = &SceneWidgets::ClosablePanel(a, "UnlockPanel");
+}
