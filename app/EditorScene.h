@@ -1,5 +1,5 @@
 #pragma once
-// EditorScene: the avatar editor, assembled in code in one place. One canvas (1080 × 1920 reference,
+// EditorScene: the avatar editor, assembled in code by the sections in app/scene/. One canvas (1080 × 1920 reference,
 // 1080 units across the short side) holds the avatar's square at the top-right corner (the top of an
 // upright screen, the right of a lying one) with the editing buttons over it, the tab view that the
 // avatar controller stretches over the rest (tab bar, part grid, palette), the export overlay, the
