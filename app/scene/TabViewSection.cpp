@@ -119,6 +119,7 @@ void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
     a.grid->scrollView = &scroll;
     a.grid->scrollTransform = &indicator.Layout();
     a.grid->scrollImage = &bar;
+    a.grid->lockSprite = a.LoadSprite("ui/lock");
     a.bar->tableViewController = a.grid;
     a.bar->partsContainerTransform = &content;
     a.bar->contentScrollRect = &scroll;

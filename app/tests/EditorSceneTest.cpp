@@ -262,12 +262,22 @@ TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
     TableCell* locked = session.CellShowing(unlocked);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->GetImage()->color(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
+    // Grey alone reads as a darker skin on the peach previews: the padlock badge says "locked".
+    EXPECT_TRUE(locked->LockBadgeShown());
+    ASSERT_NE(locked->lockBadge->GetComponent<UiImage>()->sprite(), nullptr);
+    EXPECT_EQ(locked->lockBadge->GetComponent<UiImage>()->sprite()->name(), "lock");
+    EXPECT_FALSE(session.CellShowing(unlocked - 1)->LockBadgeShown());
     const auto before = session.Parts()["head"];
     session.TapTile(unlocked);
     EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
     EXPECT_EQ(session.Parts()["head"], before);
     session.Tap("Editor/UnlockPanel/Card/Close");
     EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    session.GetLayers().UnlockAll();
+    session.Frames(1);
+    for (TableCell* cell : session.Grid().Pool()) {
+        EXPECT_FALSE(cell->LockBadgeShown()) << cell->GetCurrentNumber();
+    }
 }
 
 TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
