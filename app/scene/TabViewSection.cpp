@@ -122,6 +122,7 @@ void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
     a.grid->scrollImage = &bar;
     a.grid->lockSprite = a.LoadSprite("ui/lock");
     a.bar->tableViewController = a.grid;
+    a.layers->tabViewNeeds = {EditorScene::kBarHeight, a.grid->padding, EditorScene::kMinTileSide};
     a.bar->partsContainerTransform = &content;
     a.bar->contentScrollRect = &scroll;
 }
