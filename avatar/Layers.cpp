@@ -146,8 +146,8 @@ void Layers::LogCanvasScale() const {
         scale = Canvas::ComputeScaleFactor(size, ui->referenceResolution(), ui->matchMode(),
                                            ui->matchWidthOrHeight());
     }
-    Log::Info(InvariantNumber::FormatFloat(screen.Dpi()) + "  " + InvariantNumber::FormatFloat(pixelsPerUnit) +
-              " " + InvariantNumber::FormatFloat(scale) + " ");
+    Log::Info(InvariantNumber::FormatFloat(screen.Dpi()) + "  " +
+              InvariantNumber::FormatFloat(pixelsPerUnit) + " " + InvariantNumber::FormatFloat(scale) + " ");
 }
 
 void Layers::Start() {

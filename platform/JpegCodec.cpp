@@ -260,8 +260,8 @@ Status JpegCodec::Decode(std::span<const uint8_t> bytes, const ImageInfo& info, 
     if (StoresInks(decoder.cinfo)) {
         inkRow.resize(static_cast<size_t>(info.width) * 4);
     }
-    JpegRows rows{out.data(), stride, static_cast<JDIMENSION>(info.width), static_cast<JDIMENSION>(info.height),
-                  inkRow.empty() ? nullptr : inkRow.data()};
+    JpegRows rows{out.data(), stride, static_cast<JDIMENSION>(info.width),
+                  static_cast<JDIMENSION>(info.height), inkRow.empty() ? nullptr : inkRow.data()};
     if (!ReadRows(&decoder, &rows)) {
         return MakeError(decoder.error.message);
     }

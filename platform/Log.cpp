@@ -72,8 +72,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file) {
-        int written =
-            std::fprintf(s.file.get(), "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        int written = std::fprintf(s.file.get(), "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()),
+                                   text.data());
         std::fflush(s.file.get());
         s.bytes += written > 0 ? static_cast<std::size_t>(written) : 0;
         if (s.bytes >= s.maxBytes) {

@@ -102,6 +102,7 @@ TEST(LogTest, OverlongMessagesAreCutAtACharacterBoundary) {
     EXPECT_NE(cut.find("(" + std::to_string(100000 + 3 + 16 - (Log::kMaxMessageChars)) + " more characters)"),
               std::string::npos)
         << cut.substr(cut.size() - 40);
-    EXPECT_EQ(capture.Lines()[1].text, std::string(Log::kMaxMessageChars - 1, 'a') + "... (12 more characters)");
+    EXPECT_EQ(capture.Lines()[1].text,
+              std::string(Log::kMaxMessageChars - 1, 'a') + "... (12 more characters)");
     EXPECT_EQ(capture.Lines()[2].text, "short");
 }
