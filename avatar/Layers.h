@@ -53,12 +53,6 @@ class LayoutRect;
 class SceneObject;
 class Texture;
 
-// The editor canvas's scaling, as the scene sets it (logged at start-up).
-struct CanvasSettings {
-    float referencePixelsPerUnit = 100;
-    float scaleFactor = 1;
-};
-
 class Layers : public Component {
   public:
     static constexpr std::string_view kSizesResource = "images/sizes";
@@ -67,8 +61,8 @@ class Layers : public Component {
     static constexpr std::string_view kBackground = "background";
 
     // Scene references, set by the scene assembly before the first frame.
+    // The editor canvas's object; its Canvas's scaling is logged at creation.
     SceneObject* canvas = nullptr;
-    CanvasSettings canvasSettings;
     SceneObject* menuPanel = nullptr;
     SceneObject* UnlockPanel = nullptr;
     SceneObject* menuButton = nullptr;
@@ -179,6 +173,7 @@ class Layers : public Component {
     // The colour with its hue moved by delta round the circle; alpha 1.
     static RgbaColor GetHsvNeighbor(RgbaColor color, float delta);
     void DrawRandomPart(Layer& layer, bool background) const;
+    void LogCanvasScale() const;
     void LayOutScreen(int width, int height);
     void PlaceSquare(const ScreenSplit& split);
     float CanvasScale() const;
