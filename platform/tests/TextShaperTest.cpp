@@ -135,6 +135,43 @@ TEST_F(TextShaperTest, DigitsStayLeftToRightInsideArabic) {
     }
 }
 
+// A path joined into an Arabic message inside a left-to-right isolate keeps its own order: its
+// leading slash first at the left, its characters left to right, the Arabic words at its right; and
+// a narrow line breaks it after a slash, not at its hyphen.
+TEST_F(TextShaperTest, AnIsolatedPathKeepsItsOrderInsideArabic) {
+    RequireFace(FontScript::Arabic);
+    TextShaper shaper(*fonts);
+    TextStyle style = Style(24);
+    style.hAlign = HAlign::Start;
+    const std::string message = "تم الحفظ في ";
+    const std::string path = "/tmp/my-avatars/avatar-2.png";
+    const std::string text = message + "\u2066" + path + "\u2069";
+    const uint32_t first = static_cast<uint32_t>(DecodeUtf8(message).size()) + 1; // after the isolate
+    const uint32_t last = first + static_cast<uint32_t>(path.size()) - 1;
+    auto layout = shaper.Layout(text, style, {1000, 0});
+    ASSERT_EQ(layout->lines.size(), 1u);
+    EXPECT_TRUE(layout->lines[0].rightToLeft);
+    for (uint32_t i = first; i < last; ++i) {
+        EXPECT_LT(GlyphOf(*layout, i).x, GlyphOf(*layout, i + 1).x) << "path character " << i - first;
+    }
+    for (uint32_t letter = 0; letter < 3; ++letter) {
+        EXPECT_GT(GlyphOf(*layout, letter).x, GlyphOf(*layout, last).x) << "the message is right of the path";
+    }
+    for (const PlacedGlyph& g : layout->glyphs) {
+        EXPECT_NE(g.glyph, 0u) << "no missing glyph for the isolate marks";
+    }
+
+    // Room for the message and "/tmp/my-avatars/avatar" but not the whole path.
+    const float room = shaper.Layout(message + "/tmp/my-avatars/avatar", style)->width + 2;
+    auto wrapped = shaper.Layout(text, style, {room, 0});
+    ASSERT_GE(wrapped->lines.size(), 2u);
+    for (size_t i = 1; i < wrapped->lines.size(); ++i) {
+        const uint32_t start = wrapped->lines[i].textStart;
+        ASSERT_GT(start, first);
+        EXPECT_EQ(DecodeUtf8(text)[start - 1], U'/') << "a path line starts after a slash, at " << start;
+    }
+}
+
 TEST_F(TextShaperTest, ArabicInsideLatinReadsRightToLeftAtTheEnd) {
     RequireFace(FontScript::Arabic);
     TextShaper shaper(*fonts);

@@ -17,6 +17,13 @@ bool IsBreakingSpace(uint32_t c) {
            (c >= 0x2008 && c <= 0x200A) || c == 0x205F || c == 0x3000;
 }
 
+constexpr uint32_t kPopDirectionalIsolate = 0x2069;
+
+// Left-to-right, right-to-left and first-strong isolates.
+bool IsIsolateStart(uint32_t c) {
+    return c >= 0x2066 && c <= 0x2068;
+}
+
 hb_script_t ScriptOf(uint32_t c) {
     return hb_unicode_script(hb_unicode_funcs_get_default(), c);
 }
@@ -63,12 +70,21 @@ std::vector<bool> IcuBreaks(const std::vector<uint32_t>& text) {
 
 void LineBreaker::MarkBreaks(const std::vector<uint32_t>& text, std::vector<uint8_t>& flags) {
     const std::vector<bool> breaks = IcuBreaks(text);
+    int isolates = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (IsBreakingSpace(text[i])) {
             flags[i] |= kSpace;
         }
-        if (i > 0 && breaks[i] && (flags[i] & kClusterStart)) {
+        // Isolated data (a path, a link) breaks only after a slash or a space: "avatar-2.png" stays
+        // whole.
+        const bool inData = isolates > 0 && text[i - 1] != '/' && !IsBreakingSpace(text[i - 1]);
+        if (i > 0 && breaks[i] && !inData && (flags[i] & kClusterStart)) {
             flags[i] |= kBreakBefore;
+        }
+        if (IsIsolateStart(text[i])) {
+            ++isolates;
+        } else if (text[i] == kPopDirectionalIsolate && isolates > 0) {
+            --isolates;
         }
     }
 }

@@ -2,7 +2,8 @@
 // LineBreaker: where a paragraph may break, by ICU's line rules (after spaces and hyphens, between
 // Chinese characters, between Japanese phrases, between Thai words found in ICU's dictionary), and
 // the greedy wrapping of a shaped paragraph to a width. A word wider than the whole line is split
-// between clusters, never inside one.
+// between clusters, never inside one. Inside a directional isolate (joined data such as a path)
+// lines break only after a slash or a space.
 
 #include "platform/text/ShapedText.h"
 
