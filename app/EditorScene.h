@@ -1,9 +1,9 @@
 #pragma once
-// EditorScene: the avatar editor, assembled in code in one place. One canvas (1080 × 1920 reference,
-// 1080 units across the short side) holds the avatar's square at the top-right corner (the top of an
-// upright screen, the right of a lying one) with the editing buttons over it, the tab view that the
-// avatar controller stretches over the rest (tab bar, part grid, palette), the export overlay, the
-// menu and unlock panels, and the theme, label and advertising components.
+// EditorScene: the avatar editor, assembled in code by the sections in app/scene/. One canvas
+// (1080 × 1920 reference, 1080 units across the short side) holds the avatar's square at the top-right
+// corner (the top of an upright screen, the right of a lying one) with the editing buttons over it, the
+// tab view that the avatar controller stretches over the rest (tab bar, part grid, palette), the export
+// overlay, the menu and unlock panels, and the theme, label and advertising components.
 //
 //   Editor/Square/Avatar                 the avatar (Layers); a layer's parts under Avatar/<title>/
 //   Editor/Square/Tools/{Menu,Share,Export}

@@ -1,0 +1,24 @@
+#include "app/scene/RootSection.h"
+
+#include "app/EditorScene.h"
+#include "app/UiBuilder.h"
+#include "app/scene/SceneAssembly.h"
+
+#include "editor_ui/Theme.h"
+#include "localisation/LocalizationUI.h"
+
+#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+
+void RootSection::Build(SceneAssembly& a) {
+    Canvas& canvas = a.root.AddComponent<Canvas>();
+    canvas.SetReferenceResolution({EditorScene::kSquare, 1920});
+    a.theme = &a.root.AddComponent<Theme>();
+    a.labels = &a.root.AddComponent<LocalizationUI>();
+    SceneObject& background = a.root.CreateChild("Background");
+    UiBuilder::Fill(background);
+    UiImage& fill = UiBuilder::Panel(background, RgbaColor::white);
+    fill.SetRaycastTarget(false);
+    a.theme->Backgrounds.push_back(&fill);
+}

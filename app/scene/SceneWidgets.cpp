@@ -1,0 +1,60 @@
+#include "app/scene/SceneWidgets.h"
+
+#include "app/UiBuilder.h"
+#include "app/scene/SceneAssembly.h"
+
+#include "editor_ui/Theme.h"
+
+#include "platform/SceneObject.h"
+#include "platform/Sprite.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+
+namespace {
+
+constexpr float kGlyphInset = 22;
+constexpr float kDim = 0.45f;
+
+} // namespace
+
+SceneObject& SceneWidgets::Overlay(SceneObject& parent, const std::string& name) {
+    SceneObject& overlay = parent.CreateChild(name);
+    UiBuilder::Fill(overlay);
+    UiBuilder::Panel(overlay, {0.13f, 0.04f, 0.08f, kDim}); // takes the taps behind it
+    overlay.SetActive(false);
+    return overlay;
+}
+
+SceneObject& SceneWidgets::Card(SceneObject& overlay, float width, float height) {
+    SceneObject& card = overlay.CreateChild("Card");
+    UiBuilder::Span(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {-width / 2, -height / 2}, {width / 2, height / 2});
+    UiBuilder::Panel(card, RgbaColor::white, kCardRadius);
+    return card;
+}
+
+UiButton& SceneWidgets::RoundButton(SceneAssembly& a, SceneObject& parent, const std::string& name,
+                                    const std::string& glyph) {
+    SceneObject& object = parent.CreateChild(name);
+    UiImage& face = UiBuilder::Picture(object, a.LoadSprite("ui/button"));
+    face.SetRaycastTarget(true);
+    if (!face.sprite()) {
+        face.SetColor(RgbaColor::white);
+        face.SetCornerRadius(kToolSide / 2);
+    }
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& icon = object.CreateChild("Glyph");
+    UiBuilder::Fill(icon, kGlyphInset);
+    UiBuilder::Picture(icon, a.LoadSprite(glyph));
+    a.theme->Buttons.push_back(&button);
+    return button;
+}
+
+SceneObject& SceneWidgets::ClosablePanel(SceneAssembly& a, const std::string& name) {
+    SceneObject& panel = Overlay(a.root, name);
+    SceneObject& card = Card(panel, 860, 980);
+    UiButton& close = RoundButton(a, card, "Close", "ui/close");
+    UiBuilder::Span(close.Object(), {1, 1}, {1, 1}, {-kToolSide - 24, -kToolSide - 24}, {-24, -24});
+    close.AddClickListener([&panel] { panel.SetActive(false); });
+    return panel;
+}

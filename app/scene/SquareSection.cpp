@@ -1,0 +1,133 @@
+#include "app/scene/SquareSection.h"
+
+#include "app/EditorScene.h"
+#include "app/UiBuilder.h"
+#include "app/scene/SceneAssembly.h"
+#include "app/scene/SceneWidgets.h"
+
+#include "avatar/Layers.h"
+#include "editor_ui/Theme.h"
+#include "localisation/LocalizationUI.h"
+
+#include "platform/SceneObject.h"
+#include "platform/Sprite.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Canvas units.
+constexpr float kFrame = 1024;
+constexpr float kActionHeight = 104;
+constexpr float kActionGap = 20;
+constexpr float kCaptionSize = 38;
+
+void BuildTemplates(SceneAssembly& a) {
+    a.templates = &a.root.CreateChild("Templates");
+    SceneObject& part = a.templates->CreateChild("PartImage");
+    part.SetActive(false);
+    part.AddComponent<UiImage>().SetRaycastTarget(false);
+    // Anchored and pivoted at the container's top-right corner: the sizes table's numbers are the
+    // distances from the frame's right and top edges.
+    part.Layout().SetAnchorMin({1, 1});
+    part.Layout().SetAnchorMax({1, 1});
+    part.Layout().SetPivot({1, 1});
+    SceneObject& container = a.templates->CreateChild("LayerContainer");
+    container.SetActive(false);
+    UiBuilder::Fill(container);
+    a.layers->spriteTemplate = &part;
+    a.layers->containerTemplate = &container;
+}
+
+UiButton& ActionButton(SceneAssembly& a, SceneObject& parent, const std::string& key,
+                       const std::string& glyph) {
+    SceneObject& object = parent.CreateChild(key);
+    UiImage& face = UiBuilder::Panel(object, RgbaColor::white, kActionHeight / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& icon = object.CreateChild("Glyph");
+    UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + kActionHeight - 28, -14});
+    UiBuilder::Picture(icon, a.LoadSprite(glyph));
+    SceneObject& caption = object.CreateChild("Caption");
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kActionHeight, 8}, {-22, -8});
+    UiText& text = UiBuilder::Label(caption, key, kCaptionSize, Theme::ButtonText(), HAlign::Center, true);
+    a.theme->Buttons.push_back(&button);
+    a.theme->Texts.push_back(&text);
+    a.labels->goArray.push_back(&object);
+    return button;
+}
+
+void BuildAvatar(SceneAssembly& a, SceneObject& square) {
+    SceneObject& avatar = square.CreateChild("Avatar");
+    UiBuilder::Span(avatar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kFrame / 2, -kFrame / 2}, {kFrame / 2, kFrame / 2});
+    // The 1024 frame fills the square whatever the screen: the square is always the short side.
+    const float scale = EditorScene::kSquare / kFrame;
+    avatar.Layout().SetLocalScale({scale, scale, 1});
+    avatar.AddComponent<RectMask>();
+    a.layers = &avatar.AddComponent<Layers>();
+    a.layers->canvas = &a.root;
+}
+
+void BuildTools(SceneAssembly& a, SceneObject& square) {
+    SceneObject& tools = square.CreateChild("Tools");
+    UiBuilder::Fill(tools, SceneWidgets::kMargin);
+    UiButton& menu = SceneWidgets::RoundButton(a, tools, "Menu", "ui/menu");
+    UiBuilder::FromTopLeft(menu.Object(), 0, 0, SceneWidgets::kToolSide, SceneWidgets::kToolSide);
+    UiButton& share = SceneWidgets::RoundButton(a, tools, "Share", "ui/share");
+    UiBuilder::Span(share.Object(), {1, 1}, {1, 1}, {-SceneWidgets::kToolSide, -SceneWidgets::kToolSide},
+                    {0, 0});
+    UiButton& exportButton = SceneWidgets::RoundButton(a, tools, "Export", "ui/export");
+    const float below = SceneWidgets::kToolSide + kActionGap;
+    UiBuilder::Span(exportButton.Object(), {1, 1}, {1, 1},
+                    {-SceneWidgets::kToolSide, -below - SceneWidgets::kToolSide}, {0, -below});
+    a.layers->menuButton = &menu.Object();
+    a.layers->shareButton = &share.Object();
+    // The menu button carries the theme's accent (its "more" button).
+    a.theme->MoreButton = &menu;
+    Layers* layers = a.layers;
+    exportButton.AddClickListener([layers] { layers->ExportAvatar(); });
+    share.AddClickListener([layers] { layers->ShareAvatar(); });
+}
+
+void BuildActions(SceneAssembly& a, SceneObject& square) {
+    SceneObject& row = square.CreateChild("Actions");
+    UiBuilder::Span(row, {0, 0}, {1, 0}, {SceneWidgets::kMargin, SceneWidgets::kMargin},
+                    {-SceneWidgets::kMargin, SceneWidgets::kMargin + kActionHeight});
+    struct Action {
+        const char* key;
+        const char* glyph;
+        std::function<void(Layers&)> run;
+    };
+    const Action actions[] = {
+        {"randombutton", "ui/random", [](Layers& l) { l.RandomAvatar(); }},
+        {"clearlayerbutton", "ui/clear_layer", [](Layers& l) { l.ResetLayer(); }},
+        {"clearbutton", "ui/clear", [](Layers& l) { l.ClearAvatar(); }},
+    };
+    const float count = static_cast<float>(std::size(actions));
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        UiButton& button = ActionButton(a, row, actions[i].key, actions[i].glyph);
+        const float from = static_cast<float>(i) / count, to = static_cast<float>(i + 1) / count;
+        const float left = i == 0 ? 0 : kActionGap / 2,
+                    right = i + 1 == std::size(actions) ? 0 : kActionGap / 2;
+        UiBuilder::Span(button.Object(), {from, 0}, {to, 1}, {left, 0}, {-right, 0});
+        Layers* layers = a.layers;
+        button.AddClickListener([layers, run = actions[i].run] { run(*layers); });
+    }
+}
+
+} // namespace
+
+void SquareSection::Build(SceneAssembly& a) {
+    // The free square at the top-right corner: the top of an upright screen, the right of a lying one.
+    SceneObject& square = a.root.CreateChild("Square");
+    UiBuilder::Span(square, {1, 1}, {1, 1}, {-EditorScene::kSquare, -EditorScene::kSquare}, {0, 0});
+    BuildAvatar(a, square);
+    BuildTemplates(a);
+    BuildTools(a, square);
+    BuildActions(a, square);
+}

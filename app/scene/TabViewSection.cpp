@@ -1,0 +1,188 @@
+#include "app/scene/TabViewSection.h"
+
+#include "app/EditorScene.h"
+#include "app/GridLayout.h"
+#include "app/UiBuilder.h"
+#include "app/scene/SceneAssembly.h"
+
+#include "avatar/Layers.h"
+#include "editor_ui/EditorStartup.h"
+#include "editor_ui/TabIcon.h"
+#include "editor_ui/TabViewController.h"
+#include "editor_ui/TableViewController.h"
+#include "editor_ui/Theme.h"
+
+#include "platform/SceneObject.h"
+#include "platform/ui/ColorPicker.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+
+// Canvas units.
+constexpr float kIconSide = 200;
+constexpr float kSwatchSide = 96;
+constexpr float kSwatchGap = 18;
+constexpr int kSwatchColumns = 3;
+constexpr float kPaletteInset = 36;
+constexpr float kIndicatorWidth = 10;
+constexpr float kIndicatorHeight = 120;
+
+const ColorPickerStyle& PaletteStyle() {
+    static const ColorPickerStyle style = [] {
+        ColorPickerStyle s;
+        s.width = 380;
+        s.gap = 18;
+        s.hueBarHeight = 46;
+        s.hexRowHeight = 64;
+        s.areaHandleSize = 48;
+        s.knobSize = 56;
+        s.ringWidth = 6;
+        s.fontSize = 36;
+        s.textColor = Theme::ButtonText();
+        return s;
+    }();
+    return style;
+}
+
+TabIcon& BuildIconTemplate(SceneAssembly& a) {
+    SceneObject& object = a.templates->CreateChild("TabIcon");
+    object.SetActive(false);
+    UiBuilder::Span(object, {0, 1}, {0, 1}, {0, -kIconSide}, {kIconSide, 0});
+    object.Layout().SetPivot({0, 1});
+    TabIcon& icon = object.AddComponent<TabIcon>();
+    icon.BG = &UiBuilder::Panel(object, RgbaColor::white, 44);
+    icon.Button = &object.AddComponent<UiButton>();
+    icon.Button->SetTargetGraphic(icon.BG);
+    SceneObject& picture = object.CreateChild("Picture");
+    UiBuilder::Fill(picture, 20);
+    icon.Icon = &UiBuilder::Picture(picture, nullptr);
+    icon.Icon->SetColor(RgbaColor::white);
+    SceneObject& frame = object.CreateChild("Frame");
+    UiBuilder::Span(frame, {0, 0}, {1, 0}, {40, 6}, {-40, 14});
+    icon.Border = &UiBuilder::Panel(frame, RgbaColor::white, 4);
+    icon.Border->SetRaycastTarget(false);
+    SceneObject& mark = object.CreateChild("PaletteMark");
+    UiBuilder::Span(mark, {1, 1}, {1, 1}, {-52, -52}, {-12, -12});
+    UiBuilder::Panel(mark, Theme::Border(), 20).SetRaycastTarget(false);
+    icon.Palette = &mark;
+    return icon;
+}
+
+void BuildBar(SceneAssembly& a, SceneObject& tabView) {
+    SceneObject& strip = tabView.CreateChild("Tabs");
+    UiBuilder::TopBand(strip, 0, EditorScene::kBarHeight);
+    a.theme->Backgrounds.push_back(&UiBuilder::Panel(strip, RgbaColor::white));
+    strip.AddComponent<RectMask>();
+    ScrollView& scroll = strip.AddComponent<ScrollView>();
+    scroll.SetAxes(true, false);
+    SceneObject& icons = strip.CreateChild("Icons");
+    UiBuilder::Span(icons, {0, 0}, {0, 1});
+    icons.Layout().SetPivot({0, 1});
+    scroll.SetContent(&icons);
+    a.bar = &tabView.AddComponent<TabViewController>();
+    a.bar->iconsContainer = &icons;
+    a.bar->iconTemplate = &BuildIconTemplate(a);
+    a.layers->tabView = &tabView;
+}
+
+void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
+    SceneObject& view = tabView.CreateChild("Grid");
+    UiBuilder::Span(view, {0, 0}, {1, 1}, {0, 0}, {0, -EditorScene::kBarHeight});
+    view.Layout().SetPivot({0, 1});
+    UiBuilder::Panel(view, {1, 1, 1, 0.01f}); // takes drags on the gaps between tiles
+    view.AddComponent<RectMask>();
+    ScrollView& scroll = view.AddComponent<ScrollView>();
+    scroll.SetAxes(false, true);
+    SceneObject& content = view.CreateChild("Content");
+    LayoutRect& layout = content.Layout();
+    layout.SetAnchorMin({0, 1});
+    layout.SetAnchorMax({1, 1});
+    layout.SetPivot({0, 1});
+    layout.SetSizeDelta({0, 0});
+    scroll.SetContent(&content);
+    // The indicator rides a thin track pinned to the content's right edge.
+    SceneObject& track = content.CreateChild("ScrollTrack");
+    UiBuilder::Span(track, {1, 1}, {1, 1}, {-kIndicatorWidth - 8, 0}, {-8, 0});
+    track.Layout().SetPivot({0.5f, 1});
+    SceneObject& indicator = track.CreateChild("ScrollIndicator");
+    UiBuilder::Span(indicator, {0.5f, 1}, {0.5f, 1}, {-kIndicatorWidth / 2, -kIndicatorHeight},
+                    {kIndicatorWidth / 2, 0});
+    indicator.Layout().SetPivot({0.5f, 0});
+    UiImage& bar = UiBuilder::Panel(indicator, {0.5f, 0.5f, 0.5f, 0}, kIndicatorWidth / 2);
+    bar.SetRaycastTarget(false);
+    a.grid = &view.AddComponent<TableViewController>();
+    a.grid->partsContainerTransform = &content;
+    a.grid->scrollView = &scroll;
+    a.grid->scrollTransform = &indicator.Layout();
+    a.grid->scrollImage = &bar;
+    a.bar->tableViewController = a.grid;
+    a.bar->partsContainerTransform = &content;
+    a.bar->contentScrollRect = &scroll;
+}
+
+UiButton& BuildSwatchTemplate(SceneAssembly& a) {
+    SceneObject& swatch = a.templates->CreateChild("Swatch");
+    swatch.SetActive(false);
+    UiBuilder::FromTopLeft(swatch, 0, 0, kSwatchSide, kSwatchSide);
+    UiImage& face = UiBuilder::Panel(swatch, RgbaColor::white, kSwatchSide / 2);
+    UiButton& button = swatch.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    // The label's channel numbers are for the developer's eye; on a phone the swatch speaks by colour.
+    SceneObject& label = swatch.CreateChild("Label");
+    UiBuilder::Fill(label);
+    UiBuilder::Label(label, "", 1, RgbaColor::clear).Object().SetActive(false);
+    return button;
+}
+
+void BuildPalette(SceneAssembly& a, SceneObject& tabView) {
+    SceneObject& area = tabView.CreateChild("Palette");
+    UiBuilder::Span(area, {0, 0}, {1, 1}, {0, 0}, {0, -EditorScene::kBarHeight});
+    const ColorPickerStyle& style = PaletteStyle();
+    const float swatches = kSwatchColumns * kSwatchSide + (kSwatchColumns - 1) * kSwatchGap;
+    const float width = style.width + kPaletteInset + swatches;
+    SceneObject& group = area.CreateChild("Group");
+    UiBuilder::Span(group, {0.5f, 1}, {0.5f, 1}, {-width / 2, -kPaletteInset}, {width / 2, -kPaletteInset});
+    a.picker = &ColorPicker::Build(group, style);
+    LayoutRect& pickerLayout = a.picker->Object().Layout();
+    const Vec2 size = pickerLayout.Size();
+    UiBuilder::FromTopLeft(a.picker->Object(), 0, 0, size.x, size.y);
+    pickerLayout.SetPivot({0.5f, 1});
+    // Compact: the channel sliders stay hidden; the square, the hue bar and the hex row remain.
+    for (SceneObject* row : a.picker->RGBS) {
+        row->SetActive(false);
+    }
+    SceneObject& colors = a.picker->Object().CreateChild("Colors");
+    UiBuilder::Span(colors, {1, 1}, {1, 1}, {kPaletteInset, -size.y}, {kPaletteInset + swatches, 0});
+    GridLayout& layout = colors.AddComponent<GridLayout>();
+    layout.cellSize = {kSwatchSide, kSwatchSide};
+    layout.spacing = kSwatchGap;
+    Layers* layers = a.layers;
+    a.picker->onColorChanged.AddListener([layers](RgbaColor c) { layers->changeColor(c); });
+    a.bar->colorPicker = a.picker;
+    a.bar->RGBS = a.picker->RGBS;
+    a.layers->colorPicker = &a.picker->Object();
+    a.layers->colorsContainer = &colors;
+    a.layers->swatchTemplate = &BuildSwatchTemplate(a).Object();
+}
+
+} // namespace
+
+void TabViewSection::Build(SceneAssembly& a) {
+    // Stretched over the canvas; the avatar controller's layout check moves its upper-right corner
+    // to leave the square free and its lower edge above the banner.
+    SceneObject& tabView = a.root.CreateChild("TabView");
+    UiBuilder::Fill(tabView);
+    tabView.Layout().SetAnchorMax({1, 1 - EditorScene::kSquare / 1920});
+    a.theme->Backgrounds.push_back(&UiBuilder::Panel(tabView, RgbaColor::white));
+    SceneObject& edge = tabView.CreateChild("Edge");
+    UiBuilder::Span(edge, {0, 1}, {1, 1}, {0, -EditorScene::kBarHeight - 3}, {0, -EditorScene::kBarHeight});
+    a.theme->Borders.push_back(&UiBuilder::Panel(edge, RgbaColor::white));
+    BuildBar(a, tabView);
+    BuildGrid(a, tabView);
+    BuildPalette(a, tabView);
+    EditorStartup::Attach(*a.layers, *a.bar);
+}
