@@ -1,5 +1,6 @@
 #include "unlock/MemoryGameCard.h"
 
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
@@ -14,17 +15,40 @@ void ShowFace(UiImage* background, const std::shared_ptr<Sprite>& face) {
 } // namespace
 
 void MemoryGameCard::Show() {
-    if (Image) {
-        Image->Object().SetActive(true);
-    }
-    ShowFace(Background, CardWhite);
+    Turn(true);
 }
 
 void MemoryGameCard::Hide() {
-    if (Image) {
-        Image->Object().SetActive(false);
+    Turn(false);
+}
+
+void MemoryGameCard::Turn(bool faceUp) {
+    if (IsShown() != faceUp && Object().ActiveInHierarchy()) {
+        flipLeft = kFlipTime;
+        SetWidthShare(0);
     }
-    ShowFace(Background, CardBack);
+    if (Image) {
+        Image->Object().SetActive(faceUp);
+    }
+    ShowFace(Background, faceUp ? CardWhite : CardBack);
+}
+
+void MemoryGameCard::Update() {
+    if (flipLeft <= 0) {
+        return;
+    }
+    flipLeft -= GetEngine().Time().DeltaTime();
+    SetWidthShare(flipLeft > 0 ? 1 - flipLeft / kFlipTime : 1);
+}
+
+void MemoryGameCard::OnDisable() {
+    // A card that leaves mid-turn comes back whole.
+    flipLeft = 0;
+    SetWidthShare(1);
+}
+
+void MemoryGameCard::SetWidthShare(float share) {
+    Object().Layout().SetLocalScale({share, 1, 1});
 }
 
 bool MemoryGameCard::IsShown() const {

@@ -1,6 +1,8 @@
 #pragma once
 // MemoryGameCard: one card of the memory game. Face up it shows its picture on the white face, face
 // down only the card back; a card whose pair was found leaves the field (its object goes inactive).
+// Turning over, the new side opens out from the card's middle line in a few hundredths of a second,
+// well inside the game's shortest wait, so the face shows as long as the game means it to.
 
 #include "platform/Component.h"
 
@@ -12,6 +14,8 @@ class UiImage;
 
 class MemoryGameCard : public Component {
   public:
+    static constexpr float kFlipTime = 0.06f;
+
     // Scene references and sprites, set by the scene assembly.
     UiImage* Image = nullptr;
     UiImage* Background = nullptr;
@@ -26,4 +30,14 @@ class MemoryGameCard : public Component {
     // The dealt picture (none before the first deal).
     const Sprite* Picture() const;
     void SetPicture(std::shared_ptr<Sprite> picture);
+
+  protected:
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    void Turn(bool faceUp);
+    void SetWidthShare(float share);
+
+    float flipLeft = 0;
 };

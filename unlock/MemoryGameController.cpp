@@ -207,6 +207,19 @@ void MemoryGameController::OnGUI() {
     }
 }
 
+std::vector<MemoryGameCard*> MemoryGameController::CardsOf(size_t chosenIndex) const {
+    std::vector<MemoryGameCard*> cards;
+    if (chosenIndex >= chosen.size()) {
+        return cards;
+    }
+    for (MemoryGameCard* card : GameField) {
+        if (card && card->Picture() == chosen[chosenIndex].get()) {
+            cards.push_back(card);
+        }
+    }
+    return cards;
+}
+
 UnlockAds& MemoryGameController::Advertising() const {
     return Ads ? *Ads : UnlockAds::Controller();
 }

@@ -51,6 +51,8 @@ class MemoryGameController : public Component {
     const MemoryGameCard* Selected() const { return selected; }
     // The pictures drawn for the current game, in the order drawn; each lies on two cards.
     const std::vector<std::shared_ptr<Sprite>>& Chosen() const { return chosen; }
+    // The cards of the current deal that show the picture drawn `chosenIndex`-th, in field order.
+    std::vector<MemoryGameCard*> CardsOf(size_t chosenIndex) const;
 
   protected:
     void Awake() override;

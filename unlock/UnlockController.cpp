@@ -42,7 +42,7 @@ void UnlockController::Init() {
     }
     // A development convenience: the development host has everything unlocked.
     if (DevelopmentHost()) {
-        OnSuccessUnlock();
+        Unlock(false);
     }
 }
 
@@ -59,6 +59,9 @@ void UnlockController::StartUnlockProcess() {
     if (UnlockPanel) {
         UnlockPanel->SetActive(false);
     }
+    if (FailNote) {
+        FailNote->SetActive(false);
+    }
     if (!Advertising().IsRewardLoaded()) {
         if (MiniGame) {
             MiniGame->SetActive(true);
@@ -69,16 +72,26 @@ void UnlockController::StartUnlockProcess() {
 }
 
 void UnlockController::OnSuccessUnlock() {
+    Unlock(true);
+}
+
+void UnlockController::Unlock(bool earned) {
     if (Layers) {
         Layers->UnlockAll();
     }
     Log::Info("Unlock: every part of every layer is unlocked");
+    if (earned && SuccessNotice) {
+        SuccessNotice->SetActive(true);
+    }
     Object().SetActive(false);
 }
 
 void UnlockController::OnFailUnlock() {
     if (UnlockPanel) {
         UnlockPanel->SetActive(true);
+    }
+    if (FailNote) {
+        FailNote->SetActive(true);
     }
 }
 

@@ -24,6 +24,9 @@ class UnlockController : public Component {
     SceneObject* UnlockPanel = nullptr;
     UiText* UnlockText = nullptr;
     SceneObject* MiniGame = nullptr;
+    // Optional: the message after an unlock the user earned, and the panel's note after a failed one.
+    SceneObject* SuccessNotice = nullptr;
+    SceneObject* FailNote = nullptr;
     // Where videos come from; the live ad controller when not set.
     UnlockAds* Ads = nullptr;
 
@@ -40,6 +43,7 @@ class UnlockController : public Component {
 
   private:
     void Init();
+    void Unlock(bool earned);
     UnlockAds& Advertising() const;
     bool DevelopmentHost() const;
 

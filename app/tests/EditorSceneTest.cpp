@@ -264,10 +264,10 @@ TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
     EXPECT_EQ(locked->GetImage()->color(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
     const auto before = session.Parts()["head"];
     session.TapTile(unlocked);
-    EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    EXPECT_TRUE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     EXPECT_EQ(session.Parts()["head"], before);
-    session.Tap("Editor/UnlockPanel/Card/Close");
-    EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
+    EXPECT_FALSE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
 }
 
 TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {

@@ -249,6 +249,7 @@ TEST_F(MemoryGameTest, APairThatClearsTheFieldAtFiftyNinePointNineWins) {
     EXPECT_FALSE(scene.MiniGame().ActiveSelf());
     EXPECT_TRUE(scene.EverythingUnlocked());
     EXPECT_FALSE(scene.UnlockObject().ActiveSelf()) << "the unlock interface is gone";
+    EXPECT_TRUE(scene.SuccessNotice().ActiveSelf());
     EXPECT_EQ(scene.ads.interstitials, 0);
 }
 
@@ -337,6 +338,17 @@ TEST_F(MemoryGameTest, TheNextActivationStartsANewGameWithNoCardCarriedOver) {
     EXPECT_EQ(scene.TimerText(), "60");
     scene.Tap(5);
     EXPECT_EQ(Game().Selected(), &Card(5)) << "the first tap of the new game starts a pair";
+}
+
+TEST_F(MemoryGameTest, TheDealtCardsOfEachPictureAreFoundForTheScriptedPlayer) {
+    scene.OpenGame();
+    for (size_t p = 0; p < Game().Chosen().size(); ++p) {
+        const std::vector<MemoryGameCard*> cards = Game().CardsOf(p);
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0], &Card(scene.FieldsOf(int(p))[0]));
+        EXPECT_EQ(cards[1], &Card(scene.FieldsOf(int(p))[1]));
+    }
+    EXPECT_TRUE(Game().CardsOf(6).empty());
 }
 
 TEST_F(MemoryGameTest, TooFewPicturesForTheCardsEndTheGameWithAnError) {

@@ -79,6 +79,7 @@ TEST_F(UnlockControllerTest, ACompletedVideoUnlocksEverythingAndRemovesTheInterf
     scene.ads.FinishVideo(true);
     EXPECT_TRUE(scene.EverythingUnlocked());
     EXPECT_FALSE(scene.UnlockObject().ActiveSelf());
+    EXPECT_TRUE(scene.SuccessNotice().ActiveSelf()) << "the user hears of the unlock";
 
     scene.Restart();
     PassFirstSecond();
@@ -93,8 +94,13 @@ TEST_F(UnlockControllerTest, AVideoNotWatchedToTheEndBringsThePanelBackAndUnlock
     scene.Unlock().StartUnlockProcess();
     scene.ads.FinishVideo(false);
     EXPECT_TRUE(scene.Panel().ActiveInHierarchy());
+    EXPECT_TRUE(scene.FailNote().ActiveInHierarchy()) << "the panel says why it is back";
     EXPECT_TRUE(scene.UnlockObject().ActiveSelf());
     EXPECT_FALSE(scene.EverythingUnlocked());
+    EXPECT_FALSE(scene.SuccessNotice().ActiveSelf());
+    scene.ads.rewardLoaded = false;
+    scene.Unlock().StartUnlockProcess();
+    EXPECT_FALSE(scene.FailNote().ActiveSelf()) << "a new attempt clears the note";
 }
 
 TEST_F(UnlockControllerTest, TheDevelopmentHostHasEverythingUnlockedAfterTheFirstSecond) {
@@ -104,6 +110,7 @@ TEST_F(UnlockControllerTest, TheDevelopmentHostHasEverythingUnlockedAfterTheFirs
     PassFirstSecond();
     EXPECT_TRUE(scene.EverythingUnlocked());
     EXPECT_FALSE(scene.UnlockObject().ActiveSelf());
+    EXPECT_FALSE(scene.SuccessNotice().ActiveSelf()) << "nothing was earned";
 }
 
 TEST_F(UnlockControllerTest, ALockedTileOpensThePanelOfTheOffer) {

@@ -71,6 +71,10 @@ void UnlockScene::Build(Layers& layers) {
     unlock->UnlockPanel = &panel;
     unlock->UnlockText = &Label(panel.CreateChild("Text"));
     layers.UnlockPanel = &panel;
+    unlock->FailNote = &panel.CreateChild("FailNote");
+    unlock->FailNote->SetActive(false);
+    unlock->SuccessNotice = &engine.CreateObject("SuccessNotice");
+    unlock->SuccessNotice->SetActive(false);
 
     SceneObject& gameObject = engine.CreateObject("MiniGame");
     gameObject.SetActive(false);

@@ -4,6 +4,8 @@
 // over kPictures pictures named "card_0" …, on the virtual clock with seed 1:
 //   "Unlock"              UnlockController; children "Button" (inactive) with its label,
 //                         "UnlockPanel" (inactive, the panel locked tiles open) with its text
+//                         and its "FailNote" (inactive)
+//   "SuccessNotice"       the message after an earned unlock (inactive)
 //   "MiniGame"            MemoryGameController (inactive), children "Card 0" … with MemoryGameCard
 //   "Timer"               the game's timer label
 // Advertising comes from `ads`.
@@ -52,6 +54,8 @@ class UnlockScene {
     SceneObject& Button() { return *unlock->Button; }
     SceneObject& Panel() { return *unlock->UnlockPanel; }
     SceneObject& MiniGame() { return *unlock->MiniGame; }
+    SceneObject& FailNote() { return *unlock->FailNote; }
+    SceneObject& SuccessNotice() { return *unlock->SuccessNotice; }
     std::string ButtonText() const;
     std::string PanelText() const;
     std::string TimerText() const;
