@@ -39,13 +39,41 @@ def _moustache(doc, curl=False, thick=1.0):
     _hair_shape(doc, sym(left), strands=[[(CX - 14, y + 2), (CX - 40, y + 10)], [(CX + 14, y + 2), (CX + 40, y + 10)]], shine=False)
 
 
+def _x_on(points, y):
+    """Where a head outline (left half, top to chin) crosses height y; None below its chin."""
+    for a, b in zip(points, points[1:]):
+        if a[1] <= y <= b[1] and b[1] > a[1]:
+            return a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1])
+    return None
+
+
+# Below the shortest chin the beard hangs over the neck, which is at least this far from the centre.
+NECK_HALF = 62
+
+
+def jaw_edge(y, outward=0):
+    """The left edge of the narrowest face at height y (every head reaches at least this far),
+    moved out by `outward`; below a chin, the edge of the narrowest neck."""
+    xs = [_x_on(skin.head_points(jaw), y) for _, jaw in skin.JAWS]
+    if any(x is None for x in xs):
+        return CX - NECK_HALF - outward
+    return max(xs) - outward
+
+
+def _jaw_line(ys, outward):
+    return [(jaw_edge(y, outward), y) for y in ys]
+
+
 def full_beard(length=1.0, width=0.0):
+    """A beard that follows the narrowest jaw, so it never stands off a face at the sides, and
+    hangs over the neck below the chin."""
     doc = Doc()
     drop = 785 + (length - 1) * 120
-    left = [(CX, MOUTH_Y - 30), (470, MOUTH_Y - 34), (420, MOUTH_Y - 18), (372, MOUTH_Y - 24), (332, 540), (318, 470),
-            (318, 440, 0.0), (288 - width, 440, 0.0), (284 - width, 530), (296 - width, 620), (336 - width * 0.5, 700 + (length - 1) * 60),
-            (418, drop - 28), (CX, drop)]
-    strands = [[(350, 620), (380, 690), (430, 740)], [(420, 680), (450, 730)]]
+    side = _jaw_line((500, 560, 610, 650, 680), 12 + width)
+    left = ([(CX, MOUTH_Y - 30), (470, MOUTH_Y - 34), (420, MOUTH_Y - 18), (372, MOUTH_Y - 24), (332, 540), (318, 470),
+             (318, 440, 0.0), (288 - width, 440, 0.0)] + side +
+            [(CX - NECK_HALF - 14, 716 + (length - 1) * 60), (CX - 44, drop - 16), (CX, drop)])
+    strands = [[(360, 600), (390, 660), (440, 720)], [(440, 690), (462, 740)]]
     strands = strands + [mirror(s) for s in strands]
     _hair_shape(doc, sym(left), _mouth_hole(), strands)
     return doc.svg()
@@ -53,8 +81,8 @@ def full_beard(length=1.0, width=0.0):
 
 def boxed():
     doc = Doc()
-    left = [(CX, MOUTH_Y - 30), (470, MOUTH_Y - 34), (420, MOUTH_Y - 16), (380, MOUTH_Y - 20), (340, 545), (322, 470),
-            (322, 448, 0.0), (292, 448, 0.0), (292, 540), (306, 626), (352, 692), (430, 734), (CX, 746)]
+    left = ([(CX, MOUTH_Y - 30), (470, MOUTH_Y - 34), (420, MOUTH_Y - 16), (380, MOUTH_Y - 20), (340, 545), (322, 470),
+             (322, 448, 0.0), (292, 448, 0.0)] + _jaw_line((540, 600, 650, 685), 8) + [(CX - NECK_HALF - 10, 718), (CX, 734)])
     _hair_shape(doc, sym(left), _mouth_hole(56, 22))
     return doc.svg()
 
@@ -89,8 +117,11 @@ def handlebar():
 
 def chin_strap():
     doc = Doc()
-    outer_edge = [(CX, 742), (430, 728), (350, 690), (304, 620), (288, 530), (288, 446, 0.0)]
-    inner_edge = [(CX, 712), (440, 700), (382, 664), (338, 608), (318, 530), (316, 446, 0.0)]
+    ys = (446, 530, 600, 650, 685)
+    outer_edge = [(CX, 722), (CX - NECK_HALF - 8, 712)] + _jaw_line(ys[::-1], 6)
+    inner_edge = [(CX, 694), (CX - NECK_HALF, 686)] + _jaw_line(ys[::-1], -24)
+    outer_edge[-1] += (0.0,)
+    inner_edge[-1] += (0.0,)
     _hair_shape(doc, smooth(_band(outer_edge, inner_edge)), shine=False)
     return doc.svg()
 
@@ -257,6 +288,3 @@ STYLES = [clean_shave, light_stubble, stubble, moustache, shadow, goatee, chin_s
           boxed, jaw_stubble, handlebar, heavy_stubble, chin_strap, fuzz, van_dyke, soft_shadow, lambda: full_beard(0.8),
           goatee_stubble, lambda: full_beard(1.7, 12), sideburn_stubble, soul_patch, pencil_moustache, sideburns, walrus,
           chin_puff]
-
-LIGHT = {clean_shave, light_stubble, stubble, shadow, chin_stubble, lip_stubble, jaw_stubble, heavy_stubble, fuzz, soft_shadow,
-         goatee_stubble, sideburn_stubble, soul_patch}
