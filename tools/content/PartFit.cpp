@@ -70,34 +70,39 @@ std::vector<float> PartFit::DistanceTo(const std::vector<const Coverage*>& masks
             }
         }
     }
-    auto at = [&](int x, int y) -> float& { return d[static_cast<size_t>(y) * side + x]; };
     // Two chamfer passes: from the top left, then from the bottom right.
     for (int y = 0; y < side; ++y) {
+        float* row = d.data() + static_cast<size_t>(y) * side;
+        const float* up = y > 0 ? row - side : nullptr;
         for (int x = 0; x < side; ++x) {
-            float& v = at(x, y);
+            float v = row[x];
             if (x > 0)
-                v = std::min(v, at(x - 1, y) + 1);
-            if (y > 0) {
-                v = std::min(v, at(x, y - 1) + 1);
+                v = std::min(v, row[x - 1] + 1);
+            if (up) {
+                v = std::min(v, up[x] + 1);
                 if (x > 0)
-                    v = std::min(v, at(x - 1, y - 1) + kDiagonal);
+                    v = std::min(v, up[x - 1] + kDiagonal);
                 if (x + 1 < side)
-                    v = std::min(v, at(x + 1, y - 1) + kDiagonal);
+                    v = std::min(v, up[x + 1] + kDiagonal);
             }
+            row[x] = v;
         }
     }
     for (int y = side - 1; y >= 0; --y) {
+        float* row = d.data() + static_cast<size_t>(y) * side;
+        const float* down = y + 1 < side ? row + side : nullptr;
         for (int x = side - 1; x >= 0; --x) {
-            float& v = at(x, y);
+            float v = row[x];
             if (x + 1 < side)
-                v = std::min(v, at(x + 1, y) + 1);
-            if (y + 1 < side) {
-                v = std::min(v, at(x, y + 1) + 1);
+                v = std::min(v, row[x + 1] + 1);
+            if (down) {
+                v = std::min(v, down[x] + 1);
                 if (x + 1 < side)
-                    v = std::min(v, at(x + 1, y + 1) + kDiagonal);
+                    v = std::min(v, down[x + 1] + kDiagonal);
                 if (x > 0)
-                    v = std::min(v, at(x - 1, y + 1) + kDiagonal);
+                    v = std::min(v, down[x - 1] + kDiagonal);
             }
+            row[x] = v;
         }
     }
     return d;
@@ -108,6 +113,10 @@ std::vector<Misfit> PartFit::Check(const std::map<std::string, Coverage>& covera
                                    const std::vector<FitRule>& rules) {
     std::vector<Misfit> misfits;
     std::map<std::vector<std::string>, std::vector<float>> fields;
+    std::map<std::string, bool> anyDrawn;
+    for (const auto& [title, mask] : coverage) {
+        anyDrawn[title] = std::find(mask.on.begin(), mask.on.end(), std::uint8_t{1}) != mask.on.end();
+    }
     for (const FitRule& rule : rules) {
         auto drawn = coverage.find(rule.leaf);
         if (drawn == coverage.end()) {
@@ -117,7 +126,7 @@ std::vector<Misfit> PartFit::Check(const std::map<std::string, Coverage>& covera
         std::vector<const Coverage*> references;
         for (const std::string& title : rule.within) {
             auto found = coverage.find(title);
-            if (found != coverage.end() && found->second.side == mask.side && found->second.Count() > 0) {
+            if (found != coverage.end() && found->second.side == mask.side && anyDrawn[title]) {
                 references.push_back(&found->second);
             }
         }

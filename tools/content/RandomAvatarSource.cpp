@@ -140,7 +140,7 @@ Result<Texture> RandomAvatarSource::ComposeLeaf(std::size_t index) const {
     if (index != *base) {
         two.push_back(snapshot.at(index));
     }
-    return Compositor::Compose(two, Placements());
+    return Compositor::Compose(two, Placements(), 1);
 }
 
 Result<Texture> RandomAvatarSource::ComposeBackground() const {
@@ -151,5 +151,5 @@ Result<Texture> RandomAvatarSource::ComposeBackground() const {
         return MakeError("the avatar has no background to compose on");
     }
     std::vector<CompositionLayer> one{snapshot.at(*base)};
-    return Compositor::Compose(one, Placements());
+    return Compositor::Compose(one, Placements(), 1);
 }

@@ -41,9 +41,10 @@ class RandomAvatarSource {
     std::vector<AvatarLeaf> Leaves() const;
     // The 1024 × 1024 picture of the whole avatar.
     Result<Texture> Compose() const;
-    // The background with only leaf `index` (of Leaves()) drawn over it.
+    // The background with only leaf `index` (of Leaves()) drawn over it. On one core: a check makes
+    // hundreds of these, and starting the composition's workers for each costs more than it saves.
     Result<Texture> ComposeLeaf(std::size_t index) const;
-    // The background alone.
+    // The background alone, on one core too.
     Result<Texture> ComposeBackground() const;
 
     Layers& GetLayers() { return *layers; }
