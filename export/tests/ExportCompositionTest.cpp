@@ -241,8 +241,9 @@ TEST(ExportTenLayersTest, ThreeEmptyLayersAheadOfTheBaseWaitThreeTenthsAndLeaveT
     EXPECT_EQ(scene.progress[3].time, savedAt) << "the drawing pass starts in the frame that found the base";
 }
 
-// Data the composition cannot use ends the export with a logged error and the overlay hidden.
-TEST(ExportFaultTest, UnusableDataEndsTheExportWithTheOverlayHiddenAndAnError) {
+// Data the composition cannot use ends the export with a logged error, the overlay hidden and the
+// user told in a dialog, on the gallery path and the share path alike.
+TEST(ExportFaultTest, UnusableDataEndsTheExportWithTheOverlayHiddenAnErrorAndADialog) {
     struct Case {
         const char* what;
         const fs::path& tree;
@@ -262,20 +263,32 @@ TEST(ExportFaultTest, UnusableDataEndsTheExportWithTheOverlayHiddenAndAnError) {
          "too small for a side of 600"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExportScene scene(c.tree);
-        scene.Start();
-        c.setUp(scene);
-        LogCapture log;
-        scene.GetLayers().ExportAvatar();
-        ASSERT_TRUE(scene.StepUntilSettled());
-        EXPECT_EQ(scene.progress.back().value, 1.0f);
-        EXPECT_FALSE(scene.OverlayShown());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
-        EXPECT_EQ(scene.dialogs->OpenCount(), 0u);
-        EXPECT_TRUE(GalleryFiles(scene.GalleryFolder()).empty());
-        EXPECT_TRUE(scene.avatar.ReadData("autoSave.avatar").has_value())
-            << "the avatar is saved all the same";
+        for (bool share : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (share ? ", shared" : ", to the gallery"));
+            ExportScene scene(c.tree);
+            scene.Start();
+            c.setUp(scene);
+            LogCapture log;
+            if (share) {
+                scene.GetLayers().ShareAvatar();
+            } else {
+                scene.GetLayers().ExportAvatar();
+            }
+            ASSERT_TRUE(scene.StepUntilSettled());
+            EXPECT_EQ(scene.progress.back().value, 1.0f);
+            EXPECT_FALSE(scene.OverlayShown());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+            ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+            const AlertDialog& dialog = scene.dialogs->Dialog(0);
+            EXPECT_EQ(dialog.title, "Export error");
+            EXPECT_NE(dialog.message.find(c.error), std::string::npos) << dialog.message;
+            ASSERT_EQ(dialog.buttons.size(), 1u);
+            scene.dialogs->PressButton(0);
+            EXPECT_FALSE(scene.OverlayShown());
+            EXPECT_TRUE(GalleryFiles(scene.GalleryFolder()).empty());
+            EXPECT_TRUE(scene.avatar.ReadData("autoSave.avatar").has_value())
+                << "the avatar is saved all the same";
+        }
     }
 }
 

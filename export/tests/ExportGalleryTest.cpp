@@ -264,3 +264,41 @@ TEST_F(ExportGalleryTest, TheFullPathIsInTheDataDirectoryAtTheLocalTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Restores the usual text table however the test ends.
+struct TableWithoutExportTexts {
+    TableWithoutExportTexts() { ExportScene::UseTableWithoutExportTexts(true); }
+    ~TableWithoutExportTexts() { ExportScene::UseTableWithoutExportTexts(false); }
+};
+
+} // namespace
+
+// A table without the export's texts: the picture is still saved or shared, the user still told, and
+// the overlay always goes in the end.
+TEST_F(ExportGalleryTest, MissingExportTextsNeitherStopTheExportNorLeaveTheOverlayUp) {
+    TableWithoutExportTexts lacking;
+    LogCapture log;
+    ExportChangingTheHair();
+    std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
+    EXPECT_TRUE(fs::exists(path));
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    EXPECT_EQ(scene.dialogs->Dialog(0).title, "Saved");
+    EXPECT_NE(scene.dialogs->Dialog(0).message.find(path), std::string::npos)
+        << scene.dialogs->Dialog(0).message;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - saved"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - avatarsaved"));
+    scene.dialogs->PressButton(0);
+    EXPECT_FALSE(scene.OverlayShown());
+    EXPECT_EQ(OutputValues().back(), 1.0f);
+
+    log.Clear();
+    layers().ShareAvatar();
+    ASSERT_TRUE(scene.StepUntilSettled());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - addtext"));
+    EXPECT_EQ(scene.share.LastText(), "https://play.google.com/store/apps/details?id=org.example.avatars");
+    ASSERT_EQ(scene.share.LastFiles().size(), 1u);
+    EXPECT_FALSE(scene.OverlayShown());
+    EXPECT_EQ(scene.progress.back().value, 1.0f);
+}
