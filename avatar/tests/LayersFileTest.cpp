@@ -491,3 +491,25 @@ TEST(LayersFileBigPictureTest, AnOversizedBackgroundPictureIsScaledOnLoadAndSave
     EXPECT_EQ(saved->width(), 1024);
     EXPECT_EQ(saved->height(), 1024);
 }
+
+// Only the layers that take colours save them: a colour that reaches a layer without colours (through
+// its title as tag) shows on screen but is not written, and so does not come back.
+TEST_F(LayersFileTest, OnlyColourisedLeavesHaveTheirColoursSaved) {
+    layers().changeColor("background", kRed); // background: no colours of its own
+    layers().changeColor("eyewhite", kRed);   // a child without colours
+    layers().changeColor("hair", kBlue);      // colourised
+    Get("eyes").SetPart(1);
+    ASSERT_EQ(Get("background").GetImage()->color(), kRed) << "shown all the same";
+    ASSERT_EQ(Get("background").GetColor("background"), kRed);
+    layers().SaveAvatar("");
+    std::string text = scene.ReadData("autoSave.avatar").value_or("");
+    EXPECT_NE(text.find("{\"tag\" : \"hair\", \"color\" : [0, 0, 1, 1]}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"tag\" : \"background\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"tag\" : \"eyewhite\""), std::string::npos) << text;
+
+    scene.Restart();
+    EXPECT_EQ(Get("background").GetImage()->color(), RgbaColor::white);
+    EXPECT_EQ(Get("eyewhite").GetImage()->color(), RgbaColor::white);
+    Get("hair").SetPart(0);
+    EXPECT_EQ(Get("hair").GetImage()->color(), kBlue);
+}

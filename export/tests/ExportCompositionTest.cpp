@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,3 +307,50 @@ TEST_F(ExportCompositionTest, ASecondExportIsNotStartedWhileOneIsComposed) {
 }
 
 } // namespace
+
+// The user's own picture as the base, with structure in every channel (a gradient with an alpha
+// ramp), so that a base read wrongly (rows, columns, channels or alpha) shows.
+TEST_F(ExportCompositionTest, TheUsersOwnPictureWithStructureIsTheBaseAsItIs) {
+    Texture picked(1024, 1024, TextureFormat::RGBA32);
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            picked.SetPixel(x, y,
+                            {x / 1023.0f, y / 1023.0f, ((x ^ y) & 255) / 255.0f, ((x + y) % 512) / 511.0f});
+        }
+    }
+    fs::path file = scene.avatar.Folder() / "structured.png";
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(picked);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    DressUp();
+    layers().changeLayer("background");
+    scene.Gallery().QueuePick(file.string());
+    layers().ChangePart(0);
+    ASSERT_EQ(Get("background").GetCurrentParts(), std::vector<std::int32_t>{Layer::kCustomPart});
+    std::shared_ptr<Sprite> shown = Get("background").GetCustomImage();
+    ASSERT_TRUE(shown && shown->texture());
+    const Texture base = *shown->texture();
+
+    std::optional<Texture> reference = CompositorReference::Compose(ReferenceInput(layers()), Paddings());
+    ASSERT_TRUE(reference.has_value());
+    Texture picture = ExportToGallery();
+    ASSERT_EQ(picture.width(), 1024);
+    ASSERT_EQ(picture.height(), 1024);
+    long differing = -1;
+    for (std::size_t i = 0; i < picture.RowStride() * 1024; ++i) {
+        if (picture.Data()[i] != reference->Data()[i]) {
+            differing = static_cast<long>(i);
+            break;
+        }
+    }
+    EXPECT_EQ(differing, -1) << "first differing byte";
+    // Column 0 is never drawn over: it is the user's picture itself, row for row, alpha and all.
+    std::set<std::uint32_t> levels;
+    for (int y = 0; y < 1024; ++y) {
+        Color32 expected = Color32::From(base.GetPixel(0, y));
+        ASSERT_EQ(Color32::From(picture.GetPixel(0, y)), expected) << "row " << y;
+        levels.insert(expected.r | expected.g << 8 | expected.b << 16 |
+                      static_cast<std::uint32_t>(expected.a) << 24);
+    }
+    EXPECT_GT(levels.size(), 500u) << "the picture has structure down its first column";
+}
