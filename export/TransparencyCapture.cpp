@@ -243,8 +243,10 @@ void TransparencyCapture::ShowError(const std::string& title, const std::string&
 }
 
 void TransparencyCapture::SaveImageToGalleryFinished() {
+    // The path keeps its own order inside a right-to-left message.
     AlertDialog dialog{TextOr(Keys::saved, "Saved"),
-                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + " " + lastGirlPath,
+                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + " " +
+                           TextFormat::IsolateLeftToRight(lastGirlPath),
                        {}};
     dialog.AddButton(kOk, [] { OnButtonPressed(); });
     ShowDialog(std::move(dialog));
@@ -276,6 +278,7 @@ void TransparencyCapture::ShareImageAtPathUsingShareSheet(std::shared_ptr<Textur
     std::string link =
         StoreLink(platform ? platform->ApplicationIdentifier() : PlatformInfo::DefaultApplicationId);
     ShareSheet sheet;
+    // Left as plain text: marks around the link could end up inside it in the receiving app.
     sheet.AddText(TextFormat::Format(TextOr(Keys::addtext, "{0}"), {link}));
     Report(0.84f);
     sheet.AddImage(std::move(texture));
