@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <span>
 
-Layers* TransparencyCapture::_layers = nullptr;
+WeakHandle<Layers> TransparencyCapture::_layers;
 std::string TransparencyCapture::lastGirlPath;
 
 namespace {
@@ -55,7 +55,7 @@ bool StillThere(const Layers* layers) {
 }
 
 void ShowDialog(AlertDialog dialog) {
-    Layers* layers = TransparencyCapture::_layers;
+    Layers* layers = TransparencyCapture::_layers.Get();
     NativeDialogs* dialogs = layers ? layers->GetEngine().FindService<NativeDialogs>() : nullptr;
     if (!dialogs) {
         // Nobody could close it: the dialog is told in the log and its first button counts as pressed.
@@ -68,7 +68,27 @@ void ShowDialog(AlertDialog dialog) {
     dialogs->Show(std::move(dialog));
 }
 
+// The export as the avatar controller asks for it; no state of its own.
+class CaptureLink final : public PictureExport {
+  public:
+    FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts,
+                     bool share) override {
+        // The main camera plays no part in the composition.
+        return share
+                   ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
+                   : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false);
+    }
+    Status SavePicture(const std::string& path, const Texture& picture) override {
+        return TransparencyCapture::SaveTexture(path, picture);
+    }
+};
+
 } // namespace
+
+PictureExport& TransparencyCapture::Link() {
+    static CaptureLink link;
+    return link;
+}
 
 // ---- The composition task ----
 

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
 ./scripts/check-format.sh
+./scripts/check-includes.sh
 
 common=(-G Ninja -DAM_WERROR=ON)
 if command -v ccache >/dev/null; then
