@@ -153,7 +153,7 @@ void MenuController::UpdateSlot(SceneObject& slot, int n) {
     }
     std::string label;
     if (data.Exists(avatarFile)) {
-        Result<std::shared_ptr<Sprite>> preview = SlotPreview::Load(data, name);
+        Result<std::shared_ptr<Sprite>> preview = previews.Get(data, name);
         UiImage* image = button ? button->GetComponent<UiImage>() : nullptr;
         if (preview && image) {
             image->SetSprite(*preview);

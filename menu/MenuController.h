@@ -6,6 +6,7 @@
 // The Escape key closes the open layers of the interface one at a time and finally quits.
 
 #include "menu/LiveMenuAds.h"
+#include "menu/SlotPreviewCache.h"
 
 #include "platform/Component.h"
 #include "platform/FrameTask.h"
@@ -79,5 +80,6 @@ class MenuController : public Component {
     void OnEscape();
 
     LiveMenuAds liveAds;
+    SlotPreviewCache previews;
     std::unique_ptr<SlotTimeFormat> timeFormat;
 };
