@@ -29,8 +29,10 @@ namespace {
 
 constexpr const char* kAvatarExtension = ".avatar";
 
+// Shown on screen: a panel under a hidden parent (the unlock offer once everything is unlocked) is
+// not open, whatever its own flag says.
 bool IsActive(const SceneObject* object) {
-    return object && object->ActiveSelf();
+    return object && object->ActiveInHierarchy();
 }
 
 void Hide(SceneObject* object) {

@@ -185,6 +185,17 @@ TEST_F(MenuControllerTest, EscapeClosesOneLayerAtATimeAndFinallyQuits) {
     EXPECT_TRUE(scene.GetEngine().QuitRequested()) << "nothing open but the editor: quit";
 }
 
+TEST_F(MenuControllerTest, EscapePassesOverAPanelWhoseParentIsHidden) {
+    scene.Start();
+    SceneObject& offer = scene.GetEngine().CreateObject("Offer");
+    scene.Object("UnlockPanel").SetParent(offer);
+    scene.Object("Offer/UnlockPanel").SetActive(true);
+    offer.SetActive(false);
+    scene.Object("MenuPanel").SetActive(true);
+    scene.PressKey(Key::Escape);
+    EXPECT_FALSE(Active("MenuPanel")) << "the hidden unlock panel does not take the key";
+}
+
 TEST_F(MenuControllerTest, EscapeDuringAnExportLeavesAllButTheGameAndTheUnlockPanel) {
     scene.Start();
     for (const char* name : {"exporter", "SlotWindow", "MenuPanel", "UnlockPanel"}) {
