@@ -3,6 +3,7 @@
 #include "app/EditorScene.h"
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
+#include "app/monkey/MonkeySession.h"
 #include "localisation/LocalisationSetup.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -96,6 +97,14 @@ App::~App() {
 }
 
 int App::Run() {
+    if (config.monkeyReplay) {
+        auto parsed = ScriptParser::ParseFile(*config.monkeyReplay);
+        if (!parsed) {
+            Log::Error(parsed.error());
+            return CommandLine::kUsageError;
+        }
+        script = std::move(parsed.value());
+    }
     if (config.script) {
         auto parsed = ScriptParser::ParseFile(*config.script);
         if (!parsed) {
@@ -144,7 +153,7 @@ bool App::OpenServices() {
                   std::to_string(swept.bytes) + " bytes) left by writes that a crash cut short");
     }
     preferences = std::make_unique<PreferenceStore>(*data);
-    const std::uint32_t seed = config.seed.value_or(TimeSeed());
+    seed = config.seed.value_or(TimeSeed());
     Log::Info("Random seed " + std::to_string(seed));
     random = std::make_unique<Random>(seed);
     platform = std::make_unique<PlatformInfo>(PlatformInfo::Resolve(
@@ -268,6 +277,9 @@ void App::LayoutScene() {
 }
 
 int App::RunMode(RunLoop& runLoop) {
+    if (config.monkey) {
+        return RunMonkey(runLoop);
+    }
     if (script) {
         return RunScript(runLoop);
     }
@@ -284,15 +296,43 @@ int App::RunMode(RunLoop& runLoop) {
     return 0;
 }
 
-int App::RunScript(RunLoop& runLoop) {
+ScriptHooks App::HooksFor(RunLoop& runLoop) {
     ScriptHooks hooks;
     hooks.readText = ReadLabel;
     hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
     hooks.findNamed = [&runLoop](const std::string& name) {
         return FindScriptNamed(runLoop.GetEngine(), name);
     };
-    ScriptRunner runner(runLoop, std::move(hooks));
+    return hooks;
+}
+
+int App::RunScript(RunLoop& runLoop) {
+    ScriptRunner runner(runLoop, HooksFor(runLoop));
     return runner.Run(*script) == 0 ? 0 : kFailed;
+}
+
+int App::RunMonkey(RunLoop& runLoop) {
+    MonkeyOptions monkey;
+    monkey.seed = seed;
+    monkey.seconds = config.monkeySeconds;
+    monkey.replay = std::move(script);
+    monkey.watchSetting = MonkeySetting();
+    monkey.setting = monkey.watchSetting + (config.monkeyFault ? " --fault " + *config.monkeyFault : "");
+    monkey.fivePartsFault = config.monkeyFault.has_value();
+    MonkeySession session(runLoop, *ui, HooksFor(runLoop), std::move(monkey));
+    return session.Run();
+}
+
+// The options a replay needs to meet the same app: the seed of its random numbers and its screen.
+std::string App::MonkeySetting() const {
+    const DeviceScreen& screen = loop->GetScreen();
+    std::string setting = "--seed " + std::to_string(seed) + " --screen " +
+                          SizeText({screen.Width(), screen.Height()}) + " --dpi " +
+                          std::to_string(int(screen.Dpi()));
+    if (config.language) {
+        setting += " --language " + *config.language;
+    }
+    return setting;
 }
 
 Status App::QueueScriptPick(const std::string& path) {
