@@ -283,6 +283,16 @@ void Layers::ResetLayer() {
     RefreshGrid();
 }
 
+void Layers::DecodeShownParts() const {
+    std::vector<const Texture*> textures;
+    for (const UiImage* image : Object().GetComponentsInChildren<UiImage>()) {
+        if (image->Enabled() && image->sprite() && image->sprite()->texture()) {
+            textures.push_back(image->sprite()->texture().get());
+        }
+    }
+    Texture::DecodeAll(textures);
+}
+
 void Layers::ResetAvatar() {
     for (const auto& layer : layersDictionary) {
         layer->Reset();
@@ -470,6 +480,7 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
     for (const AvatarColorRecord& saved : record->colors) {
         changeColor(saved.tag, saved.color);
     }
+    DecodeShownParts();
     for (const std::string& tag : record->refusedColors) {
         Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
                      "\" is not made of finite numbers; that colour stays as it was");
@@ -586,6 +597,7 @@ void Layers::RandomAvatar() {
         changeColor(layer->GetTag(), color);
     }
     SetActiveIfSet(menuPanel, false);
+    DecodeShownParts();
     RefreshGrid();
 }
 
