@@ -90,6 +90,10 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
                                               ComposedPicture* out) {
     _layers = &layers;
     layers.UpdateProgress(0);
+    if (out->transparentBackground) {
+        std::erase_if(loadedParts,
+                      [](const Layer* layer) { return layer->GetTitle() == Layers::kBackground; });
+    }
     std::size_t n = loadedParts.size();
     float progress = 0;
     float delta = n > 0 ? 0.9f / static_cast<float>(n) : 0;
@@ -104,7 +108,9 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
-    Result<CompositionPlan> plan = Compositor::Plan(drawn, Placements());
+    Result<CompositionPlan> plan = out->transparentBackground
+                                       ? Compositor::PlanOnClearCanvas(drawn, Placements())
+                                       : Compositor::Plan(drawn, Placements());
     if (!plan) {
         EndWithError(layers, plan.error());
         co_return;

@@ -38,8 +38,11 @@ class Layers;
 class SceneObject;
 
 // Where ComposePicture leaves the picture; none when the export ended without one.
+// `transparentBackground`, set by the caller, leaves the background layer out and composes the rest
+// on a transparent canvas (a sticker of the character).
 struct ComposedPicture {
     std::shared_ptr<Texture> picture;
+    bool transparentBackground = false;
 };
 
 class TransparencyCapture {
