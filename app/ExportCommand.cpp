@@ -40,6 +40,13 @@ int ExportCommand::Run() {
         }
         layers->LoadAvatar(true, *config.exportSlot);
     }
+    for (const std::string& title : config.exportKeep) {
+        if (!layers->layersDictionary.Find(title)) {
+            Log::Error("export: --keep names no layer titled " + title);
+            return kFailed;
+        }
+        layers->SetKept(title, true);
+    }
     int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
     for (int index = 1; index <= count; ++index) {
         if (config.exportRandom) {
@@ -83,6 +90,7 @@ Layers* ExportCommand::StartEditor() {
 
 Status ExportCommand::ExportPicture(Layers& layers, const std::string& path) {
     auto composed = std::make_shared<ComposedPicture>();
+    composed->transparentBackground = config.exportTransparent;
     TaskId task =
         layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts, composed.get()));
     while (layers.IsTaskRunning(task)) {

@@ -224,15 +224,19 @@ void Layers::ShareAvatar() {
     StartExport(true);
 }
 
-void Layers::StartExport(bool share) {
+void Layers::ExportAvatarWithoutBackground() {
+    StartExport(false, true);
+}
+
+void Layers::StartExport(bool share, bool transparentBackground) {
     if (IsTaskRunning(exportTask)) {
         Log::Warning("An export is still being composed; this one is not started");
         return;
     }
     // The main camera plays no part in the composition.
-    exportTask =
-        StartTask(share ? TransparencyCapture::Share(*this, canvas, nullptr, loadedParts)
-                        : TransparencyCapture::Screenshot(*this, canvas, nullptr, loadedParts, false));
+    exportTask = StartTask(share ? TransparencyCapture::Share(*this, canvas, nullptr, loadedParts)
+                                 : TransparencyCapture::Screenshot(*this, canvas, nullptr, loadedParts, false,
+                                                                   transparentBackground));
 }
 
 // ---- Editing operations and the gallery background ----

@@ -132,6 +132,9 @@ class Layers : public Component {
     void ExportAvatar();
     // The share button: the avatar's picture to the share sheet.
     void ShareAvatar();
+    // A long press on the export button: the avatar without its background, on a clear canvas,
+    // into the gallery.
+    void ExportAvatarWithoutBackground();
 
     // A grid cell of the current layer was tapped: choose its part, or open the unlock panel for a
     // locked one; on the background, cell 0 picks a picture from the gallery and cell n + 1 is part n.
@@ -211,7 +214,7 @@ class Layers : public Component {
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid();
 
-    void StartExport(bool share);
+    void StartExport(bool share, bool transparentBackground = false);
 
     std::set<std::string, std::less<>> keptLayers;
     std::uint64_t revision = 0;

@@ -73,8 +73,10 @@ void ShowDialog(AlertDialog dialog) {
 // ---- The composition task ----
 
 FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObject*,
-                                          std::vector<Layer*> loadedParts, bool share) {
+                                          std::vector<Layer*> loadedParts, bool share,
+                                          bool transparentBackground) {
     ComposedPicture composed;
+    composed.transparentBackground = transparentBackground;
     co_await ComposePicture(layers, std::move(loadedParts), &composed);
     if (composed.picture) {
         OutputStage(layers, std::move(composed.picture), share);

@@ -56,7 +56,8 @@ class TransparencyCapture {
     // The export: ComposePicture, then the gallery (share false) or the share sheet. `canvas` and
     // `camera` play no part; callers pass the avatar's canvas and the main camera, or nothing.
     static FrameTask Screenshot(Layers& layers, SceneObject* canvas, SceneObject* camera,
-                                std::vector<Layer*> loadedParts, bool share);
+                                std::vector<Layer*> loadedParts, bool share,
+                                bool transparentBackground = false);
     // Screenshot to the share sheet.
     static FrameTask Share(Layers& layers, SceneObject* canvas, SceneObject* camera,
                            std::vector<Layer*> loadedParts);
