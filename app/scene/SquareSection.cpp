@@ -5,6 +5,7 @@
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
 
+#include "avatar/AvatarHistory.h"
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
@@ -70,6 +71,8 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     avatar.Layout().SetLocalScale({scale, scale, 1});
     avatar.AddComponent<RectMask>();
     a.layers = &avatar.AddComponent<Layers>();
+    a.history = &avatar.AddComponent<AvatarHistory>();
+    a.history->layers = a.layers;
     a.layers->canvas = &a.root;
 }
 
@@ -85,12 +88,27 @@ void BuildTools(SceneAssembly& a, SceneObject& square) {
     const float below = SceneWidgets::kToolSide + kActionGap;
     UiBuilder::Span(exportButton.Object(), {1, 1}, {1, 1},
                     {-SceneWidgets::kToolSide, -below - SceneWidgets::kToolSide}, {0, -below});
+    // Undo and redo stand under the menu button, as share and export stand on the right.
+    UiButton& undo = SceneWidgets::RoundButton(a, tools, "Undo", "ui/undo");
+    UiBuilder::FromTopLeft(undo.Object(), 0, below, SceneWidgets::kToolSide, SceneWidgets::kToolSide);
+    UiButton& redo = SceneWidgets::RoundButton(a, tools, "Redo", "ui/redo");
+    UiBuilder::FromTopLeft(redo.Object(), 0, 2 * below, SceneWidgets::kToolSide, SceneWidgets::kToolSide);
+    AvatarHistory* history = a.history;
+    undo.AddClickListener([history] { history->Undo(); });
+    redo.AddClickListener([history] { history->Redo(); });
+    history->changed = [history, &undo, &redo] {
+        undo.SetInteractable(history->CanUndo());
+        redo.SetInteractable(history->CanRedo());
+    };
+    history->changed();
     a.layers->menuButton = &menu.Object();
     a.layers->shareButton = &share.Object();
     // The menu button carries the theme's accent (its "more" button).
     a.theme->MoreButton = &menu;
     Layers* layers = a.layers;
     exportButton.AddClickListener([layers] { layers->ExportAvatar(); });
+    // Held, the export button leaves the background out: the character on a clear picture.
+    exportButton.AddLongPressListener([layers] { layers->ExportAvatarWithoutBackground(); });
     share.AddClickListener([layers] { layers->ShareAvatar(); });
 }
 

@@ -295,8 +295,8 @@ std::string CommandLine::Usage(std::string_view program) {
     return "Usage: " + p + " [options]                  the app in a window\n" + "       " + p +
            " --headless --script FILE  run a UI script without a window, then quit\n" + "       " + p +
            " screenshot --out FILE     write a screenshot of the first frames, then quit\n" + "       " + p +
-           " export --out FILE [--slot NAME | --random [--seed N] [--count N] [--keep TITLES]]\n" +
-           "                                      [--transparent]\n" +
+           " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" +
+           "                   [--keep TITLES] [--transparent]\n" +
            "                                      write the avatar's 1024 x 1024 picture, then quit\n" +
            "\n"
            "Options:\n"
