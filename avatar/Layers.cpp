@@ -460,10 +460,15 @@ void Layers::RestoreAvatar(std::string_view text, std::shared_ptr<Texture> custo
     }
     ClearAvatar();
     for (const auto& layer : layersDictionary) {
+        auto saved = std::find_if(record->layers.begin(), record->layers.end(),
+                                  [&](const AvatarLayerRecord& r) { return r.title == layer->GetTitle(); });
         ForgetColors(*layer);
-        layer->ChangeVisible(
-            std::any_of(record->layers.begin(), record->layers.end(),
-                        [&](const AvatarLayerRecord& r) { return r.title == layer->GetTitle(); }));
+        layer->ChangeVisible(saved != record->layers.end());
+        // A mandatory parent keeps its part through a clear; saved without one, it goes back to none.
+        if (!layer->isNullable() && layer->GetChildsCount() > 0 &&
+            (saved == record->layers.end() || saved->parts.empty())) {
+            layer->ForgetParts();
+        }
     }
     ApplyRecord(*record, [&customBackground](Layer& background) {
         Status shown =

@@ -21,6 +21,7 @@
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
@@ -338,3 +339,53 @@ TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {
 }
 
 } // namespace
+
+TEST(EditorSceneTest, TheUndoAndRedoButtonsStepThroughTheChangesTapped) {
+    EditorSession session;
+    session.Launch();
+    UiButton* undo = session.Object("Editor/Square/Tools/Undo").GetComponent<UiButton>();
+    UiButton* redo = session.Object("Editor/Square/Tools/Redo").GetComponent<UiButton>();
+    EXPECT_FALSE(undo->interactable()) << "nothing to undo at start-up";
+    const std::string before = session.GetLayers().AvatarText();
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string random = session.GetLayers().AvatarText();
+    ASSERT_NE(random, before);
+    ASSERT_TRUE(undo->interactable());
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(session.GetLayers().AvatarText(), before);
+    EXPECT_FALSE(undo->interactable());
+    ASSERT_TRUE(redo->interactable());
+    session.Tap("Editor/Square/Tools/Redo");
+    EXPECT_EQ(session.GetLayers().AvatarText(), random);
+    EXPECT_FALSE(redo->interactable());
+}
+
+TEST(EditorSceneTest, ALongPressOnATabKeepsItsLayerWithABadge) {
+    EditorSession session;
+    session.Launch();
+    session.TapTab("body");
+    TabIcon* head = session.Bar().tabs[static_cast<size_t>(session.TabIndex("head", false))]->tabIcon;
+    const Vec2 at = head->Object().Layout().WorldRect().center();
+    auto longPress = [&] {
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+        session.Frames(40);
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+        session.Frame();
+    };
+    session.TapTile(1);
+    longPress();
+    EXPECT_TRUE(session.GetLayers().IsKept("head"));
+    EXPECT_TRUE(head->Kept->ActiveSelf());
+    EXPECT_EQ(session.GetLayers().currentLayer->GetTitle(), "body") << "the long press is no tap on the tab";
+    bool othersChanged = false;
+    const auto before = session.Parts();
+    for (int i = 0; i < 5; ++i) {
+        session.Tap("Editor/Square/Actions/randombutton");
+        EXPECT_EQ(session.Parts()["head"], before.at("head"));
+        othersChanged |= session.Parts()["background"] != before.at("background");
+    }
+    EXPECT_TRUE(othersChanged) << "the other layers are drawn anew";
+    longPress();
+    EXPECT_FALSE(session.GetLayers().IsKept("head"));
+    EXPECT_FALSE(head->Kept->ActiveSelf());
+}
