@@ -5,6 +5,7 @@
 #include "app/scene/MenuSection.h"
 #include "app/scene/RootSection.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/ShortcutsSection.h"
 #include "app/scene/SquareSection.h"
 #include "app/scene/TabViewSection.h"
 #include "app/scene/UnlockSection.h"
@@ -31,6 +32,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);
+    ShortcutsSection::Build(a);
     AdsSection::Build(a);
     return a.root;
 }

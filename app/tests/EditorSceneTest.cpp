@@ -90,6 +90,7 @@ class EditorSession {
         engine->SetScreen(screen.get());
         engine->SetRandom(&random);
         engine->Provide<NativeGallery>(&gallery);
+        engine->Provide<Input>(&input);
         ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
         ui->SetScreen(width, height, 480);
         engine->SetRenderCallback([this] { ui->Draw(UiColor::ToDraw(EditorScene::kBackground)); });
@@ -388,4 +389,62 @@ TEST(EditorSceneTest, ALongPressOnATabKeepsItsLayerWithABadge) {
     longPress();
     EXPECT_FALSE(session.GetLayers().IsKept("head"));
     EXPECT_FALSE(head->Kept->ActiveSelf());
+}
+
+TEST(EditorSceneTest, KeyboardShortcutsEditTheAvatarUnlessSomethingCoversTheEditor) {
+    EditorSession session;
+    session.Launch();
+    auto press = [&session](std::vector<Key> keys) {
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        session.Frame();
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        session.Frame();
+    };
+    Layers& layers = session.GetLayers();
+    session.TapTab("head");
+    session.preferences->SetInt("unlocks-head", 3);
+    press({Key::Right});
+    EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{1});
+    EXPECT_TRUE(session.CellShowing(1)->GetSelecter()->Enabled()) << "the grid marks the part chosen by key";
+    press({Key::Left});
+    press({Key::Left});
+    EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{0}) << "no part before the first";
+
+    const int headTab = session.TabIndex("head", false);
+    press({Key::Tab});
+    EXPECT_EQ(session.Bar().currentTab, headTab + 1);
+    press({Key::Shift, Key::Tab});
+    EXPECT_EQ(session.Bar().currentTab, headTab);
+    EXPECT_EQ(layers.currentLayer->GetTitle(), "head");
+
+    const std::string before = layers.AvatarText();
+    press({Key::R});
+    const std::string random = layers.AvatarText();
+    ASSERT_NE(random, before);
+    press({Key::Ctrl, Key::Z});
+    EXPECT_EQ(layers.AvatarText(), before);
+    press({Key::Ctrl, Key::Shift, Key::Z});
+    EXPECT_EQ(layers.AvatarText(), random);
+    press({Key::Ctrl, Key::Z});
+    press({Key::Ctrl, Key::Y});
+    EXPECT_EQ(layers.AvatarText(), random);
+
+    // Right on the last unlocked part reaches a locked one: the unlock offer covers the editor.
+    press({Key::Right});
+    press({Key::Right});
+    press({Key::Right});
+    ASSERT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    const std::string covered = layers.AvatarText();
+    for (std::vector<Key> keys : {std::vector<Key>{Key::R}, {Key::Ctrl, Key::Z}, {Key::Left}, {Key::Tab}}) {
+        press(keys);
+    }
+    EXPECT_EQ(layers.AvatarText(), covered);
+    EXPECT_EQ(session.Bar().currentTab, headTab);
+    session.Tap("Editor/UnlockPanel/Card/Close");
+    press({Key::Ctrl, Key::E});
+    EXPECT_TRUE(session.Object("Editor/Exporter").ActiveSelf()) << "Ctrl+E starts an export";
 }

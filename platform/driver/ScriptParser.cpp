@@ -177,12 +177,23 @@ Status ReadArguments(const Words& words, ScriptCommand& command) {
         return Status::Ok();
     }
     case ScriptOp::PressKey: {
-        if (Status status = Arity(words, 2, 2, "key NAME"); !status) {
+        if (Status status = Arity(words, 2, 2, "key NAME, or with held keys: key ctrl+shift+NAME"); !status) {
             return status;
         }
-        auto key = ScriptParser::KeyFromName(words[1]);
+        // "ctrl+shift+z": the keys before the last are held while the last is pressed.
+        std::string_view rest = words[1];
+        for (size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
+             plus = rest.find('+')) {
+            auto held = ScriptParser::KeyFromName(rest.substr(0, plus));
+            if (!held) {
+                return MakeError("key: unknown key '" + std::string(rest.substr(0, plus)) + "'");
+            }
+            command.heldKeys.push_back(*held);
+            rest = rest.substr(plus + 1);
+        }
+        auto key = ScriptParser::KeyFromName(rest);
         if (!key) {
-            return MakeError("key: unknown key '" + words[1] + "'");
+            return MakeError("key: unknown key '" + std::string(rest) + "'");
         }
         command.key = *key;
         return Status::Ok();
@@ -307,7 +318,7 @@ Result<Script> ScriptParser::ParseFile(const std::string& path) {
 }
 
 std::optional<Key> ScriptParser::KeyFromName(std::string_view name) {
-    static const std::array<std::pair<std::string_view, Key>, 12> named{{
+    static const std::array<std::pair<std::string_view, Key>, 14> named{{
         {"escape", Key::Escape},
         {"esc", Key::Escape},
         {"return", Key::Return},
@@ -320,6 +331,8 @@ std::optional<Key> ScriptParser::KeyFromName(std::string_view name) {
         {"right", Key::Right},
         {"up", Key::Up},
         {"down", Key::Down},
+        {"ctrl", Key::Ctrl},
+        {"shift", Key::Shift},
     }};
     const std::string lower = Lower(name);
     if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
