@@ -173,7 +173,18 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
-    // Still to wire as they land: the web client, the ad networks.
+    if (auto client = CurlWebClient::Create()) {
+        web = std::move(client.value());
+        engine.SetWebClient(web.get());
+    } else {
+        Log::Warning("No downloads: " + client.error());
+    }
+    bannerSettings.configLink = config.bannerConfig;
+    engine.Provide(&bannerSettings);
+    if (!config.bannerConfig.empty()) {
+        Log::Info("Offline banners from " + config.bannerConfig);
+    }
+    // Still to wire as they land: the ad networks.
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {
             Log::Warning("--pick-picture: no file " + pick);

@@ -23,6 +23,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
@@ -135,9 +136,25 @@ void Layers::Awake() {
     } else {
         Log::Error(table.error() + "; the avatar start-up stops");
     }
-    Log::Info(InvariantNumber::FormatFloat(GetEngine().GetScreen().Dpi()) + "  " +
-              InvariantNumber::FormatFloat(canvasSettings.referencePixelsPerUnit) + " " +
-              InvariantNumber::FormatFloat(canvasSettings.scaleFactor) + " ");
+    LogCanvasScale();
+}
+
+// The screen density and the editor canvas's scaling. The canvas may not have met the screen yet
+// (components wake in no set order), so its scale is worked out from its own settings then.
+void Layers::LogCanvasScale() const {
+    Screen& screen = GetEngine().GetScreen();
+    const Canvas* ui = canvas ? canvas->GetComponent<Canvas>() : nullptr;
+    float pixelsPerUnit = ui ? ui->referencePixelsPerUnit() : Canvas().referencePixelsPerUnit();
+    float scale = 1;
+    if (ui && ui->screenWidth() > 0) {
+        scale = ui->scaleFactor();
+    } else if (ui) {
+        Vec2 size{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+        scale = Canvas::ComputeScaleFactor(size, ui->referenceResolution(), ui->matchMode(),
+                                           ui->matchWidthOrHeight());
+    }
+    Log::Info(InvariantNumber::FormatFloat(screen.Dpi()) + "  " +
+              InvariantNumber::FormatFloat(pixelsPerUnit) + " " + InvariantNumber::FormatFloat(scale) + " ");
 }
 
 void Layers::Start() {
@@ -719,27 +736,50 @@ void Layers::LateUpdate() {
 }
 
 void Layers::LayOutScreen(int width, int height) {
-    float s = CanvasScale();
-    auto shortSide = static_cast<float>(std::min(width, height));
-    auto longSide = static_cast<float>(std::max(width, height));
-    bool lying = width > height;
+    const float s = CanvasScale();
+    const ScreenSplit split = ScreenSplit::For(width, height, s, tabViewNeeds);
     if (tabViewTransform) {
-        float top = tabViewTransform->offsetMax().y;
-        if (lying) {
+        const float top = tabViewTransform->offsetMax().y;
+        if (split.lying) {
             tabViewTransform->SetAnchorMax({1, 1});
-            tabViewTransform->SetOffsetMax({-shortSide / s, top});
+            tabViewTransform->SetOffsetMax({-split.square, top});
         } else {
-            tabViewTransform->SetAnchorMax({1, 1 - shortSide / longSide});
+            tabViewTransform->SetAnchorMax({1, 1 - split.square * s / static_cast<float>(height)});
             tabViewTransform->SetOffsetMax({0, top});
         }
     }
+    PlaceSquare(split);
     if (tabViewController) {
-        tabViewController->UpdateTab(lying ? 4 : 5);
+        tabViewController->UpdateTab(split.TilesPerRow());
     }
     if (AdsController::i) {
         AdsController::i->OnRotate();
     }
     UpdateOffsetMin();
+}
+
+// The band takes the square's depth along the split; the avatar's frame is scaled to the square.
+void Layers::PlaceSquare(const ScreenSplit& split) {
+    if (!square) {
+        return;
+    }
+    LayoutRect& band = square->Layout();
+    if (split.lying) {
+        band.SetAnchorMin({1, 0});
+        band.SetAnchorMax({1, 1});
+        band.SetOffsetMin({-split.square, 0});
+    } else {
+        band.SetAnchorMin({0, 1});
+        band.SetAnchorMax({1, 1});
+        band.SetOffsetMin({0, -split.square});
+    }
+    band.SetOffsetMax({0, 0});
+    LayoutRect& frame = Object().Layout();
+    const float side = frame.sizeDelta().x;
+    if (side > 0) {
+        const float scale = split.square / side;
+        frame.SetLocalScale({scale, scale, 1});
+    }
 }
 
 void Layers::UpdateOffsetMin() {
@@ -756,9 +796,8 @@ float Layers::CanvasScale() const {
 
 // ---- The slot preview ----
 
-ScreenSquare Layers::AvatarSquare(int width, int height) {
-    int size = std::min(width, height);
-    return width > height ? ScreenSquare{width - height, 0, size} : ScreenSquare{0, height - width, size};
+ScreenSquare Layers::AvatarSquare(int width, int height) const {
+    return ScreenSplit::For(width, height, CanvasScale(), tabViewNeeds).pixels;
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {

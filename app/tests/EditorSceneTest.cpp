@@ -1,6 +1,7 @@
 #include "app/EditorScene.h"
 
 #include "avatar/Layers.h"
+#include "editor_ui/PaletteTab.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
@@ -264,12 +265,22 @@ TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
     TableCell* locked = session.CellShowing(unlocked);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->GetImage()->color(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
+    // Grey alone reads as a darker skin on the peach previews: the padlock badge says "locked".
+    EXPECT_TRUE(locked->LockBadgeShown());
+    ASSERT_NE(locked->lockBadge->GetComponent<UiImage>()->sprite(), nullptr);
+    EXPECT_EQ(locked->lockBadge->GetComponent<UiImage>()->sprite()->name(), "lock");
+    EXPECT_FALSE(session.CellShowing(unlocked - 1)->LockBadgeShown());
     const auto before = session.Parts()["head"];
     session.TapTile(unlocked);
     EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
     EXPECT_EQ(session.Parts()["head"], before);
     session.Tap("Editor/UnlockPanel/Card/Close");
     EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    session.GetLayers().UnlockAll();
+    session.Frames(1);
+    for (TableCell* cell : session.Grid().Pool()) {
+        EXPECT_FALSE(cell->LockBadgeShown()) << cell->GetCurrentNumber();
+    }
 }
 
 TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
@@ -309,16 +320,74 @@ TEST(EditorSceneTest, QuittingAndStartingAgainRestoresTheAvatar) {
 TEST(EditorSceneTest, ThePaletteColoursTheRegion) {
     EditorSession session;
     session.Launch();
+    session.Tap("Editor/Square/Actions/randombutton"); // the layers hold colours: swatches to show
     session.TapTab("head", true);
     session.Frames(2);
     EXPECT_TRUE(session.Object("Editor/TabView/Palette/Group/ColorPicker").ActiveInHierarchy());
     ColorPicker* picker =
         session.Object("Editor/TabView/Palette/Group/ColorPicker").GetComponent<ColorPicker>();
     ASSERT_NE(picker, nullptr);
+    // Every swatch shows its red, green and blue values, in a size that reads, inside the swatch.
+    SceneObject& colors = session.Object("Editor/TabView/Palette/Group/ColorPicker/Colors");
+    ASSERT_GT(colors.ChildCount(), 0u);
+    for (size_t i = 0; i < colors.ChildCount(); ++i) {
+        SceneObject& swatch = colors.Child(i);
+        UiText* label = swatch.GetComponentInChildren<UiText>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->Object().ActiveInHierarchy());
+        const RgbaColor face = swatch.GetComponent<UiImage>()->color();
+        EXPECT_EQ(label->text(), PaletteTab::SwatchLabel(face));
+        EXPECT_GE(label->fontSize(), 20);
+        EXPECT_EQ(label->color().a, 1);
+        EXPECT_NE(label->color(), face);
+        const Rect box = swatch.Layout().WorldRect(), text = label->Object().Layout().WorldRect();
+        EXPECT_GE(text.x, box.x);
+        EXPECT_LE(text.x + text.width, box.x + box.width);
+    }
     picker->SetColor({0.8f, 0.5f, 0.4f, 1});
     ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
     Layer* head = session.GetLayers().layersDictionary.Find("head");
     EXPECT_TRUE(Near(head->GetColor(*session.GetLayers().PaletteTag), {0.8f, 0.5f, 0.4f, 1}, 1e-3f));
+}
+
+// The red, green and blue sliders start hidden; the palette's buttons show and hide them, upright and
+// lying, and a shown slider changes the colour.
+TEST(EditorSceneTest, ThePalettesButtonsShowAndHideTheSliders) {
+    EditorSession session;
+    session.Launch();
+    const std::string picker = "Editor/TabView/Palette/Group/ColorPicker";
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+        session.Resize(width, height);
+        session.TapTab("head", true);
+        session.Frames(2);
+        EXPECT_FALSE(session.Object(picker + "/Red").ActiveSelf()) << width;
+        EXPECT_FALSE(session.Object(picker + "/HideRGB").ActiveSelf()) << width;
+        // The button lies inside the palette's visible area.
+        const Rect view = session.Rect("Editor/TabView/Palette");
+        const Rect show = session.Rect(picker + "/ShowRGB");
+        EXPECT_TRUE(view.Contains(show.center())) << width;
+        session.Tap(picker + "/ShowRGB");
+        for (const char* row : {"/Red", "/Green", "/Blue"}) {
+            EXPECT_TRUE(session.Object(picker + row).ActiveInHierarchy()) << width << row;
+            EXPECT_TRUE(view.Contains(session.Rect(picker + row).center())) << width << row;
+        }
+        EXPECT_TRUE(session.Object(picker + "/HideRGB").ActiveSelf()) << width;
+        EXPECT_FALSE(session.Object(picker + "/ShowRGB").ActiveSelf()) << width;
+        // A tap at the red track's left end takes the red channel to 0, and the region follows.
+        ColorPicker* widget = session.Object(picker).GetComponent<ColorPicker>();
+        widget->SetColor({0.9f, 0.6f, 0.5f, 1});
+        const Rect track = session.Rect(picker + "/Red/Track");
+        session.Tap(Vec2{track.x + 1, track.y + track.height / 2});
+        EXPECT_LT(widget->CurrentColor().r, 0.05f) << width;
+        ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
+        EXPECT_LT(
+            session.GetLayers().layersDictionary.Find("head")->GetColor(*session.GetLayers().PaletteTag).r,
+            0.05f)
+            << width;
+        session.Tap(picker + "/HideRGB");
+        EXPECT_FALSE(session.Object(picker + "/Red").ActiveSelf()) << width;
+        EXPECT_TRUE(session.Object(picker + "/ShowRGB").ActiveSelf()) << width;
+    }
 }
 
 TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {
