@@ -1,4 +1,3 @@
-#include "app/App.h"
 #include "app/AppCommandLine.h"
 
 #include "platform/ImageCodec.h"
@@ -7,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,25 +32,16 @@ class ExportCommandTest : public ::testing::Test {
         Log::SetQuiet(false);
     }
 
-    // Runs `avatar-maker export --out <folder>/name ...` in this process; the picture it wrote.
-    Texture Export(const std::string& name, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"export",
-                                         "--out",
-                                         (folder / name).string(),
-                                         "--resources",
-                                         AM_BUILT_IN_RESOURCES,
-                                         "--data-dir",
-                                         (folder / "data").string(),
-                                         "--seed",
-                                         "11"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<std::string_view> views(args.begin(), args.end());
-        Result<AppOptions> options = AppCommandLine::Parse(views);
-        EXPECT_TRUE(options) << (options ? "" : options.error());
-        if (!options) {
-            return {};
+    // Runs `avatar-maker export --out <folder>/name ...` (the real program: the text table is one per
+    // process); the picture it wrote.
+    Texture Export(const std::string& name, const std::vector<std::string>& extra) {
+        std::string command = std::string("SDL_VIDEODRIVER=dummy '") + AM_APP_PROGRAM + "' export --out '" +
+                              (folder / name).string() + "' --resources '" + AM_BUILT_IN_RESOURCES +
+                              "' --data-dir '" + (folder / "data").string() + "' --seed 11";
+        for (const std::string& arg : extra) {
+            command += " " + arg;
         }
-        EXPECT_EQ(App(std::move(*options)).Run(), 0);
+        EXPECT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
         std::ifstream in(folder / name, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
