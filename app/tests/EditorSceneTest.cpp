@@ -272,10 +272,10 @@ TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
     EXPECT_FALSE(session.CellShowing(unlocked - 1)->LockBadgeShown());
     const auto before = session.Parts()["head"];
     session.TapTile(unlocked);
-    EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    EXPECT_TRUE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     EXPECT_EQ(session.Parts()["head"], before);
-    session.Tap("Editor/UnlockPanel/Card/Close");
-    EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
+    EXPECT_FALSE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     session.GetLayers().UnlockAll();
     session.Frames(1);
     for (TableCell* cell : session.Grid().Pool()) {

@@ -22,6 +22,8 @@ struct ScriptHooks {
     std::function<std::optional<std::string>(SceneObject&)> readText;
     // Queues a picture for the next gallery pick.
     std::function<Status(const std::string& path)> galleryPick;
+    // An object the app names for scripts, for a path that starts with "@"; null when it names none.
+    std::function<SceneObject*(const std::string& name)> findNamed;
 };
 
 class ScriptRunner {
