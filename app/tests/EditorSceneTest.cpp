@@ -577,14 +577,14 @@ TEST(EditorSceneTest, KeyboardShortcutsEditTheAvatarUnlessSomethingCoversTheEdit
     press({Key::Right});
     press({Key::Right});
     press({Key::Right});
-    ASSERT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    ASSERT_TRUE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     const std::string covered = layers.AvatarText();
     for (std::vector<Key> keys : {std::vector<Key>{Key::R}, {Key::Ctrl, Key::Z}, {Key::Left}, {Key::Tab}}) {
         press(keys);
     }
     EXPECT_EQ(layers.AvatarText(), covered);
     EXPECT_EQ(session.Bar().currentTab, headTab);
-    session.Tap("Editor/UnlockPanel/Card/Close");
+    session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
     press({Key::Ctrl, Key::E});
     EXPECT_TRUE(session.Object("Editor/Exporter").ActiveSelf()) << "Ctrl+E starts an export";
 }
