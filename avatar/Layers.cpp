@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <ctime>
 #include <initializer_list>
 
 SizesTable Layers::paddings;
@@ -398,6 +399,10 @@ void Layers::SaveAvatar(std::string_view fileToSave) {
         return;
     }
     std::string name = fileToSave.empty() ? std::string(kAutoSave) : std::string(fileToSave);
+    if (keepFiles) {
+        Log::Info("Avatar " + name + " not saved: the files are kept as they are");
+        return;
+    }
     std::vector<AvatarLayerRecord> saved;
     Status picture;
     for (const auto& layer : layersDictionary) {
@@ -497,31 +502,59 @@ void Layers::RestoreAvatar(std::string_view text, std::shared_ptr<Texture> custo
     RefreshGrid();
 }
 
-void Layers::LoadAvatar(bool manual, std::string_view file) {
+bool Layers::LoadAvatar(bool manual, std::string_view file) {
     if (manual) {
         ClearAvatar();
     }
     DataDirectory& data = GetEngine().Data();
     std::string name = std::string(file) + ".avatar";
     if (!loaded || !data.Exists(name)) {
-        return;
+        return true;
     }
     std::string path = PathOf(data, name);
     Result<std::vector<std::string>> lines = data.ReadLines(name);
     if (!lines) {
         Log::Error("Avatar file " + path + " not loaded: " + lines.error());
-        return;
+        return false;
     }
     Result<AvatarRecord> record = AvatarFile::Parse(JoinLines(*lines));
     if (!record) {
         Log::Error("Avatar file " + path + " not loaded: " + record.error());
-        return;
+        SetDamagedFileAside(name, path);
+        return false;
     }
     ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
-    if (!record->fault.empty()) {
-        Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
+    for (const std::string& tag : record->refusedColors) {
+        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
+                     "\" is not made of finite numbers; that colour stays as it was");
     }
     RefreshGrid();
+    if (!record->fault.empty()) {
+        Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
+        SetDamagedFileAside(name, path);
+        return false;
+    }
+    return true;
+}
+
+// Renames a damaged file to a name not yet taken, before any save can replace it.
+void Layers::SetDamagedFileAside(const std::string& name, const std::string& path) const {
+    if (keepFiles) {
+        return;
+    }
+    DataDirectory& data = GetEngine().Data();
+    std::string base = name + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    for (int n = 1; data.Exists(aside); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    Status moved = data.Move(name, aside);
+    if (moved) {
+        Log::Warning("Avatar file " + path + " is kept as " + PathOf(data, aside) +
+                     "; the next save starts afresh");
+    } else {
+        Log::Error("Avatar file " + path + " could not be kept aside: " + moved.error());
+    }
 }
 
 // The parts in file order, then the colours; `restoreCustom` shows the user's own picture on the
@@ -556,6 +589,13 @@ void Layers::RestoreBackgroundPicture(Layer& background, std::string_view file) 
     Result<std::vector<std::uint8_t>> bytes = data.ReadAllBytes(name);
     auto texture = std::make_shared<Texture>(2, 2, TextureFormat::RGB24, std::string(file) + "_bg");
     Status decoded = bytes ? texture->LoadImage(*bytes) : Status(MakeError(bytes.error()));
+    if (decoded && (texture->width() != kBackgroundSide || texture->height() != kBackgroundSide)) {
+        // Written by something else than the app: brought to the size a picked picture gets.
+        Log::Info("Background picture " + path + " is " + std::to_string(texture->width()) + " x " +
+                  std::to_string(texture->height()) + "; scaled to " + std::to_string(kBackgroundSide) +
+                  " x " + std::to_string(kBackgroundSide));
+        decoded = texture->Resize(kBackgroundSide, kBackgroundSide);
+    }
     if (decoded) {
         decoded = background.SetCustomImage(texture);
     }

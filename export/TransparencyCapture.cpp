@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
+#include <string_view>
 
 Layers* TransparencyCapture::_layers = nullptr;
 std::string TransparencyCapture::lastGirlPath;
@@ -68,6 +70,18 @@ void ShowDialog(AlertDialog dialog) {
     dialogs->Show(std::move(dialog));
 }
 
+// The text of a key, or `fallback` when the table lacks it: a missing text must not stop an export
+// half way, with its overlay up for good.
+std::string TextOr(Keys key, std::string_view fallback) {
+    try {
+        return Local::getInstance().getText(key);
+    } catch (const std::out_of_range& missing) {
+        Log::Error(std::string(missing.what()) + "; the export goes on with \"" + std::string(fallback) +
+                   "\"");
+        return std::string(fallback);
+    }
+}
+
 } // namespace
 
 // ---- The composition task ----
@@ -80,6 +94,8 @@ FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObj
     co_await ComposePicture(layers, std::move(loadedParts), &composed);
     if (composed.picture) {
         OutputStage(layers, std::move(composed.picture), share);
+    } else {
+        ShowError("Export error", "The avatar picture could not be made: " + composed.error);
     }
 }
 
@@ -114,6 +130,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
                                        ? Compositor::PlanOnClearCanvas(drawn, Placements())
                                        : Compositor::Plan(drawn, Placements());
     if (!plan) {
+        out->error = plan.error();
         EndWithError(layers, plan.error());
         co_return;
     }
@@ -129,6 +146,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     layers.UpdateProgress(0.8f);
     Result<Texture> picture = Compositor::Render(*plan);
     if (!picture) {
+        out->error = picture.error();
         EndWithError(layers, picture.error());
         co_return;
     }
@@ -233,10 +251,10 @@ void TransparencyCapture::ShowError(const std::string& title, const std::string&
 }
 
 void TransparencyCapture::SaveImageToGalleryFinished() {
-    Local& local = Local::getInstance();
     // The path keeps its own order inside a right-to-left message.
-    AlertDialog dialog{local.getText(Keys::saved),
-                       local.getText(Keys::avatarsaved) + " " + TextFormat::IsolateLeftToRight(lastGirlPath),
+    AlertDialog dialog{TextOr(Keys::saved, "Saved"),
+                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + " " +
+                           TextFormat::IsolateLeftToRight(lastGirlPath),
                        {}};
     dialog.AddButton(kOk, [] { OnButtonPressed(); });
     ShowDialog(std::move(dialog));
@@ -269,7 +287,7 @@ void TransparencyCapture::ShareImageAtPathUsingShareSheet(std::shared_ptr<Textur
         StoreLink(platform ? platform->ApplicationIdentifier() : PlatformInfo::DefaultApplicationId);
     ShareSheet sheet;
     // Left as plain text: marks around the link could end up inside it in the receiving app.
-    sheet.AddText(TextFormat::Format(Local::getInstance().getText(Keys::addtext), {link}));
+    sheet.AddText(TextFormat::Format(TextOr(Keys::addtext, "{0}"), {link}));
     Report(0.84f);
     sheet.AddImage(std::move(texture));
     Report(0.86f);

@@ -7,7 +7,8 @@
 // automatic save, waits 0.5 s for each part image of every drawn layer while the bar moves on by
 // 0.9 / layers per layer, and then draws the whole picture at once (Compositor). Data the
 // composition cannot use (no base, a base that is not 1024 × 1024, a part picture too small for its
-// size, more images than selected parts) ends the export with a logged error and the overlay hidden.
+// size, more images than selected parts) ends the export with a logged error and the overlay hidden;
+// Screenshot then tells the user in an "Export error" dialog.
 //
 // The output stage then either saves the picture into the gallery (asking for access first,
 // reloading the avatar from the automatic save, telling the outcome in a dialog and, after "OK" on
@@ -37,11 +38,12 @@ class Layer;
 class Layers;
 class SceneObject;
 
-// Where ComposePicture leaves the picture; none when the export ended without one.
+// Where ComposePicture leaves the picture; none, with the reason, when the export ended without one.
 // `transparentBackground`, set by the caller, leaves the background layer out and composes the rest
 // on a transparent canvas (a sticker of the character).
 struct ComposedPicture {
     std::shared_ptr<Texture> picture;
+    std::string error;
     bool transparentBackground = false;
 };
 
