@@ -152,6 +152,7 @@ Layers& ExportCommand::BuildAvatarScene(Engine& engine) {
     layers.spriteTemplate = &partImage;
     layers.containerTemplate = &container;
     layers.exporter = &exporter;
+    layers.pictureExport = &TransparencyCapture::Link();
     layers.ProgressBar = &exporter.CreateChild("ProgressBar");
     return layers;
 }

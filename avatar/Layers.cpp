@@ -9,7 +9,6 @@
 #include "avatar/InvariantNumber.h"
 
 #include "ads/AdsController.h"
-#include "export/TransparencyCapture.h"
 #include "platform/Awaitables.h"
 #include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
@@ -23,6 +22,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
+#include "platform/WeakHandle.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 
@@ -192,9 +192,6 @@ void Layers::LoadCatalogue() {
 }
 
 void Layers::OnDestroy() {
-    if (TransparencyCapture::_layers == this) {
-        TransparencyCapture::_layers = nullptr; // late export callbacks find no controller
-    }
     if (loaded) {
         SaveAvatar("");
     }
@@ -251,10 +248,11 @@ void Layers::StartExport(bool share, bool transparentBackground) {
         Log::Warning("An export is still being composed; this one is not started");
         return;
     }
-    // The main camera plays no part in the composition.
-    exportTask = StartTask(share ? TransparencyCapture::Share(*this, canvas, nullptr, loadedParts)
-                                 : TransparencyCapture::Screenshot(*this, canvas, nullptr, loadedParts, false,
-                                                                   transparentBackground));
+    if (!pictureExport) {
+        Log::Error("Layers has no picture export; the avatar is not exported");
+        return;
+    }
+    exportTask = StartTask(pictureExport->Export(*this, canvas, loadedParts, share, transparentBackground));
 }
 
 // ---- Editing operations and the gallery background ----
@@ -323,10 +321,10 @@ void Layers::PickBackgroundPicture() {
         Log::Warning("No gallery service: a background picture cannot be picked");
         return;
     }
-    std::weak_ptr<int> alive = lifeToken;
-    gallery->RequestPermission(GalleryAccess::Read, true, [this, alive, gallery](GalleryPermission status) {
-        if (!alive.expired()) {
-            OnGalleryAccess(*gallery, status);
+    WeakHandle<Layers> self(this);
+    gallery->RequestPermission(GalleryAccess::Read, true, [self, gallery](GalleryPermission status) {
+        if (self) {
+            self->OnGalleryAccess(*gallery, status);
         }
     });
 }
@@ -337,10 +335,10 @@ void Layers::OnGalleryAccess(NativeGallery& gallery, GalleryPermission status) {
     if (status != GalleryPermission::Granted) {
         return;
     }
-    std::weak_ptr<int> alive = lifeToken;
-    gallery.PickImage(true, [this, alive](GalleryPick pick) {
-        if (!alive.expired()) {
-            OnPicturePicked(std::move(pick));
+    WeakHandle<Layers> self(this);
+    gallery.PickImage(true, [self](GalleryPick pick) {
+        if (self) {
+            self->OnPicturePicked(std::move(pick));
         }
     });
 }
@@ -435,7 +433,10 @@ Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& backg
     if (!path) {
         return MakeError(path.error());
     }
-    return TransparencyCapture::SaveTexture(*path, *background.GetCustomImage()->texture());
+    if (!pictureExport) {
+        return MakeError("no picture export to write " + *path);
+    }
+    return pictureExport->SavePicture(*path, *background.GetCustomImage()->texture());
 }
 
 // The colours of every coloured leaf in drawing order, a later layer's value replacing an earlier one's.

@@ -31,6 +31,7 @@
 #include "avatar/EditorLink.h"
 #include "avatar/Layer.h"
 #include "avatar/LayerDictionary.h"
+#include "avatar/PictureExport.h"
 #include "avatar/ScreenSplit.h"
 #include "avatar/SizesTable.h"
 
@@ -75,6 +76,8 @@ class Layers : public Component {
     // The tab bar's object (its layout is taken at start-up) and the tab bar itself.
     SceneObject* tabView = nullptr;
     EditorLink* tabViewController = nullptr;
+    // The picture export behind the export and share buttons and the background picture's file.
+    PictureExport* pictureExport = nullptr;
     // The band above (upright) or right of (lying) the tab view that holds the avatar and its
     // buttons; optional.
     SceneObject* square = nullptr;
@@ -227,7 +230,4 @@ class Layers : public Component {
     bool sizesLoaded = false;
     bool loaded = false;
     TaskId exportTask = 0;
-    // Gallery callbacks hold a weak reference, so that one arriving after the controller is gone
-    // does nothing.
-    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };

@@ -27,7 +27,7 @@
 #include <stdexcept>
 #include <string_view>
 
-Layers* TransparencyCapture::_layers = nullptr;
+WeakHandle<Layers> TransparencyCapture::_layers;
 std::string TransparencyCapture::lastGirlPath;
 
 namespace {
@@ -57,7 +57,7 @@ bool StillThere(const Layers* layers) {
 }
 
 void ShowDialog(AlertDialog dialog) {
-    Layers* layers = TransparencyCapture::_layers;
+    Layers* layers = TransparencyCapture::_layers.Get();
     NativeDialogs* dialogs = layers ? layers->GetEngine().FindService<NativeDialogs>() : nullptr;
     if (!dialogs) {
         // Nobody could close it: the dialog is told in the log and its first button counts as pressed.
@@ -69,6 +69,21 @@ void ShowDialog(AlertDialog dialog) {
     }
     dialogs->Show(std::move(dialog));
 }
+
+// The export as the avatar controller asks for it; no state of its own.
+class CaptureLink final : public PictureExport {
+  public:
+    FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts, bool share,
+                     bool transparentBackground) override {
+        // The main camera plays no part in the composition.
+        return share ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
+                     : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false,
+                                                       transparentBackground);
+    }
+    Status SavePicture(const std::string& path, const Texture& picture) override {
+        return TransparencyCapture::SaveTexture(path, picture);
+    }
+};
 
 // The text of a key, or `fallback` when the table lacks it: a missing text must not stop an export
 // half way, with its overlay up for good.
@@ -83,6 +98,11 @@ std::string TextOr(Keys key, std::string_view fallback) {
 }
 
 } // namespace
+
+PictureExport& TransparencyCapture::Link() {
+    static CaptureLink link;
+    return link;
+}
 
 // ---- The composition task ----
 

@@ -18,14 +18,16 @@
 // dialog is closed (at once when the save failed) on the gallery path, 0.84, 0.86, 0.88 and 1 when
 // the sheet completes on the share path.
 //
-// Statics: _layers, the controller of the export that started last (cleared when it is destroyed),
+// Statics: _layers, the controller of the export that started last (empty once it is destroyed),
 // through which the callbacks report progress; lastGirlPath, the last picture path written by
 // SaveTexture or exported (where the gallery really put it).
 
+#include "avatar/PictureExport.h"
 #include "platform/Clock.h"
 #include "platform/FrameTask.h"
 #include "platform/Result.h"
 #include "platform/Texture.h"
+#include "platform/WeakHandle.h"
 #include "platform/native/NativeGallery.h"
 
 #include <memory>
@@ -54,6 +56,9 @@ class TransparencyCapture {
     // The store's web address; the share text links to the app's page there.
     static constexpr std::string_view kStoreHost = "https://play.google.com";
     static constexpr std::string_view kStorePath = "/store/apps/details?id=";
+
+    // The export as Layers sees it: Screenshot, Share and SaveTexture.
+    static PictureExport& Link();
 
     // The export: ComposePicture, then the gallery (share false) or the share sheet. `canvas` and
     // `camera` play no part; callers pass the avatar's canvas and the main camera, or nothing.
@@ -87,7 +92,7 @@ class TransparencyCapture {
     // atomically, replacing any file there (on failure the previous file stays as it was).
     static Status SaveTexture(const std::string& path, const Texture& tex);
 
-    static Layers* _layers;
+    static WeakHandle<Layers> _layers;
     static std::string lastGirlPath;
 
   private:

@@ -9,6 +9,7 @@
 #include "avatar/AvatarHistory.h"
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
+#include "export/TransparencyCapture.h"
 #include "localisation/LocalizationUI.h"
 
 #include "platform/SceneObject.h"
@@ -75,6 +76,7 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     a.history = &avatar.AddComponent<AvatarHistory>();
     a.history->layers = a.layers;
     a.layers->canvas = &a.root;
+    a.layers->pictureExport = &TransparencyCapture::Link();
 }
 
 void BuildTools(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {
