@@ -3,6 +3,7 @@
 #include "app/scene/SceneAssembly.h"
 
 #include "editor_ui/EditorShortcuts.h"
+#include "menu/MenuController.h"
 
 #include "platform/SceneObject.h"
 
@@ -12,4 +13,9 @@ void ShortcutsSection::Build(SceneAssembly& a) {
     shortcuts.history = a.history;
     shortcuts.bar = a.bar;
     shortcuts.covers = {a.menuPanel, a.unlockPanel, a.miniGame, a.exporter};
+    if (MenuController* menu = a.menu) {
+        shortcuts.covers.push_back(menu->saveLoadWindow);
+        shortcuts.openSaveSlots = [menu] { menu->SaveSlots(); };
+        shortcuts.openLoadSlots = [menu] { menu->LoadSlots(); };
+    }
 }

@@ -585,6 +585,11 @@ TEST(EditorSceneTest, KeyboardShortcutsEditTheAvatarUnlessSomethingCoversTheEdit
     EXPECT_EQ(layers.AvatarText(), covered);
     EXPECT_EQ(session.Bar().currentTab, headTab);
     session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
+    press({Key::Ctrl, Key::O});
+    ASSERT_TRUE(session.Object("Editor/SlotWindow").ActiveSelf()) << "Ctrl+O opens the slots";
+    press({Key::R});
+    EXPECT_EQ(layers.AvatarText(), covered) << "the slot window covers the editor";
+    session.Tap("Editor/SlotWindow/Card/Close");
     press({Key::Ctrl, Key::E});
     EXPECT_TRUE(session.Object("Editor/Exporter").ActiveSelf()) << "Ctrl+E starts an export";
 }
