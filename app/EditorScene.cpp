@@ -29,8 +29,8 @@ SceneObject& EditorScene::Build(Engine& engine) {
     SquareSection::Build(a);
     TabViewSection::Build(a);
     ExportOverlaySection::Build(a);
-    MenuSection::Build(a);
     UnlockSection::Build(a);
+    MenuSection::Build(a);
     AdsSection::Build(a);
     return a.root;
 }

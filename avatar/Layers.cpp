@@ -23,6 +23,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
@@ -128,9 +129,25 @@ void Layers::Awake() {
     } else {
         Log::Error(table.error() + "; the avatar start-up stops");
     }
-    Log::Info(InvariantNumber::FormatFloat(GetEngine().GetScreen().Dpi()) + "  " +
-              InvariantNumber::FormatFloat(canvasSettings.referencePixelsPerUnit) + " " +
-              InvariantNumber::FormatFloat(canvasSettings.scaleFactor) + " ");
+    LogCanvasScale();
+}
+
+// The screen density and the editor canvas's scaling. The canvas may not have met the screen yet
+// (components wake in no set order), so its scale is worked out from its own settings then.
+void Layers::LogCanvasScale() const {
+    Screen& screen = GetEngine().GetScreen();
+    const Canvas* ui = canvas ? canvas->GetComponent<Canvas>() : nullptr;
+    float pixelsPerUnit = ui ? ui->referencePixelsPerUnit() : Canvas().referencePixelsPerUnit();
+    float scale = 1;
+    if (ui && ui->screenWidth() > 0) {
+        scale = ui->scaleFactor();
+    } else if (ui) {
+        Vec2 size{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+        scale = Canvas::ComputeScaleFactor(size, ui->referenceResolution(), ui->matchMode(),
+                                           ui->matchWidthOrHeight());
+    }
+    Log::Info(InvariantNumber::FormatFloat(screen.Dpi()) + "  " +
+              InvariantNumber::FormatFloat(pixelsPerUnit) + " " + InvariantNumber::FormatFloat(scale) + " ");
 }
 
 void Layers::Start() {

@@ -49,12 +49,6 @@ class LayoutRect;
 class SceneObject;
 class Texture;
 
-// The editor canvas's scaling, as the scene sets it (logged at start-up).
-struct CanvasSettings {
-    float referencePixelsPerUnit = 100;
-    float scaleFactor = 1;
-};
-
 // A square of screen pixels, lower-left corner (x, y) counted from the screen's lower-left corner.
 struct ScreenSquare {
     int x = 0;
@@ -71,8 +65,8 @@ class Layers : public Component {
     static constexpr std::string_view kBackground = "background";
 
     // Scene references, set by the scene assembly before the first frame.
+    // The editor canvas's object; its Canvas's scaling is logged at creation.
     SceneObject* canvas = nullptr;
-    CanvasSettings canvasSettings;
     SceneObject* menuPanel = nullptr;
     SceneObject* UnlockPanel = nullptr;
     SceneObject* menuButton = nullptr;
@@ -178,6 +172,7 @@ class Layers : public Component {
     // The colour with its hue moved by delta round the circle; alpha 1.
     static RgbaColor GetHsvNeighbor(RgbaColor color, float delta);
     void DrawRandomPart(Layer& layer, bool background) const;
+    void LogCanvasScale() const;
     void LayOutScreen(int width, int height);
     float CanvasScale() const;
     void LoadCatalogue();

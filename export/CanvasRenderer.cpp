@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ constexpr std::size_t kCanvasRowFloats = std::size_t{kSide} * 4;
 // Tints up to this size keep every canvas value finite however many parts are merged.
 constexpr float kTameTint = 1 << 20;
 
+// A tint of -0 is not: it turns alphas into -0, which the shortcuts' bit tests would take for
+// nonzero while the blend rightly treats them as 0.
 bool IsTame(RgbaColor c) {
-    auto tame = [](float v) { return v >= 0 && v <= kTameTint; };
+    auto tame = [](float v) { return !std::signbit(v) && v <= kTameTint; };
     return tame(c.r) && tame(c.g) && tame(c.b) && tame(c.a);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -150,24 +151,46 @@ struct JpegRows {
     size_t stride;
     JDIMENSION width;
     JDIMENSION height;
+    uint8_t* inkRow; // width × 4 bytes, for pictures stored as inks
 };
+
+bool StoresInks(const jpeg_decompress_struct& cinfo) {
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// libjpeg gives CMYK (and YCCK turned into CMYK) as the file holds it. Files with an Adobe marker,
+// which is every such file in practice, hold the inks inverted (255 = no ink).
+void InksToRgb(const uint8_t* inks, uint8_t* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4, rgb += 3) {
+        const unsigned k = inverted ? inks[3] : 255u - inks[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? inks[c] : 255u - inks[c];
+            rgb[c] = static_cast<uint8_t>((ink * k + 127) / 255);
+        }
+    }
+}
 
 bool ReadRows(JpegDecoder* decoder, const JpegRows* rows) {
     if (setjmp(decoder->error.jump)) {
         return false;
     }
     jpeg_decompress_struct& cinfo = decoder->cinfo;
-    cinfo.out_color_space = JCS_RGB;
+    const bool inks = StoresInks(cinfo);
+    cinfo.out_color_space = inks ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width != rows->width || cinfo.output_height != rows->height ||
-        cinfo.output_components != 3) {
+        cinfo.output_components != (inks ? 4 : 3) || (inks && rows->inkRow == nullptr)) {
         JumpWithMessage(reinterpret_cast<j_common_ptr>(&cinfo), "unexpected output size");
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         // JPEG rows run top down; texture rows bottom up.
-        JSAMPROW row = rows->bottomRow + (rows->height - 1 - cinfo.output_scanline) * rows->stride;
+        uint8_t* target = rows->bottomRow + (rows->height - 1 - cinfo.output_scanline) * rows->stride;
+        JSAMPROW row = inks ? rows->inkRow : target;
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
             JumpWithMessage(reinterpret_cast<j_common_ptr>(&cinfo), "no progress reading rows");
+        }
+        if (inks) {
+            InksToRgb(rows->inkRow, target, rows->width, cinfo.saw_Adobe_marker);
         }
     }
     // The markers after the last row are not needed; destroying the decoder skips them.
@@ -233,8 +256,12 @@ Status JpegCodec::Decode(std::span<const uint8_t> bytes, const ImageInfo& info, 
     if (!ReadHeader(&decoder, bytes)) {
         return MakeError(decoder.error.message);
     }
+    std::vector<uint8_t> inkRow;
+    if (StoresInks(decoder.cinfo)) {
+        inkRow.resize(static_cast<size_t>(info.width) * 4);
+    }
     JpegRows rows{out.data(), stride, static_cast<JDIMENSION>(info.width),
-                  static_cast<JDIMENSION>(info.height)};
+                  static_cast<JDIMENSION>(info.height), inkRow.empty() ? nullptr : inkRow.data()};
     if (!ReadRows(&decoder, &rows)) {
         return MakeError(decoder.error.message);
     }

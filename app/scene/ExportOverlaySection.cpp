@@ -45,6 +45,7 @@ void ExportOverlaySection::Build(SceneAssembly& a) {
     ProgressText& progress = percent.AddComponent<ProgressText>();
     progress.Label = &UiBuilder::Label(percent, "", 44, Theme::ButtonText(), HAlign::Center, true);
     progress.Image = &fill.Layout();
+    a.exporter = &exporter;
     a.layers->exporter = &exporter;
     a.layers->ProgressBar = &fill;
 }

@@ -11,6 +11,7 @@
 void MenuSection::Build(SceneAssembly& a) {
     // Empty until the menu fills it.
     SceneObject& menu = SceneWidgets::ClosablePanel(a, "MenuPanel");
+    a.menuPanel = &menu;
     a.layers->menuPanel = &menu;
     UiButton* menuButton = a.layers->menuButton->GetComponent<UiButton>();
     menuButton->AddClickListener([&menu] { menu.SetActive(!menu.ActiveSelf()); });

@@ -12,12 +12,14 @@ class ColorPicker;
 class Engine;
 class Layers;
 class LocalizationUI;
+class MenuController;
 class OfflineBanners;
 class SceneObject;
 class Sprite;
 class TabViewController;
 class TableViewController;
 class Theme;
+class UnlockController;
 
 struct SceneAssembly {
     Engine& engine;
@@ -33,6 +35,15 @@ struct SceneAssembly {
     TabViewController* bar = nullptr;
     TableViewController* grid = nullptr;
     ColorPicker* picker = nullptr;
+    // Made by the export overlay section.
+    SceneObject* exporter = nullptr;
+    // Made by the unlock section: the unlock panel and the memory game.
+    UnlockController* unlock = nullptr;
+    SceneObject* unlockPanel = nullptr;
+    SceneObject* miniGame = nullptr;
+    // Made by the menu section.
+    MenuController* menu = nullptr;
+    SceneObject* menuPanel = nullptr;
     // Made before the editor, so that its components wake first; the ads section fills it.
     SceneObject* adsObject = nullptr;
     // Made by the advertising sections.

@@ -9,5 +9,6 @@
 
 void UnlockSection::Build(SceneAssembly& a) {
     // Empty until the unlock offer fills it.
-    a.layers->UnlockPanel = &SceneWidgets::ClosablePanel(a, "UnlockPanel");
+    a.unlockPanel = &SceneWidgets::ClosablePanel(a, "UnlockPanel");
+    a.layers->UnlockPanel = a.unlockPanel;
 }

@@ -2,6 +2,7 @@
 #include "avatar/tests/support/AvatarScene.h"
 
 #include "platform/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,21 @@ TEST(LayersStartTest, CreationLogsTheScreenDensityAndTheCanvasScale) {
     scene.screen.dpi = 160.5f;
     LogCapture log;
     scene.Start();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "160.5  100 1 "));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "160.5  100 1 ")) << "no Canvas: its defaults";
+}
+
+TEST(LayersStartTest, CreationLogsTheSceneCanvasOwnScale) {
+    AvatarScene scene;
+    scene.screen.dpi = 480;
+    scene.configure = [](Layers& layers) {
+        Canvas& canvas = layers.canvas->AddComponent<Canvas>();
+        canvas.SetReferenceResolution({2160, 3840}); // the 1080-pixel-wide screen at half scale
+        canvas.SetReferencePixelsPerUnit(50);
+    };
+    LogCapture log;
+    scene.Start();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "480  50 0.5 "));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "480  100 1 "));
 }
 
 struct ResourceFault {

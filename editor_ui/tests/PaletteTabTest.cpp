@@ -167,6 +167,28 @@ TEST_F(PaletteTabTest, OnlyTheFirstOpeningOfTheRunWaits) {
     EXPECT_EQ(scene.avatar.LayerOf("hair").GetColor("hair"), kOrange);
 }
 
+TEST_F(PaletteTabTest, OpeningAPaletteOrTappingASwatchKeepsAStoredColourAsItIs) {
+    // Colours a file may hold that the picker cannot show: translucent, out of range.
+    const RgbaColor translucent{0.2f, 0.4f, 0.6f, 0.5f};
+    const RgbaColor bright{1.5f, 0.4f, 0.6f, 1};
+    Layers& layers = scene.GetLayers();
+    layers.changeColor("acc", translucent);
+    layers.changeColor("iris", bright);
+    scene.TapIcon(kAccPalette);
+    scene.Frame();
+    EXPECT_EQ(Acc().GetColor("acc"), translucent) << "opening the palette";
+    EXPECT_EQ(scene.picker->CurrentColor(), (RgbaColor{0.2f, 0.4f, 0.6f, 1}));
+
+    std::vector<SceneObject*> swatches = scene.Swatches();
+    ASSERT_FALSE(swatches.empty());
+    for (SceneObject* swatch : swatches) {
+        scene.Tap(swatch->Layout().WorldRect().center());
+        const RgbaColor tapped = scene.heard.back();
+        EXPECT_TRUE(tapped == translucent || tapped == bright);
+        EXPECT_EQ(Acc().GetColor("acc"), tapped) << "the swatch's colour itself";
+    }
+}
+
 TEST_F(PaletteTabTest, ATagWithoutColourOpensAtWhite) {
     scene.TapIcon(kAccPalette);
     scene.Frame();

@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KnownCase{"opaqueBase", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, false, true},
                     KnownCase{"outOfRange", {1.5f, -0.25f, 2, 1}, {0.5f, 0.5f, 0.5f, -1}},
                     KnownCase{"infinite", {kInfinity, 1, 1, kInfinity}, {1, 0.5f, 0.25f, 1}},
-                    KnownCase{"notANumber", {0.3f, 0.7f, 0.2f, 1}, {kNaN, 0, 1, kNaN}}),
+                    KnownCase{"notANumber", {0.3f, 0.7f, 0.2f, 1}, {kNaN, 0, 1, kNaN}},
+                    KnownCase{"negativeZero", {0.3f, -0.0f, 0.2f, -0.0f}, {1, 0.5f, 0.25f, -0.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompositorTest, PartWithoutSizesEntrySitsAtTheTopRightCorner) {
@@ -249,6 +250,23 @@ TEST(CompositorTest, ClearCanvasPixelTakesThePartPixelEvenWhenThatIsClear) {
     // Over a covered canvas pixel a clear part pixel changes nothing.
     EXPECT_EQ(P::At(picture, 1022, 1023), (Color32{10, 20, 30, 255}));
     EXPECT_EQ(P::At(picture, 5, 5), (Color32{10, 20, 30, 0}));
+}
+
+TEST(CompositorTest, ATintAlphaOfNegativeZeroLeavesTheCanvasClearForLaterParts) {
+    // The first part's alpha, times -0, is a zero alpha on the canvas: the next part's clear pixels
+    // are then copied there, colour and all, like over any clear canvas pixel.
+    auto base = P::Solid(1024, 1024, {10, 20, 30, 0});
+    std::vector<CompositionLayer> layers = {
+        Background(base), OnePart("skin", 0, P::Solid(8, 8, {200, 100, 50, 255}), {1, 1, 1, -0.0f}),
+        OnePart("veil", 0, P::Solid(8, 8, {90, 80, 70, 0}))};
+    std::optional<Texture> reference = CompositorReference::Compose(layers, P::Table({}));
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(P::At(*reference, 1020, 1020), (Color32{90, 80, 70, 0}));
+    for (unsigned threads : {1u, 4u}) {
+        Texture picture = ComposeOrFail(layers, P::Table({}), threads);
+        EXPECT_EQ(P::At(picture, 1020, 1020), (Color32{90, 80, 70, 0})) << threads << " threads";
+        EXPECT_EQ(FirstDifference(picture, *reference), -1) << threads << " threads";
+    }
 }
 
 TEST(CompositorTest, ClearPartsChangeOnlyClearCanvasPixels) {

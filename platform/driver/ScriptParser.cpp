@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -69,7 +70,12 @@ Result<float> Coordinate(const std::string& word) {
     if (!value) {
         return MakeError("'" + word + "' is not a number");
     }
-    return float(*value);
+    // A double beyond the float range (1e39) would become infinity once narrowed.
+    const auto coordinate = static_cast<float>(*value);
+    if (!std::isfinite(coordinate)) {
+        return MakeError("'" + word + "' is too large for a coordinate");
+    }
+    return coordinate;
 }
 
 Result<int> FrameCount(const std::string& word, int least) {

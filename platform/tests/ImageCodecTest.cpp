@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -294,5 +296,35 @@ TEST(ImageCodecTest, RefusesBadBytesWithAnErrorNamingTheFile) {
         ASSERT_FALSE(texture.ok()) << c.what;
         EXPECT_EQ(texture.error().rfind(name + ": ", 0), 0u) << texture.error();
         EXPECT_NE(texture.error().find(c.detail), std::string::npos) << c.what << ": " << texture.error();
+    }
+}
+
+// Pictures stored as inks (CMYK, and YCCK as print workflows write it), inverted as Adobe files
+// keep them: top-left red, top-right blue, bottom-left white, bottom-right black, 16 × 16 each.
+TEST(ImageCodecTest, InkJpegsDecodeToTheirColours) {
+    struct Quadrant {
+        int x, y;
+        uint8_t r, g, b;
+    };
+    // Texture rows run bottom up, so the file's top rows are y 16..31.
+    const Quadrant quadrants[] = {
+        {8, 24, 255, 0, 0}, {24, 24, 0, 0, 255}, {8, 8, 255, 255, 255}, {24, 8, 0, 0, 0}};
+    for (const char* name : {"cmyk-quadrants.jpg", "ycck-quadrants.jpg"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(AM_SOURCE_DIR) + "/platform/tests/data/" + name, std::ios::binary);
+        Bytes jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(jpeg.empty());
+        Result<Texture> picture = ImageCodec::DecodeImage(jpeg);
+        ASSERT_TRUE(picture.ok()) << picture.error();
+        ASSERT_EQ(picture->format(), TextureFormat::RGB24);
+        ASSERT_EQ(picture->width(), 32);
+        ASSERT_EQ(picture->height(), 32);
+        Bytes raw = Raw(*picture);
+        for (const Quadrant& q : quadrants) {
+            const uint8_t* pixel = raw.data() + (static_cast<size_t>(q.y) * 32 + q.x) * 3;
+            EXPECT_NEAR(pixel[0], q.r, 6) << "at " << q.x << ", " << q.y;
+            EXPECT_NEAR(pixel[1], q.g, 6) << "at " << q.x << ", " << q.y;
+            EXPECT_NEAR(pixel[2], q.b, 6) << "at " << q.x << ", " << q.y;
+        }
     }
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 TEST(LogTest, CaptureSeesLinesWithTheirLevelOnlyWhileAlive) {
     Log::SetQuiet(true);
     {
@@ -16,4 +22,87 @@ TEST(LogTest, CaptureSeesLinesWithTheirLevelOnlyWhileAlive) {
     LogCapture later;
     EXPECT_FALSE(later.Contains("Avatar Saved"));
     Log::SetQuiet(false);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LogFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "am-log-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        file = (root / "avatar-maker.log").string();
+        Log::SetQuiet(true);
+    }
+    void TearDown() override {
+        Log::AttachFile("");
+        Log::SetQuiet(false);
+        fs::remove_all(root);
+    }
+    fs::path root;
+    std::string file;
+};
+
+} // namespace
+
+TEST_F(LogFileTest, AFullFileMovesAsideAtStartAndWhileWriting) {
+    {
+        std::ofstream old(file);
+        old << std::string(300, 'o') << "\n";
+    }
+    Log::AttachFile(file, 256);
+    Log::Info("first run line");
+    EXPECT_EQ(ReadFile(file), "[info] first run line\n");
+    EXPECT_EQ(ReadFile(Log::PreviousFile(file)).size(), 301u) << "the previous file is kept whole";
+
+    for (int i = 0; i < 40; ++i) {
+        Log::Info("line " + std::to_string(i));
+    }
+    EXPECT_LT(ReadFile(file).size(), 256u);
+    EXPECT_LE(ReadFile(Log::PreviousFile(file)).size(), 256u + 20u);
+    EXPECT_NE(ReadFile(file).find("line 39"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2)
+        << "a log and its predecessor, nothing more";
+}
+
+TEST_F(LogFileTest, ASmallFileIsAppendedTo) {
+    {
+        std::ofstream old(file);
+        old << "[info] earlier\n";
+    }
+    Log::AttachFile(file, 256);
+    Log::Info("later");
+    EXPECT_EQ(ReadFile(file), "[info] earlier\n[info] later\n");
+    EXPECT_FALSE(fs::exists(Log::PreviousFile(file)));
+}
+
+TEST(LogTest, OverlongMessagesAreCutAtACharacterBoundary) {
+    Log::SetQuiet(true);
+    LogCapture capture;
+    std::string digits(100000, '7');
+    Log::Error("id " + digits + " is not a number");
+    // "é" straddles the bound: two bytes, the first the last byte kept.
+    std::string accented = std::string(Log::kMaxMessageChars - 1, 'a') + "\xC3\xA9" + std::string(10, 'b');
+    Log::Info(accented);
+    Log::Info("short");
+    Log::SetQuiet(false);
+
+    ASSERT_EQ(capture.Lines().size(), 3u);
+    const std::string& cut = capture.Lines()[0].text;
+    EXPECT_LT(cut.size(), Log::kMaxMessageChars + 40);
+    EXPECT_EQ(cut.substr(0, 6), "id 777");
+    EXPECT_NE(cut.find("(" + std::to_string(100000 + 3 + 16 - (Log::kMaxMessageChars)) + " more characters)"),
+              std::string::npos)
+        << cut.substr(cut.size() - 40);
+    EXPECT_EQ(capture.Lines()[1].text,
+              std::string(Log::kMaxMessageChars - 1, 'a') + "... (12 more characters)");
+    EXPECT_EQ(capture.Lines()[2].text, "short");
 }

@@ -101,6 +101,8 @@ TEST(ScriptParserTest, ErrorsNameTheLineAndWhatIsWrong) {
         {"tap A B", "usage: tap PATH"},
         {"tapxy 10", "usage: tapxy X Y"},
         {"tapxy 10 y", "tapxy: 'y' is not a number"},
+        {"tapxy 1e39 5", "tapxy: '1e39' is too large for a coordinate"},
+        {"drag 1 2 -1e39 4", "drag: '-1e39' is too large for a coordinate"},
         {"drag 1 2 3", "usage: drag X1 Y1 X2 Y2 [FRAMES]"},
         {"drag 1 2 3 4 0", "drag: '0' is not a frame count"},
         {"scroll Grid", "usage: scroll PATH DY"},

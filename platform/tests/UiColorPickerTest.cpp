@@ -52,22 +52,23 @@ TEST_F(UiColorPickerTest, StartsWhiteWithEveryPartShowingIt) {
     EXPECT_TRUE(scene.heard.empty()); // building is not a change
 }
 
-TEST_F(UiColorPickerTest, SetColorNotifiesOncePerCallWithTheOpaqueClampedColour) {
+TEST_F(UiColorPickerTest, SetColorShowsTheOpaqueClampedColourAndNotifiesOnceWithTheColourSet) {
     struct Case {
-        RgbaColor set, want;
+        RgbaColor set, heard, shown;
     };
     const Case cases[] = {
-        {{1, 0.5f, 0.25f, 0.3f}, {1, 0.5f, 0.25f, 1}}, // alpha dropped
-        {{1, 0.5f, 0.25f, 1}, {1, 0.5f, 0.25f, 1}},    // the same colour again still tells
-        {{2, -1, NAN, 1}, {1, 0, 0, 1}},               // clamped, NaN as 0
-        {kSteelBlue, kSteelBlue},
+        {{1, 0.5f, 0.25f, 0.3f}, {1, 0.5f, 0.25f, 0.3f}, {1, 0.5f, 0.25f, 1}}, // a stored alpha comes back
+        {{1, 0.5f, 0.25f, 1}, {1, 0.5f, 0.25f, 1}, {1, 0.5f, 0.25f, 1}},       // the same again still tells
+        {{2, -1, 0.5f, 1}, {2, -1, 0.5f, 1}, {1, 0, 0.5f, 1}},                 // shown clamped
+        {{NAN, INFINITY, 0.5f, NAN}, {0, 1, 0.5f, 1}, {0, 1, 0.5f, 1}},        // no colour: as shown
+        {kSteelBlue, kSteelBlue, kSteelBlue},
     };
     for (const Case& c : cases) {
         scene.heard.clear();
         picker.SetColor(c.set, false, false, false, false);
         ASSERT_EQ(scene.heard.size(), 1u);
-        EXPECT_EQ(scene.heard[0], c.want);
-        EXPECT_EQ(picker.CurrentColor(), c.want);
+        EXPECT_EQ(scene.heard[0], c.heard);
+        EXPECT_EQ(picker.CurrentColor(), c.shown);
     }
 }
 
@@ -155,6 +156,7 @@ TEST_F(UiColorPickerTest, HexTextSetsTheColourOrIsRefused) {
     EXPECT_TRUE(picker.SetHexText("#F008")); // short form; its alpha is dropped
     EXPECT_EQ(picker.CurrentColor(), (RgbaColor{1, 0, 0, 1}));
     ASSERT_EQ(scene.heard.size(), 2u);
+    EXPECT_EQ(scene.heard[1], (RgbaColor{1, 0, 0, 1}));
 
     for (const char* bad : {"3366CC", "#3366C", "#GG0000", ""}) {
         EXPECT_FALSE(picker.SetHexText(bad)) << bad;

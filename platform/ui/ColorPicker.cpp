@@ -37,7 +37,10 @@ void ColorPicker::SetColor(RgbaColor c, bool updatePickingArea, bool updateSlide
     color = {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), 1};
     hsv = HsvColor::FromRgb(color, hsv);
     Refresh(updatePickingArea, updateSliders, updateHex, updateHueBar);
-    onColorChanged.Invoke(color);
+    // Listeners hear the colour they set, alpha and all, so that showing a stored colour does not
+    // change it; only what cannot be a colour (NaN, infinity) is heard as shown.
+    auto heard = [](float given, float shown) { return std::isfinite(given) ? given : shown; };
+    onColorChanged.Invoke({heard(c.r, color.r), heard(c.g, color.g), heard(c.b, color.b), heard(c.a, 1)});
 }
 
 void ColorPicker::SetHsv(HsvColor value) {
@@ -59,7 +62,7 @@ bool ColorPicker::SetHexText(std::string_view text) {
     if (!parsed) {
         return false;
     }
-    SetColor(*parsed);
+    SetColor({parsed->r, parsed->g, parsed->b, 1});
     return true;
 }
 

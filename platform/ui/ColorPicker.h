@@ -33,9 +33,11 @@ class ColorPicker : public Component {
     RgbaColor CurrentColor() const { return color; }
     HsvColor CurrentHsv() const { return hsv; }
 
-    // Takes `c` (channels clamped to 0..1, alpha 1) and raises onColorChanged once, whatever the
-    // flags. The flags choose which parts of the display follow: the square (picture and handle), the
-    // sliders, the hexadecimal row and the hue bar's handle; the others keep showing what they showed.
+    // Shows `c` (channels clamped to 0..1, alpha 1) and raises onColorChanged once, whatever the
+    // flags, with `c` as given (its alpha too; a component that is not finite as shown), so that
+    // showing a stored colour hands the same colour back. The flags choose which parts of the display follow:
+    // the square (picture and handle), the sliders, the hexadecimal row and the hue bar's handle; the others
+    // keep showing what they showed.
     void SetColor(RgbaColor c, bool updatePickingArea, bool updateSliders, bool updateHex, bool updateHueBar);
     void SetColor(RgbaColor c) { SetColor(c, true, true, true, true); }
     // The colour from hue, saturation and value (clamped to 0..1), hue exact; refreshes everything and
