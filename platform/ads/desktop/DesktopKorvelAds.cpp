@@ -28,6 +28,12 @@ std::unique_ptr<KorvelRewardedAd> DesktopKorvelAds::CreateRewardedAd(const std::
     return std::make_unique<DesktopKorvelRewarded>(*this, unitId);
 }
 
+DesktopKorvelAds::~DesktopKorvelAds() {
+    if (screen) {
+        screen->RemoveNetwork(*this);
+    }
+}
+
 void DesktopKorvelAds::Attach(TestAdScreen* value) {
     screen = value;
     if (screen) {

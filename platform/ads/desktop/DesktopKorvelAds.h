@@ -31,6 +31,9 @@ class DesktopKorvelAds : public KorvelAds, public TestAdNetwork {
     };
 
     DesktopKorvelAds(DisplayAdsMode mode, std::uint32_t seed);
+    ~DesktopKorvelAds() override;
+    DesktopKorvelAds(const DesktopKorvelAds&) = delete;
+    DesktopKorvelAds& operator=(const DesktopKorvelAds&) = delete;
 
     std::unique_ptr<KorvelBannerView> CreateBannerView(const std::string& unitId, KorvelAdSize size,
                                                        KorvelAdPosition position) override;

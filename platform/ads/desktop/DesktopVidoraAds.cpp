@@ -98,6 +98,12 @@ void DesktopVidoraAds::RemoveListener(const void* listener) {
     }
 }
 
+DesktopVidoraAds::~DesktopVidoraAds() {
+    if (screen) {
+        screen->RemoveNetwork(*this);
+    }
+}
+
 void DesktopVidoraAds::Attach(TestAdScreen* value) {
     if (!value && screen && !video.placement.empty()) {
         video = Video{};

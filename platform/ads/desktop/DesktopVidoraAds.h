@@ -27,6 +27,9 @@ class DesktopVidoraAds : public VidoraAds, public TestAdNetwork, private TestFul
     static constexpr int kRefusedInitialisations = 2;
 
     DesktopVidoraAds(VideoAdsMode mode, std::uint32_t seed);
+    ~DesktopVidoraAds() override;
+    DesktopVidoraAds(const DesktopVidoraAds&) = delete;
+    DesktopVidoraAds& operator=(const DesktopVidoraAds&) = delete;
 
     void Initialize(const std::string& gameId, bool testMode, VidoraInitializationListener* listener) override;
     bool IsInitialized() const override { return initialized; }

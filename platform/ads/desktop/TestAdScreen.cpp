@@ -63,6 +63,10 @@ void TestAdScreen::AddNetwork(TestAdNetwork& network) {
     network.Attach(this);
 }
 
+void TestAdScreen::RemoveNetwork(TestAdNetwork& network) {
+    std::erase(networks, &network);
+}
+
 void TestAdScreen::Update() {
     const double now = GetEngine().Time().PreciseTime();
     for (TestAdNetwork* network : networks) {

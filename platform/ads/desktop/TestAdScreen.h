@@ -53,6 +53,8 @@ class TestAdScreen : public Component {
 
     // A network that draws here and is ticked every frame (it is detached when the screen goes).
     void AddNetwork(TestAdNetwork& network);
+    // A network that goes away first.
+    void RemoveNetwork(TestAdNetwork& network);
 
     // The banner of `owner`, `heightPixels` tall across the bottom of the screen; a tap calls onTap.
     void ShowBanner(const void* owner, float heightPixels, std::function<void()> onTap);
