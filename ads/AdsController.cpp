@@ -142,7 +142,8 @@ void AdsController::RequestBanner(KorvelAdPosition position) {
         return;
     }
     if (!bannerView) {
-        bannerView = display->CreateBannerView(settings.KORVEL_ANDROIDbannerId, KorvelAdSize::SmartBanner, position);
+        bannerView =
+            display->CreateBannerView(settings.KORVEL_ANDROIDbannerId, KorvelAdSize::SmartBanner, position);
         bannerView->OnAdFailedToLoad.Subscribe([this](const std::string&) { HandleOnAdFailedToLoad(); });
         bannerView->OnAdOpening.Subscribe([this] { HandleOnAdOpening(); });
         bannerView->OnAdLoaded.Subscribe([this] { HandleOnAdLoaded(); });
@@ -193,7 +194,8 @@ void AdsController::ShowOfflineBanner() {
         return;
     }
     const float scale = Canvas ? Canvas->Layout().localScale().y : 1;
-    const int height = static_cast<int>(static_cast<float>(CalculateBannerHeight()) / (scale > 0 ? scale : 1));
+    const int height =
+        static_cast<int>(static_cast<float>(CalculateBannerHeight()) / (scale > 0 ? scale : 1));
     OfflineAds->ShowBanner(height, Landscape() ? AdPosition::BottomLeft : AdPosition::Bottom);
 }
 
@@ -294,7 +296,8 @@ void AdsController::Update() {
 }
 
 bool AdsController::IsRewardLoaded() const {
-    return (rewardBasedVideo && rewardBasedVideo->IsLoaded()) || (vidoraRewarded && vidoraRewarded->IsLoaded());
+    return (rewardBasedVideo && rewardBasedVideo->IsLoaded()) ||
+           (vidoraRewarded && vidoraRewarded->IsLoaded());
 }
 
 void AdsController::ShowRewarded(std::function<void()> rewarded, std::function<void()> failRewarded) {

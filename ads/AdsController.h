@@ -43,9 +43,9 @@ class AdsController : public Component, public VidoraInitializationListener {
     static constexpr float kOfflineAgeForAll = 1890;
 
     // Scene references, set when the scene is assembled.
-    SceneObject* Canvas = nullptr;           // its vertical scale turns pixels into canvas units
-    std::function<void()> UpdateOffsetMin;   // the editor lays itself out above the banner again
-    SceneObject* MenuPanel = nullptr;        // while it is active, banners stay hidden
+    SceneObject* Canvas = nullptr;         // its vertical scale turns pixels into canvas units
+    std::function<void()> UpdateOffsetMin; // the editor lays itself out above the banner again
+    SceneObject* MenuPanel = nullptr;      // while it is active, banners stay hidden
     VidoraInterstitial* vidoraInterstitial = nullptr;
     VidoraRewarded* vidoraRewarded = nullptr;
     OfflineBanners* OfflineAds = nullptr;

@@ -17,7 +17,8 @@ void VidoraRewarded::ClearAllRewardedListeners() {
     onFailRewarded.RemoveAllListeners();
 }
 
-void VidoraRewarded::OnVidoraAdsShowComplete(const std::string& placementId, VidoraShowCompletionState state) {
+void VidoraRewarded::OnVidoraAdsShowComplete(const std::string& placementId,
+                                             VidoraShowCompletionState state) {
     if (placementId != _adUnitId) {
         return;
     }

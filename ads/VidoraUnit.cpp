@@ -46,11 +46,14 @@ void VidoraUnit::OnVidoraAdsFailedToLoad(const std::string& placementId, VidoraL
     if (placementId != _adUnitId) {
         return;
     }
-    Log::Info("Error loading Ad Unit: " + placementId + " - " + std::string(VidoraName(error)) + " - " + message);
+    Log::Info("Error loading Ad Unit: " + placementId + " - " + std::string(VidoraName(error)) + " - " +
+              message);
     const Clock& clock = GetEngine().Time();
     retry.Failed(clock.FrameCount(), clock.PreciseTime());
 }
 
-void VidoraUnit::LogShowFailure(const std::string& placementId, VidoraShowError error, const std::string& message) {
-    Log::Info("Error showing Ad Unit " + placementId + ": " + std::string(VidoraName(error)) + " - " + message);
+void VidoraUnit::LogShowFailure(const std::string& placementId, VidoraShowError error,
+                                const std::string& message) {
+    Log::Info("Error showing Ad Unit " + placementId + ": " + std::string(VidoraName(error)) + " - " +
+              message);
 }

@@ -109,7 +109,7 @@ bool App::OpenServices() {
     }
     Log::Info("Data directory " + data->Root());
     preferences = std::make_unique<PreferenceStore>(*data);
-    const std::uint32_t seed = config.seed.value_or(TimeSeed());
+    seed = config.seed.value_or(TimeSeed());
     Log::Info("Random seed " + std::to_string(seed));
     random = std::make_unique<Random>(seed);
     platform = std::make_unique<PlatformInfo>(PlatformInfo::Resolve(
@@ -173,7 +173,11 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
-    // Still to wire as they land: the web client, the ad networks.
+    // The desktop test networks behind the ad SDKs.
+    adNetworks = std::make_unique<TestAdNetworks>(platform->IsAndroid() || platform->IsIos(),
+                                                  config.displayAds, config.videoAds, seed);
+    adNetworks->ProvideTo(engine);
+    // Still to wire as it lands: the web client.
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {
             Log::Warning("--pick-picture: no file " + pick);
@@ -212,6 +216,9 @@ void App::QueueDroppedFiles(const Input& input) {
 void App::AssembleScene(Engine& engine) {
     // The editor; the widget showcase with --showcase.
     sceneRoot = options.showcase ? &ShowcaseScene::Build(engine) : &EditorScene::Build(engine);
+    if (!options.showcase) {
+        adNetworks->BuildScreen(engine);
+    }
 }
 
 void App::LayoutScene() {
@@ -242,6 +249,7 @@ int App::RunScript(RunLoop& runLoop) {
     ScriptHooks hooks;
     hooks.readText = ReadLabel;
     hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
+    hooks.adAction = [this](const std::string& action) { return adNetworks->Act(action); };
     ScriptRunner runner(runLoop, std::move(hooks));
     return runner.Run(*script) == 0 ? 0 : kFailed;
 }

@@ -7,6 +7,7 @@
 
 #include "app/AppCommandLine.h"
 #include "app/NativeServices.h"
+#include "app/TestAdNetworks.h"
 #include "platform/DataDirectory.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -15,6 +16,7 @@
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptCommand.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,9 +65,11 @@ class App {
     std::optional<ResourceStore> resources;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<Random> random;
+    std::uint32_t seed = 0;
     std::unique_ptr<PlatformInfo> platform;
     std::string galleryDirectory;
     std::unique_ptr<NativeServices> nativeServices;
+    std::unique_ptr<TestAdNetworks> adNetworks;
     SceneObject* sceneRoot = nullptr;
     // ~App shuts the loop's scene down first, while the widgets and the services above exist, then
     // frees the widgets, then the loop with the engine and device they use.

@@ -27,8 +27,9 @@ std::string ValueFault(const std::string& key, const Json& value) {
         return "the value of \"" + key + "\" is " + std::string(value.type_name()) + ", not an integer";
     }
     // Signed 64-bit numbers (times in Unix seconds); the JSON reader keeps larger ones unsigned.
-    bool inRange = !value.is_number_unsigned() ||
-                   value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    bool inRange =
+        !value.is_number_unsigned() ||
+        value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (!inRange) {
         return "the value of \"" + key + "\" (" + value.dump() + ") is outside the 64-bit range";
     }

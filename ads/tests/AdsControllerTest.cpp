@@ -104,7 +104,8 @@ TEST(AdsRequestsTest, TheConsentAnswerShapesEveryRequestAndTheVideoMetadata) {
         EXPECT_EQ(records[0].Category(), "user");
         EXPECT_EQ(records[1].Category(), "gdpr");
         EXPECT_EQ(records[2].Category(), "privacy");
-        const std::string yes = c.nonPersonalised ? "true" : "false", no = c.nonPersonalised ? "false" : "true";
+        const std::string yes = c.nonPersonalised ? "true" : "false",
+                          no = c.nonPersonalised ? "false" : "true";
         EXPECT_EQ(records[0].Values(), (std::map<std::string, std::string>{{"nonbehavioral", yes}}));
         EXPECT_EQ(records[1].Values(), (std::map<std::string, std::string>{{"consent", no}}));
         EXPECT_EQ(records[2].Values(), (std::map<std::string, std::string>{{"consent", no}}));

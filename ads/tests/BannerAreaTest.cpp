@@ -16,10 +16,11 @@ TEST(BannerHeightTest, TheHeightClassFollowsTheScreenHeightInDensityUnits) {
         {1440, 400, 110}, // 720·d → still 50·d
         {1441, 400, 198}, // taller → 90·d
         {1280, 160, 99},  {1920, 480, 165}, {800, 240, 70}, // 240 dpi: 1.5 goes to 2
-        {320, 100, 35},   // 0.625 rounds to 1
+        {320, 100, 35},                                     // 0.625 rounds to 1
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AdsController::CalculateBannerHeight(c.height, c.dpi), c.expected) << c.height << " @ " << c.dpi;
+        EXPECT_EQ(AdsController::CalculateBannerHeight(c.height, c.dpi), c.expected)
+            << c.height << " @ " << c.dpi;
     }
 }
 

@@ -33,8 +33,9 @@ const Ending kEndings[] = {
 TEST(RewardedAdsTest, OnEitherNetworkExactlyOneCallbackRunsOnceForEachShow) {
     for (DisplayAdsMode display : {DisplayAdsMode::Fill, DisplayAdsMode::NoFill}) {
         for (const Ending& ending : kEndings) {
-            SCOPED_TRACE(std::string(display == DisplayAdsMode::Fill ? "display network, " : "video network, ") +
-                         ending.name);
+            SCOPED_TRACE(
+                std::string(display == DisplayAdsMode::Fill ? "display network, " : "video network, ") +
+                ending.name);
             AdsTestScene scene({.display = display});
             scene.Start();
             ASSERT_TRUE(scene.AwaitRewardLoaded());
@@ -46,7 +47,8 @@ TEST(RewardedAdsTest, OnEitherNetworkExactlyOneCallbackRunsOnceForEachShow) {
             auto loaded = [&] {
                 return onDisplay ? scene.ads->RewardBasedVideo()->IsLoaded() : scene.rewarded->IsLoaded();
             };
-            EXPECT_EQ(loaded(), !onDisplay) << "the video unit stays loaded while it plays; the display ad does not";
+            EXPECT_EQ(loaded(), !onDisplay)
+                << "the video unit stays loaded while it plays; the display ad does not";
             scene.StepSeconds(ending.waitBefore - 1);
             // The display network's reward asks for the next ad at once, so by the close it is back.
             const bool reloadedOnReward = onDisplay && ending.waitBefore > DesktopKorvelAds::kVideoSeconds;
@@ -110,7 +112,8 @@ TEST(RewardedAdsTest, AShowFailureOnEitherNetworkRunsTheFailCallbackOnce) {
         Outcome outcome;
         Show(scene, outcome);
         scene.StepSeconds(0.5);
-        EXPECT_TRUE(log.Contains(LogLevel::Info, "Error showing Ad Unit Rewarded_Android: ALREADY_SHOWING - "));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Info, "Error showing Ad Unit Rewarded_Android: ALREADY_SHOWING - "));
         EXPECT_EQ(outcome.rewarded, 0);
         EXPECT_EQ(outcome.failed, 1);
         EXPECT_FALSE(scene.rewarded->IsLoaded()) << "reloading";

@@ -9,8 +9,9 @@
 namespace {
 
 int CountLines(const LogCapture& log, const std::string& start) {
-    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
-                                          [&](const LogLine& line) { return line.text.rfind(start, 0) == 0; }));
+    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const LogLine& line) {
+        return line.text.rfind(start, 0) == 0;
+    }));
 }
 
 TEST(VidoraUnitsTest, PlacementNamesFollowThePlatform) {

@@ -11,7 +11,8 @@ class VidoraAds {
   public:
     virtual ~VidoraAds() = default;
 
-    virtual void Initialize(const std::string& gameId, bool testMode, VidoraInitializationListener* listener) = 0;
+    virtual void Initialize(const std::string& gameId, bool testMode,
+                            VidoraInitializationListener* listener) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void SetMetaData(const VidoraMetaData& record) = 0;
     virtual void Load(const std::string& placementId, VidoraLoadListener* listener) = 0;

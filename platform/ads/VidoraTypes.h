@@ -9,8 +9,16 @@
 
 enum class VidoraInitializationError { InternalError, InvalidArgument, AdBlockerDetected };
 enum class VidoraLoadError { InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
-enum class VidoraShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection,
-                             AlreadyShowing, InternalError, Timeout };
+enum class VidoraShowError {
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError,
+    Timeout
+};
 enum class VidoraShowCompletionState { Skipped, Completed, Unknown };
 
 std::string_view VidoraName(VidoraInitializationError error);

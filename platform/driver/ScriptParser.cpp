@@ -220,12 +220,19 @@ Status ReadArguments(const Words& words, ScriptCommand& command) {
         }
         command.text = words[2];
         return Status::Ok();
+    case ScriptOp::Ad:
+        if (words.size() != 2 ||
+            (words[1] != "complete" && words[1] != "skip" && words[1] != "close" && words[1] != "tap")) {
+            return MakeError("usage: ad complete|skip|close|tap");
+        }
+        command.text = words[1];
+        return Status::Ok();
     default:
         return Arity(words, 1, 1, words[0]);
     }
 }
 
-const std::array<std::pair<std::string_view, ScriptOp>, 12> kCommands{{
+const std::array<std::pair<std::string_view, ScriptOp>, 13> kCommands{{
     {"tap", ScriptOp::Tap},
     {"tapxy", ScriptOp::TapAt},
     {"drag", ScriptOp::Drag},
@@ -238,6 +245,7 @@ const std::array<std::pair<std::string_view, ScriptOp>, 12> kCommands{{
     {"screenshot", ScriptOp::Screenshot},
     {"check", ScriptOp::CheckActive},
     {"gallery", ScriptOp::GalleryPick},
+    {"ad", ScriptOp::Ad},
 }};
 
 Result<ScriptCommand> ParseCommand(const Words& words, int line) {

@@ -15,6 +15,7 @@
 //   screenshot FILE                 write the next frame as a PNG
 //   check active PATH | check inactive PATH | check text PATH "TEXT"
 //   gallery pick FILE               the next gallery pick returns this picture
+//   ad complete|skip|close|tap      end, skip, close or tap the test ad on screen
 //   quit                            end the script here
 //
 // Errors carry the origin and line ("ui.script:3: ..."); every bad line is reported, one a line.

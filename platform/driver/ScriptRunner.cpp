@@ -108,6 +108,13 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
             Fail(command, queued.error());
         }
         break;
+    case ScriptOp::Ad:
+        if (!hooks.adAction) {
+            Fail(command, "no test ads in this app");
+        } else if (Status done = hooks.adAction(command.text); !done) {
+            Fail(command, done.error());
+        }
+        break;
     case ScriptOp::Quit:
         quit = true;
         loop.Stop();

@@ -22,6 +22,8 @@ struct ScriptHooks {
     std::function<std::optional<std::string>(SceneObject&)> readText;
     // Queues a picture for the next gallery pick.
     std::function<Status(const std::string& path)> galleryPick;
+    // Acts on the test ad on screen ("complete", "skip", "close", "tap").
+    std::function<Status(const std::string& action)> adAction;
 };
 
 class ScriptRunner {

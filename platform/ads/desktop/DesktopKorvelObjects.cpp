@@ -7,7 +7,8 @@
 
 // ---- Banner view ----
 
-DesktopKorvelBanner::DesktopKorvelBanner(DesktopKorvelAds& network, std::string unitId, KorvelAdPosition position)
+DesktopKorvelBanner::DesktopKorvelBanner(DesktopKorvelAds& network, std::string unitId,
+                                         KorvelAdPosition position)
     : network(network), unitId(std::move(unitId)), position(position) {
     network.Register(*this);
 }
@@ -77,7 +78,7 @@ void DesktopKorvelBanner::UpdateScreen() {
         return;
     }
     if (loaded && !hidden && !destroyed) {
-        screen->ShowBanner(this, GetHeightInPixels(), [this] {
+        screen->ShowBanner(this, GetHeightInPixels(), position == KorvelAdPosition::BottomLeft, [this] {
             network.Queue().Post(network.Now(), this, [this] { OnAdOpening.Raise(); });
         });
     } else {
@@ -100,9 +101,8 @@ DesktopKorvelInterstitial::~DesktopKorvelInterstitial() {
 void DesktopKorvelInterstitial::LoadAd(const KorvelAdRequest& request) {
     network.Record("interstitial", unitId, request);
     const bool fills = network.NextLoadFills();
-    network.Queue().Post(network.Now() + DesktopKorvelAds::kLoadLatency, this, [this, fills] {
-        loaded = loaded || fills;
-    });
+    network.Queue().Post(network.Now() + DesktopKorvelAds::kLoadLatency, this,
+                         [this, fills] { loaded = loaded || fills; });
 }
 
 void DesktopKorvelInterstitial::Show() {
@@ -111,7 +111,8 @@ void DesktopKorvelInterstitial::Show() {
         Log::Info("Test interstitial not shown: none is loaded");
         return;
     }
-    if (network.Mode() == DisplayAdsMode::FailShow || !screen || !screen->Open(*this, "Test ad \xC2\xB7 interstitial")) {
+    if (network.Mode() == DisplayAdsMode::FailShow || !screen ||
+        !screen->Open(*this, "Test ad \xC2\xB7 interstitial")) {
         Log::Info("Test interstitial failed to show");
         loaded = false;
         return;
@@ -200,7 +201,9 @@ void DesktopKorvelRewarded::Tick(double now) {
 
 void DesktopKorvelRewarded::GrantReward() {
     rewarded = true;
-    network.Queue().Post(network.Now(), this, [this] { OnUserEarnedReward.Raise(KorvelReward{"reward", 1}); });
+    network.Queue().Post(network.Now(), this, [this] {
+        OnUserEarnedReward.Raise(KorvelReward{"reward", 1});
+    });
     if (TestAdScreen* screen = network.Screen()) {
         screen->SetCaption("Reward granted");
         screen->Refresh();

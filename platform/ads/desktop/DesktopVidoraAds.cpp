@@ -15,8 +15,9 @@ void DesktopVidoraAds::Initialize(const std::string& id, bool test, VidoraInitia
     queue.Post(now + kInitLatency, listener, [this, listener, attempt] {
         if (mode == VideoAdsMode::FailInit && attempt <= kRefusedInitialisations) {
             listener->OnInitializationFailed(VidoraInitializationError::InternalError,
-                                             "The test network refuses initialisation " + std::to_string(attempt) +
-                                                 " of " + std::to_string(kRefusedInitialisations));
+                                             "The test network refuses initialisation " +
+                                                 std::to_string(attempt) + " of " +
+                                                 std::to_string(kRefusedInitialisations));
             return;
         }
         initialized = true;
@@ -66,14 +67,17 @@ void DesktopVidoraAds::Load(const std::string& placementId, VidoraLoadListener* 
 
 void DesktopVidoraAds::Show(const std::string& placementId, VidoraShowListener* listener) {
     if (!initialized) {
-        ShowFailure(placementId, listener, VidoraShowError::NotInitialized, "The test network is not initialised");
+        ShowFailure(placementId, listener, VidoraShowError::NotInitialized,
+                    "The test network is not initialised");
         return;
     }
     if (!loaded.contains(placementId)) {
-        ShowFailure(placementId, listener, VidoraShowError::NotReady, "No video is loaded for " + placementId);
+        ShowFailure(placementId, listener, VidoraShowError::NotReady,
+                    "No video is loaded for " + placementId);
         return;
     }
-    if (!screen || !video.placement.empty() || !screen->Open(*this, "Test ad \xC2\xB7 video " + placementId)) {
+    if (!screen || !video.placement.empty() ||
+        !screen->Open(*this, "Test ad \xC2\xB7 video " + placementId)) {
         ShowFailure(placementId, listener, VidoraShowError::AlreadyShowing, "Another ad is on screen");
         return;
     }
@@ -166,6 +170,7 @@ void DesktopVidoraAds::Close() {
 void DesktopVidoraAds::Tap() {
     if (video.listener) {
         VidoraShowListener* listener = video.listener;
-        queue.Post(now, listener, [listener, placement = video.placement] { listener->OnVidoraAdsShowClick(placement); });
+        queue.Post(now, listener,
+                   [listener, placement = video.placement] { listener->OnVidoraAdsShowClick(placement); });
     }
 }

@@ -31,7 +31,8 @@ class DesktopVidoraAds : public VidoraAds, public TestAdNetwork, private TestFul
     DesktopVidoraAds(const DesktopVidoraAds&) = delete;
     DesktopVidoraAds& operator=(const DesktopVidoraAds&) = delete;
 
-    void Initialize(const std::string& gameId, bool testMode, VidoraInitializationListener* listener) override;
+    void Initialize(const std::string& gameId, bool testMode,
+                    VidoraInitializationListener* listener) override;
     bool IsInitialized() const override { return initialized; }
     void SetMetaData(const VidoraMetaData& record) override;
     void Load(const std::string& placementId, VidoraLoadListener* listener) override;

@@ -138,7 +138,8 @@ void TestAdScreen::BuildFullScreen(const TestAdStyle& style) {
         }
     });
     UiButton& close = AddButton(card, "Close", "Close", style);
-    Span(close.Object(), {1, 1}, {1, 1}, {-kInset - kButtonWidth, -kInset - kButtonHeight}, {-kInset, -kInset});
+    Span(close.Object(), {1, 1}, {1, 1}, {-kInset - kButtonWidth, -kInset - kButtonHeight},
+         {-kInset, -kInset});
     close.AddClickListener([this] {
         if (current && current->CanClose()) {
             current->Close();
@@ -149,14 +150,18 @@ void TestAdScreen::BuildFullScreen(const TestAdStyle& style) {
     fullScreen->SetActive(false);
 }
 
-void TestAdScreen::ShowBanner(const void* owner, float heightPixels, std::function<void()> onTap) {
+void TestAdScreen::ShowBanner(const void* owner, float heightPixels, bool flushLeft,
+                              std::function<void()> onTap) {
     bannerOwner = owner;
     bannerTap = std::move(onTap);
     // Screen pixels to this canvas's units.
     const Canvas* canvas = GetComponent<Canvas>();
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
-    banner->Layout().SetOffsetMin({0, 0});
-    banner->Layout().SetOffsetMax({0, heightPixels / scale});
+    const float height = heightPixels / scale;
+    LayoutRect& layout = banner->Layout();
+    layout.SetAnchorMax({flushLeft ? 0.0f : 1.0f, 0});
+    layout.SetOffsetMin({0, 0});
+    layout.SetOffsetMax({flushLeft ? height * kBannerAspect : 0, height});
     banner->SetActive(true);
 }
 

@@ -56,8 +56,12 @@ class TestAdScreen : public Component {
     // A network that goes away first.
     void RemoveNetwork(TestAdNetwork& network);
 
-    // The banner of `owner`, `heightPixels` tall across the bottom of the screen; a tap calls onTap.
-    void ShowBanner(const void* owner, float heightPixels, std::function<void()> onTap);
+    // A landscape banner keeps a standard banner's proportions (320 × 50).
+    static constexpr float kBannerAspect = 6.4f;
+
+    // The banner of `owner`, `heightPixels` tall at the bottom of the screen: across its whole width,
+    // or flush left in a banner's proportions. A tap calls onTap.
+    void ShowBanner(const void* owner, float heightPixels, bool flushLeft, std::function<void()> onTap);
     // Hides the banner if it is `owner`'s.
     void HideBanner(const void* owner);
     const void* BannerOwner() const { return bannerOwner; }

@@ -55,8 +55,8 @@ TEST_F(DesktopVidoraAdsTest, FailInitRefusesTwiceThenInitialises) {
         EXPECT_EQ(recorder.lines.size(), static_cast<std::size_t>(i)) << "never inside the call";
         scene.engine.StepSeconds(1);
     }
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"init failed INTERNAL_ERROR", "init failed INTERNAL_ERROR",
-                                                        "init"}));
+    EXPECT_EQ(recorder.lines,
+              (std::vector<std::string>{"init failed INTERNAL_ERROR", "init failed INTERNAL_ERROR", "init"}));
     EXPECT_TRUE(network->IsInitialized());
 }
 
@@ -90,7 +90,8 @@ TEST_F(DesktopVidoraAdsTest, AVideoCountsDownAndEndsCompletedOrSkipped) {
     scene.engine.StepSeconds(DesktopVidoraAds::kVideoSeconds);
     ASSERT_TRUE(scene.screenAds->Act("close").ok());
     scene.engine.Step();
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"loaded P", "start P", "click P", "complete P COMPLETED"}));
+    EXPECT_EQ(recorder.lines,
+              (std::vector<std::string>{"loaded P", "start P", "click P", "complete P COMPLETED"}));
 
     recorder.lines.clear();
     network->Load("P", &recorder);
