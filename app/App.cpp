@@ -173,11 +173,21 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
+    if (auto client = CurlWebClient::Create()) {
+        web = std::move(client.value());
+        engine.SetWebClient(web.get());
+    } else {
+        Log::Warning("No downloads: " + client.error());
+    }
+    bannerSettings.configLink = config.bannerConfig;
+    engine.Provide(&bannerSettings);
+    if (!config.bannerConfig.empty()) {
+        Log::Info("Offline banners from " + config.bannerConfig);
+    }
     // The desktop test networks behind the ad SDKs.
     adNetworks = std::make_unique<TestAdNetworks>(platform->IsAndroid() || platform->IsIos(),
                                                   config.displayAds, config.videoAds, seed);
     adNetworks->ProvideTo(engine);
-    // Still to wire as it lands: the web client.
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {
             Log::Warning("--pick-picture: no file " + pick);

@@ -5,6 +5,7 @@
 // window, headless, a UI script or a screenshot (headless or in a window). Every mode ends with the
 // loop's normal shutdown.
 
+#include "ads/BannerSettings.h"
 #include "app/AppCommandLine.h"
 #include "app/NativeServices.h"
 #include "app/TestAdNetworks.h"
@@ -15,6 +16,7 @@
 #include "platform/driver/PlatformInfo.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptCommand.h"
+#include "platform/net/CurlWebClient.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,6 +72,9 @@ class App {
     std::string galleryDirectory;
     std::unique_ptr<NativeServices> nativeServices;
     std::unique_ptr<TestAdNetworks> adNetworks;
+    // Downloads; none when libcurl cannot start (the app then runs without the network).
+    std::unique_ptr<CurlWebClient> web;
+    BannerSettings bannerSettings;
     SceneObject* sceneRoot = nullptr;
     // ~App shuts the loop's scene down first, while the widgets and the services above exist, then
     // frees the widgets, then the loop with the engine and device they use.

@@ -3,6 +3,7 @@
 #include "app/scene/AdsSection.h"
 #include "app/scene/ExportOverlaySection.h"
 #include "app/scene/MenuSection.h"
+#include "app/scene/OfflineBannersSection.h"
 #include "app/scene/RootSection.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SquareSection.h"
@@ -31,6 +32,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);
+    OfflineBannersSection::Build(a);
     AdsSection::Build(a);
     return a.root;
 }

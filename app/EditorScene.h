@@ -1,9 +1,10 @@
 #pragma once
 // EditorScene: the avatar editor, assembled in code by the sections in app/scene/. One canvas
-// (1080 × 1920 reference, 1080 units across the short side) holds the avatar's square at the top-right
-// corner (the top of an upright screen, the right of a lying one) with the editing buttons over it, the
-// tab view that the avatar controller stretches over the rest (tab bar, part grid, palette), the export
-// overlay, the menu and unlock panels, and the theme, label and advertising components.
+// (1080 × 1920 reference, 1080 units across the short side) holds the avatar's square at the top
+// of an upright screen or the right of a lying one (smaller on square and tablet shapes) with the
+// editing buttons around it, the tab view that the avatar controller stretches over the rest (tab
+// bar, part grid, palette), the export overlay, the menu and unlock panels, and the theme, label and
+// advertising components.
 //
 //   Editor/Square/Avatar                 the avatar (Layers); a layer's parts under Avatar/<title>/
 //   Editor/Square/Tools/{Menu,Share,Export}
@@ -28,6 +29,8 @@ class EditorScene {
     static constexpr float kSquare = 1080;
     // The tab bar's height and its icons' side.
     static constexpr float kBarHeight = 260;
+    // The smallest grid tile the layout leaves on any screen shape: the square shrinks to keep it.
+    static constexpr float kMinTileSide = 150;
 
     // Builds the editor under the engine's root, before the first frame (the catalogue loads then).
     static SceneObject& Build(Engine& engine);

@@ -14,7 +14,7 @@ DesktopShareOptions ShareOptions(const NativeServicesOptions& options) {
 } // namespace
 
 NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& options)
-    : dialogs(engine), share(ShareOptions(options)) {
+    : dialogs(engine), share(ShareOptions(options)), opener(options.window) {
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
 }
@@ -23,4 +23,5 @@ void NativeServices::ProvideTo(Engine& engine) {
     engine.Provide<NativeGallery>(&gallery);
     engine.Provide<NativeDialogs>(&dialogs);
     engine.Provide<NativeShare>(&share);
+    engine.Provide<UrlOpener>(&opener);
 }

@@ -3,11 +3,12 @@
 // (pictures saved into the gallery folder, access answered as --gallery-mode says, pictures picked
 // from the files queued by scripts), the alert dialogs drawn in the app, and the share sheet (JPEG
 // files in the data directory's "share" folder; with a window also opened with the desktop's opener
-// and the text put on the clipboard).
+// and the text put on the clipboard), and the opening of addresses (in the browser, with a window).
 
 #include "platform/native/desktop/DesktopDialogs.h"
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/native/desktop/DesktopShare.h"
+#include "platform/native/desktop/DesktopUrlOpener.h"
 
 #include <string>
 
@@ -33,4 +34,5 @@ class NativeServices {
     DesktopGallery gallery;
     DesktopDialogs dialogs;
     DesktopShare share;
+    DesktopUrlOpener opener;
 };

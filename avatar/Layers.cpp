@@ -594,27 +594,50 @@ void Layers::LateUpdate() {
 }
 
 void Layers::LayOutScreen(int width, int height) {
-    float s = CanvasScale();
-    auto shortSide = static_cast<float>(std::min(width, height));
-    auto longSide = static_cast<float>(std::max(width, height));
-    bool lying = width > height;
+    const float s = CanvasScale();
+    const ScreenSplit split = ScreenSplit::For(width, height, s, tabViewNeeds);
     if (tabViewTransform) {
-        float top = tabViewTransform->offsetMax().y;
-        if (lying) {
+        const float top = tabViewTransform->offsetMax().y;
+        if (split.lying) {
             tabViewTransform->SetAnchorMax({1, 1});
-            tabViewTransform->SetOffsetMax({-shortSide / s, top});
+            tabViewTransform->SetOffsetMax({-split.square, top});
         } else {
-            tabViewTransform->SetAnchorMax({1, 1 - shortSide / longSide});
+            tabViewTransform->SetAnchorMax({1, 1 - split.square * s / static_cast<float>(height)});
             tabViewTransform->SetOffsetMax({0, top});
         }
     }
+    PlaceSquare(split);
     if (tabViewController) {
-        tabViewController->UpdateTab(lying ? 4 : 5);
+        tabViewController->UpdateTab(split.TilesPerRow());
     }
     if (AdsController::i) {
         AdsController::i->OnRotate();
     }
     UpdateOffsetMin();
+}
+
+// The band takes the square's depth along the split; the avatar's frame is scaled to the square.
+void Layers::PlaceSquare(const ScreenSplit& split) {
+    if (!square) {
+        return;
+    }
+    LayoutRect& band = square->Layout();
+    if (split.lying) {
+        band.SetAnchorMin({1, 0});
+        band.SetAnchorMax({1, 1});
+        band.SetOffsetMin({-split.square, 0});
+    } else {
+        band.SetAnchorMin({0, 1});
+        band.SetAnchorMax({1, 1});
+        band.SetOffsetMin({0, -split.square});
+    }
+    band.SetOffsetMax({0, 0});
+    LayoutRect& frame = Object().Layout();
+    const float side = frame.sizeDelta().x;
+    if (side > 0) {
+        const float scale = split.square / side;
+        frame.SetLocalScale({scale, scale, 1});
+    }
 }
 
 void Layers::UpdateOffsetMin() {
@@ -631,9 +654,8 @@ float Layers::CanvasScale() const {
 
 // ---- The slot preview ----
 
-ScreenSquare Layers::AvatarSquare(int width, int height) {
-    int size = std::min(width, height);
-    return width > height ? ScreenSquare{width - height, 0, size} : ScreenSquare{0, height - width, size};
+ScreenSquare Layers::AvatarSquare(int width, int height) const {
+    return ScreenSplit::For(width, height, CanvasScale(), tabViewNeeds).pixels;
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {

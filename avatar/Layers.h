@@ -22,12 +22,16 @@
 // Screen layout: after every frame in which the screen size changed (and after the first), the
 // avatar keeps a square of the screen's short side (at the top when upright or square, at the right
 // when lying) and the tab view fills the rest above the banner, with five or four grid cells per row.
-// Screen pixels become canvas units through the vertical scale of `canvas` (1 without a canvas).
+// Where that would leave the tab view too small for its bar and two rows of tiles (`tabViewNeeds`),
+// the square shrinks (ScreenSplit); `square`, the band holding the avatar and its buttons, follows,
+// and the avatar is scaled to the square. Screen pixels become canvas units through the vertical
+// scale of `canvas` (1 without a canvas).
 
 #include "avatar/AvatarFile.h"
 #include "avatar/EditorLink.h"
 #include "avatar/Layer.h"
 #include "avatar/LayerDictionary.h"
+#include "avatar/ScreenSplit.h"
 #include "avatar/SizesTable.h"
 
 #include "platform/Component.h"
@@ -48,14 +52,6 @@
 class LayoutRect;
 class SceneObject;
 class Texture;
-
-// A square of screen pixels, lower-left corner (x, y) counted from the screen's lower-left corner.
-struct ScreenSquare {
-    int x = 0;
-    int y = 0;
-    int size = 0;
-    friend bool operator==(const ScreenSquare&, const ScreenSquare&) = default;
-};
 
 class Layers : public Component {
   public:
@@ -78,6 +74,11 @@ class Layers : public Component {
     // The tab bar's object (its layout is taken at start-up) and the tab bar itself.
     SceneObject* tabView = nullptr;
     EditorLink* tabViewController = nullptr;
+    // The band above (upright) or right of (lying) the tab view that holds the avatar and its
+    // buttons; optional.
+    SceneObject* square = nullptr;
+    // What the tab view needs to stay usable; all zero keeps the square at the short side.
+    TabViewNeeds tabViewNeeds;
     // Handed to the palette tabs by the editor start-up.
     SceneObject* colorPicker = nullptr;
     SceneObject* colorsContainer = nullptr;
@@ -157,8 +158,8 @@ class Layers : public Component {
     // `name`, spread over three frames.
     FrameTask SaveAvatarImage(std::string name);
     // Where the avatar shows on a screen of that size: the right-hand square when lying, the top
-    // square when upright.
-    static ScreenSquare AvatarSquare(int width, int height);
+    // square when upright, as this layout lays it out (its canvas scale and tab view needs).
+    ScreenSquare AvatarSquare(int width, int height) const;
 
   protected:
     void Awake() override;
@@ -174,6 +175,7 @@ class Layers : public Component {
     void DrawRandomPart(Layer& layer, bool background) const;
     void LogCanvasScale() const;
     void LayOutScreen(int width, int height);
+    void PlaceSquare(const ScreenSplit& split);
     float CanvasScale() const;
     void LoadCatalogue();
     void PickBackgroundPicture();

@@ -1,6 +1,7 @@
 #include "editor_ui/PaletteTab.h"
 
 #include "editor_ui/TabViewController.h"
+#include "editor_ui/Theme.h"
 
 #include "avatar/Layer.h"
 #include "avatar/Layers.h"
@@ -135,6 +136,8 @@ void PaletteTab::MakeSwatch(RgbaColor color) {
     }
     if (UiText* label = OwnOrChild<UiText>(copy)) {
         label->SetText(SwatchLabel(color));
+        const RgbaColor ink = SwatchLabelColor(color);
+        label->SetColor({ink.r, ink.g, ink.b, label->color().a});
     }
     ColorPicker* picker = colorPicker;
     copy.GetComponent<UiButton>()->AddClickListener([picker, color] {
@@ -161,6 +164,29 @@ std::vector<RgbaColor> PaletteTab::DistinctColors(const std::vector<Layer*>& lay
         }
     }
     return colors;
+}
+
+namespace {
+
+float Linear(float channel) {
+    const float c = std::clamp(channel, 0.0f, 1.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Luminance(RgbaColor c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float Contrast(float a, float b) {
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+} // namespace
+
+RgbaColor PaletteTab::SwatchLabelColor(RgbaColor color) {
+    const RgbaColor dark = Theme::ButtonText();
+    const float swatch = Luminance(color);
+    return Contrast(swatch, Luminance(dark)) >= Contrast(swatch, 1.0f) ? dark : RgbaColor::white;
 }
 
 std::string PaletteTab::SwatchLabel(RgbaColor color) {

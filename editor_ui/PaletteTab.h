@@ -42,6 +42,9 @@ class PaletteTab : public Tab {
     static std::vector<RgbaColor> DistinctColors(const std::vector<Layer*>& layers);
     // Red, green and blue as whole numbers of 0..255 on three lines: "255\n127\n0".
     static std::string SwatchLabel(RgbaColor color);
+    // The label colour that reads best on a swatch of `color`: the theme's dark text or white,
+    // whichever has the higher contrast ratio with it.
+    static RgbaColor SwatchLabelColor(RgbaColor color);
 
     // The tab bar that last selected the tab; null after a deselection.
     TabViewController* tabViewController = nullptr;

@@ -1,6 +1,7 @@
 #include "editor_ui/TableCell.h"
 
 #include "editor_ui/Theme.h"
+#include "platform/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
 namespace {
@@ -21,10 +22,29 @@ void TableCell::SetCell(int32_t id, UiImage* _image, UiImage* _selecter, LayoutR
 
 void TableCell::Lock() {
     image->SetColor(kLockedTint);
+    if (lockBadge) {
+        lockBadge->SetActive(true);
+    }
 }
 
 void TableCell::UnLock() {
     image->SetColor(RgbaColor::white);
+    HideLockBadge();
+}
+
+void TableCell::SetLockBadge(SceneObject* badge) {
+    lockBadge = badge;
+    HideLockBadge();
+}
+
+void TableCell::HideLockBadge() {
+    if (lockBadge) {
+        lockBadge->SetActive(false);
+    }
+}
+
+bool TableCell::LockBadgeShown() const {
+    return lockBadge && lockBadge->ActiveSelf();
 }
 
 void TableCell::Select(bool b) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class LayoutRect;
+class SceneObject;
 class UiButton;
 class UiImage;
 
@@ -15,10 +16,15 @@ class TableCell : public Component {
     // Stores the parts and tints the mark with the theme's selection colour.
     void SetCell(int32_t id, UiImage* _image, UiImage* _selecter, LayoutRect* _transform, UiButton* _button);
 
-    // Grey tint: the tile's part is locked.
+    // Grey tint and, when the cell has one, the padlock badge: the tile's part is locked. The tint
+    // alone reads as a darker variant on skin-coloured previews, so the badge says it plainly.
     void Lock();
-    // White tint: the tile's part is unlocked.
+    // White tint, no badge: the tile's part is unlocked.
     void UnLock();
+    // The badge shown on a locked tile (optional); a hidden cell hides it with HideLockBadge.
+    void SetLockBadge(SceneObject* badge);
+    void HideLockBadge();
+    bool LockBadgeShown() const;
     // Shows or hides the selection mark.
     void Select(bool b);
 
@@ -35,4 +41,5 @@ class TableCell : public Component {
     UiImage* selecter = nullptr;
     UiButton* button = nullptr;
     LayoutRect* transform = nullptr;
+    SceneObject* lockBadge = nullptr;
 };

@@ -38,6 +38,10 @@ void StretchOverParent(LayoutRect& layout) {
     layout.SetSizeDelta({0, 0});
 }
 
+// The badge's share of the tile, in its top-right corner.
+constexpr float kBadgeFrom = 0.64f;
+constexpr float kBadgeTo = 0.97f;
+
 } // namespace
 
 void TableViewController::Awake() {
@@ -96,6 +100,28 @@ TableCell& TableViewController::CreateCell(int32_t id) {
     return cell;
 }
 
+// Every cell gets its badge at a fill, never while scrolling, so that the pool's objects stay fixed
+// between fills.
+void TableViewController::AddLockBadges() {
+    if (!lockSprite) {
+        return;
+    }
+    for (TableCell* cell : cachePool) {
+        if (cell->lockBadge) {
+            continue;
+        }
+        SceneObject& badge = cell->GetImage()->Object().CreateChild("Lock");
+        LayoutRect& layout = badge.Layout();
+        layout.SetAnchorMin({kBadgeFrom, kBadgeFrom});
+        layout.SetAnchorMax({kBadgeTo, kBadgeTo});
+        layout.SetSizeDelta({0, 0});
+        auto& picture = badge.AddComponent<UiImage>();
+        picture.SetSprite(lockSprite);
+        picture.SetRaycastTarget(false);
+        cell->SetLockBadge(&badge);
+    }
+}
+
 void TableViewController::SetContent(const std::string& title, const std::vector<std::string>& images,
                                      std::function<void(int32_t)> _clickFunction,
                                      std::function<bool(int32_t)> _selectedFunction) {
@@ -114,6 +140,7 @@ void TableViewController::SetContent(const std::string& title, const std::vector
         return;
     }
 
+    AddLockBadges();
     contentTitle = title;
     backgroundList = Lower(title) == "background";
     unlockedCount = GetEngine().Preferences().GetInt("unlocks-" + title, 0);
@@ -201,6 +228,7 @@ void TableViewController::SetMovable(TableCell& movable, int32_t num) {
 void TableViewController::HideCell(TableCell& cell) {
     cell.GetImage()->SetEnabled(false);
     cell.GetImage()->SetSprite(nullptr);
+    cell.HideLockBadge();
 }
 
 bool TableViewController::IsUnlocked(int32_t num) const {

@@ -14,6 +14,8 @@
 //                            in Awake (or by Connect() when the field is set later)
 //   scrollTransform,         the scroll indicator's rectangle and picture (optional)
 //   scrollImage
+//   lockSprite               the padlock badge drawn in a locked tile's top-right corner (optional;
+//                            the cells get their badges at the next fill)
 // The pool is built in Start, which runs before the avatar controller's Start (kExecutionOrder), so
 // the first tab's fill finds it (a fill that comes earlier still builds it first); the cells wait under
 // this component's own object until the first fill moves them into the content. A cell moved to a slot
@@ -85,6 +87,7 @@ class TableViewController : public Component {
     ScrollView* scrollView = nullptr;
     LayoutRect* scrollTransform = nullptr;
     UiImage* scrollImage = nullptr;
+    std::shared_ptr<Sprite> lockSprite;
 
     // Settings, read when the pool is built (cashSize) or at each fill.
     float padding = 40;
@@ -99,6 +102,7 @@ class TableViewController : public Component {
   private:
     void BuildPool();
     TableCell& CreateCell(int32_t id);
+    void AddLockBadges();
     void LoadContent(const std::vector<std::string>& images);
     void PlaceCell(TableCell& cell, int32_t column, float y);
     // Shows list index `num` in the cell: picture, number and lock tint.

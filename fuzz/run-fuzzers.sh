@@ -16,12 +16,12 @@ forks="${FUZZ_FORKS:-2}"
 shift $(($# > 2 ? 2 : $#))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(AvatarFile CatalogueReader ImageCodec PreferenceStore SizesTable TextTable)
+    targets=(AvatarFile BannerConfig CatalogueReader ImageCodec PreferenceStore SizesTable TextTable)
 fi
 
 dictionary() {
     case "$1" in
-    AvatarFile | PreferenceStore) echo json ;;
+    AvatarFile | BannerConfig | PreferenceStore) echo json ;;
     CatalogueReader | TextTable) echo xml ;;
     ImageCodec) echo image ;;
     SizesTable) echo sizes ;;

@@ -18,6 +18,11 @@ CalendarTime UtcCalendar(std::int64_t unixSeconds) {
     return FromTm(tm);
 }
 
+std::int64_t SystemUnixSeconds() {
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
+}
+
 } // namespace
 
 Clock Clock::Real(double maxDeltaTime) {
@@ -27,7 +32,9 @@ Clock Clock::Real(double maxDeltaTime) {
 
 Clock Clock::Virtual(double frameTime) {
     assert(frameTime > 0 && "a virtual frame must last some time");
-    return Clock(true, frameTime);
+    Clock clock(true, frameTime);
+    clock.unixStart = SystemUnixSeconds();
+    return clock;
 }
 
 void Clock::Advance() {
@@ -65,8 +72,7 @@ std::int64_t Clock::UnixSeconds64() const {
     if (isVirtual) {
         return unixStart + static_cast<std::int64_t>(std::floor(time));
     }
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
+    return SystemUnixSeconds();
 }
 
 std::int32_t Clock::UnixSeconds() const {
@@ -78,8 +84,8 @@ CalendarTime Clock::UtcNow() const {
 }
 
 CalendarTime Clock::LocalNow() const {
-    if (isVirtual) {
-        return UtcCalendar(UnixSeconds64() + std::int64_t{utcOffsetMinutes} * 60);
+    if (isVirtual && utcOffsetMinutes) {
+        return UtcCalendar(UnixSeconds64() + std::int64_t{*utcOffsetMinutes} * 60);
     }
     std::time_t t = static_cast<std::time_t>(UnixSeconds64());
     std::tm tm{};

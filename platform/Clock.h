@@ -2,10 +2,13 @@
 // Clock: the frame clock and the calendar. A real clock measures each frame on the steady clock
 // (clamped, so a stall or a pause does not turn into one huge step); a virtual clock advances by a
 // fixed frame time without sleeping, so headless runs and tests wait seconds in no wall time.
+// Both read the calendar from the system: a virtual clock starts at the real time of its creation
+// and uses the machine's time zone, unless a test sets a start and an offset of its own.
 // The engine calls Advance() once at the start of every frame.
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 // A calendar reading for file names and stored dates; month 1..12, day 1..31.
 struct CalendarTime {
@@ -52,7 +55,7 @@ class Clock {
     void SetFrameTime(double seconds);
     // Virtual clock only: the Unix time at frame-clock time 0 (it then runs with the frame clock).
     void SetUnixStart(std::int64_t seconds);
-    // Virtual clock only: local time = UTC + this offset.
+    // Virtual clock only: local time = UTC + this offset (by default, the machine's time zone).
     void SetUtcOffsetMinutes(int minutes) { utcOffsetMinutes = minutes; }
 
   private:
@@ -67,7 +70,7 @@ class Clock {
     // Virtual time is computed from frame counts so that it does not drift by rounding.
     double timeAtStepChange = 0;
     std::uint64_t frameAtStepChange = 0;
-    std::int64_t unixStart = 1700000000; // 2023-11-14 22:13:20 UTC
-    int utcOffsetMinutes = 0;
+    std::int64_t unixStart = 0; // virtual: the Unix time at creation unless set
+    std::optional<int> utcOffsetMinutes;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 };

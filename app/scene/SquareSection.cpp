@@ -1,6 +1,7 @@
 #include "app/scene/SquareSection.h"
 
 #include "app/EditorScene.h"
+#include "app/SquareBandLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
@@ -73,18 +74,15 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     a.layers->canvas = &a.root;
 }
 
-void BuildTools(SceneAssembly& a, SceneObject& square) {
+void BuildTools(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {
     SceneObject& tools = square.CreateChild("Tools");
-    UiBuilder::Fill(tools, SceneWidgets::kMargin);
+    UiBuilder::Fill(tools);
     UiButton& menu = SceneWidgets::RoundButton(a, tools, "Menu", "ui/menu");
-    UiBuilder::FromTopLeft(menu.Object(), 0, 0, SceneWidgets::kToolSide, SceneWidgets::kToolSide);
     UiButton& share = SceneWidgets::RoundButton(a, tools, "Share", "ui/share");
-    UiBuilder::Span(share.Object(), {1, 1}, {1, 1}, {-SceneWidgets::kToolSide, -SceneWidgets::kToolSide},
-                    {0, 0});
     UiButton& exportButton = SceneWidgets::RoundButton(a, tools, "Export", "ui/export");
-    const float below = SceneWidgets::kToolSide + kActionGap;
-    UiBuilder::Span(exportButton.Object(), {1, 1}, {1, 1},
-                    {-SceneWidgets::kToolSide, -below - SceneWidgets::kToolSide}, {0, -below});
+    band.menu = &menu.Object();
+    band.share = &share.Object();
+    band.exportButton = &exportButton.Object();
     a.layers->menuButton = &menu.Object();
     a.layers->shareButton = &share.Object();
     // The menu button carries the theme's accent (its "more" button).
@@ -94,10 +92,9 @@ void BuildTools(SceneAssembly& a, SceneObject& square) {
     share.AddClickListener([layers] { layers->ShareAvatar(); });
 }
 
-void BuildActions(SceneAssembly& a, SceneObject& square) {
+void BuildActions(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {
     SceneObject& row = square.CreateChild("Actions");
-    UiBuilder::Span(row, {0, 0}, {1, 0}, {SceneWidgets::kMargin, SceneWidgets::kMargin},
-                    {-SceneWidgets::kMargin, SceneWidgets::kMargin + kActionHeight});
+    UiBuilder::Fill(row);
     struct Action {
         const char* key;
         const char* glyph;
@@ -108,15 +105,11 @@ void BuildActions(SceneAssembly& a, SceneObject& square) {
         {"clearlayerbutton", "ui/clear_layer", [](Layers& l) { l.ResetLayer(); }},
         {"clearbutton", "ui/clear", [](Layers& l) { l.ClearAvatar(); }},
     };
-    const float count = static_cast<float>(std::size(actions));
-    for (size_t i = 0; i < std::size(actions); ++i) {
-        UiButton& button = ActionButton(a, row, actions[i].key, actions[i].glyph);
-        const float from = static_cast<float>(i) / count, to = static_cast<float>(i + 1) / count;
-        const float left = i == 0 ? 0 : kActionGap / 2,
-                    right = i + 1 == std::size(actions) ? 0 : kActionGap / 2;
-        UiBuilder::Span(button.Object(), {from, 0}, {to, 1}, {left, 0}, {-right, 0});
+    for (const Action& action : actions) {
+        UiButton& button = ActionButton(a, row, action.key, action.glyph);
+        band.actions.push_back(&button.Object());
         Layers* layers = a.layers;
-        button.AddClickListener([layers, run = actions[i].run] { run(*layers); });
+        button.AddClickListener([layers, run = action.run] { run(*layers); });
     }
 }
 
@@ -124,10 +117,18 @@ void BuildActions(SceneAssembly& a, SceneObject& square) {
 
 void SquareSection::Build(SceneAssembly& a) {
     // The free square at the top-right corner: the top of an upright screen, the right of a lying one.
+    // The avatar controller's layout check turns it into the band the square needs on any shape.
     SceneObject& square = a.root.CreateChild("Square");
     UiBuilder::Span(square, {1, 1}, {1, 1}, {-EditorScene::kSquare, -EditorScene::kSquare}, {0, 0});
     BuildAvatar(a, square);
+    a.layers->square = &square;
     BuildTemplates(a);
-    BuildTools(a, square);
-    BuildActions(a, square);
+    SquareBandLayout& band = square.AddComponent<SquareBandLayout>();
+    band.margin = SceneWidgets::kMargin;
+    band.toolSide = SceneWidgets::kToolSide;
+    band.gap = kActionGap;
+    band.actionHeight = kActionHeight;
+    BuildTools(a, square, band);
+    BuildActions(a, square, band);
+    band.Arrange();
 }

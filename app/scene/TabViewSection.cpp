@@ -24,7 +24,8 @@ namespace {
 
 // Canvas units.
 constexpr float kIconSide = 200;
-constexpr float kSwatchSide = 96;
+constexpr float kSwatchSide = 104;
+constexpr float kSwatchFontSize = 24;
 constexpr float kSwatchGap = 18;
 constexpr int kSwatchColumns = 3;
 constexpr float kPaletteInset = 36;
@@ -119,7 +120,9 @@ void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
     a.grid->scrollView = &scroll;
     a.grid->scrollTransform = &indicator.Layout();
     a.grid->scrollImage = &bar;
+    a.grid->lockSprite = a.LoadSprite("ui/lock");
     a.bar->tableViewController = a.grid;
+    a.layers->tabViewNeeds = {EditorScene::kBarHeight, a.grid->padding, EditorScene::kMinTileSide};
     a.bar->partsContainerTransform = &content;
     a.bar->contentScrollRect = &scroll;
 }
@@ -131,10 +134,12 @@ UiButton& BuildSwatchTemplate(SceneAssembly& a) {
     UiImage& face = UiBuilder::Panel(swatch, RgbaColor::white, kSwatchSide / 2);
     UiButton& button = swatch.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
-    // The label's channel numbers are for the developer's eye; on a phone the swatch speaks by colour.
+    // The red, green and blue values on three small lines; the palette picks dark or white text
+    // for each swatch's colour.
     SceneObject& label = swatch.CreateChild("Label");
-    UiBuilder::Fill(label);
-    UiBuilder::Label(label, "", 1, RgbaColor::clear).Object().SetActive(false);
+    UiBuilder::Fill(label, 6);
+    UiText& text = UiBuilder::Label(label, "", kSwatchFontSize, Theme::ButtonText(), HAlign::Center, true);
+    text.SetRaycastTarget(false);
     return button;
 }
 

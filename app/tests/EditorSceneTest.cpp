@@ -1,6 +1,7 @@
 #include "app/EditorScene.h"
 
 #include "avatar/Layers.h"
+#include "editor_ui/PaletteTab.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
@@ -262,12 +263,22 @@ TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
     TableCell* locked = session.CellShowing(unlocked);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->GetImage()->color(), (RgbaColor{0.5f, 0.5f, 0.5f, 1}));
+    // Grey alone reads as a darker skin on the peach previews: the padlock badge says "locked".
+    EXPECT_TRUE(locked->LockBadgeShown());
+    ASSERT_NE(locked->lockBadge->GetComponent<UiImage>()->sprite(), nullptr);
+    EXPECT_EQ(locked->lockBadge->GetComponent<UiImage>()->sprite()->name(), "lock");
+    EXPECT_FALSE(session.CellShowing(unlocked - 1)->LockBadgeShown());
     const auto before = session.Parts()["head"];
     session.TapTile(unlocked);
     EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
     EXPECT_EQ(session.Parts()["head"], before);
     session.Tap("Editor/UnlockPanel/Card/Close");
     EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    session.GetLayers().UnlockAll();
+    session.Frames(1);
+    for (TableCell* cell : session.Grid().Pool()) {
+        EXPECT_FALSE(cell->LockBadgeShown()) << cell->GetCurrentNumber();
+    }
 }
 
 TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
@@ -307,12 +318,30 @@ TEST(EditorSceneTest, QuittingAndStartingAgainRestoresTheAvatar) {
 TEST(EditorSceneTest, ThePaletteColoursTheRegion) {
     EditorSession session;
     session.Launch();
+    session.Tap("Editor/Square/Actions/randombutton"); // the layers hold colours: swatches to show
     session.TapTab("head", true);
     session.Frames(2);
     EXPECT_TRUE(session.Object("Editor/TabView/Palette/Group/ColorPicker").ActiveInHierarchy());
     ColorPicker* picker =
         session.Object("Editor/TabView/Palette/Group/ColorPicker").GetComponent<ColorPicker>();
     ASSERT_NE(picker, nullptr);
+    // Every swatch shows its red, green and blue values, in a size that reads, inside the swatch.
+    SceneObject& colors = session.Object("Editor/TabView/Palette/Group/ColorPicker/Colors");
+    ASSERT_GT(colors.ChildCount(), 0u);
+    for (size_t i = 0; i < colors.ChildCount(); ++i) {
+        SceneObject& swatch = colors.Child(i);
+        UiText* label = swatch.GetComponentInChildren<UiText>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->Object().ActiveInHierarchy());
+        const RgbaColor face = swatch.GetComponent<UiImage>()->color();
+        EXPECT_EQ(label->text(), PaletteTab::SwatchLabel(face));
+        EXPECT_GE(label->fontSize(), 20);
+        EXPECT_EQ(label->color().a, 1);
+        EXPECT_NE(label->color(), face);
+        const Rect box = swatch.Layout().WorldRect(), text = label->Object().Layout().WorldRect();
+        EXPECT_GE(text.x, box.x);
+        EXPECT_LE(text.x + text.width, box.x + box.width);
+    }
     picker->SetColor({0.8f, 0.5f, 0.4f, 1});
     ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
     Layer* head = session.GetLayers().layersDictionary.Find("head");

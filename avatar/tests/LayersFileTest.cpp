@@ -247,9 +247,13 @@ TEST_F(LayersFileTest, AFailedPreviewReadIsLoggedAndBringsTheButtonsBack) {
 }
 
 TEST(LayersSquareTest, TheAvatarSquareIsOnTheRightWhenLyingAndOnTopWhenUpright) {
-    EXPECT_EQ(Layers::AvatarSquare(1080, 1920), (ScreenSquare{0, 840, 1080}));
-    EXPECT_EQ(Layers::AvatarSquare(1920, 1080), (ScreenSquare{840, 0, 1080}));
-    EXPECT_EQ(Layers::AvatarSquare(800, 800), (ScreenSquare{0, 0, 800}));
+    Layers layers; // no canvas and no tab view needs: the square of the short side
+    EXPECT_EQ(layers.AvatarSquare(1080, 1920), (ScreenSquare{0, 840, 1080}));
+    EXPECT_EQ(layers.AvatarSquare(1920, 1080), (ScreenSquare{840, 0, 1080}));
+    EXPECT_EQ(layers.AvatarSquare(800, 800), (ScreenSquare{0, 0, 800}));
+    // With needs, the preview reads the square the layout really leaves.
+    layers.tabViewNeeds = {260, 40, 150};
+    EXPECT_EQ(layers.AvatarSquare(1080, 1080), (ScreenSquare{358, 716, 364}));
 }
 
 // A write that fails is not reported as saved, and the previous files stay as they were.

@@ -1,4 +1,5 @@
 #include "editor_ui/PaletteTab.h"
+#include "editor_ui/Theme.h"
 
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TableCell.h"
@@ -122,6 +123,12 @@ TEST_F(PaletteTabTest, OneSwatchPerDistinctColourOfTheColourisedLayers) {
     EXPECT_EQ(scene.Swatches()[0]->GetComponent<UiImage>()->color(), kOrange);
     EXPECT_EQ(scene.Swatches()[1]->GetComponent<UiImage>()->color(), kBlue);
     EXPECT_TRUE(scene.Swatches()[0]->ActiveSelf());
+    // Each label takes the text colour that reads on its swatch, keeping the template's alpha.
+    for (SceneObject* swatch : scene.Swatches()) {
+        const UiText& label = *swatch->GetComponentInChildren<UiText>();
+        const RgbaColor expected = PaletteTab::SwatchLabelColor(swatch->GetComponent<UiImage>()->color());
+        EXPECT_EQ(label.color(), expected);
+    }
 
     // Opening again rebuilds them: one set, with the colours of the moment.
     layers.changeColor("hair", kGreen);
@@ -206,6 +213,21 @@ TEST(PaletteTabLabelTest, ChannelsAsWholeNumbers) {
     };
     for (auto [color, label] : cases) {
         EXPECT_EQ(PaletteTab::SwatchLabel(color), label);
+    }
+}
+
+TEST(PaletteTabLabelTest, DarkTextOnLightSwatchesAndWhiteOnDarkOnes) {
+    const std::pair<RgbaColor, RgbaColor> cases[] = {
+        {RgbaColor::white, Theme::ButtonText()},
+        {{1, 0.85f, 0.7f, 1}, Theme::ButtonText()},   // a light skin tone
+        {{1, 1, 0, 1}, Theme::ButtonText()},          // yellow: light although saturated
+        {{0.13f, 0.14f, 0.13f, 1}, RgbaColor::white}, // near-black hair
+        {{0, 0, 1, 1}, RgbaColor::white},             // blue: dark although saturated
+        {{0.45f, 0.3f, 0.2f, 1}, RgbaColor::white},   // a dark skin tone
+    };
+    for (auto [swatch, text] : cases) {
+        EXPECT_EQ(PaletteTab::SwatchLabelColor(swatch), text)
+            << swatch.r << " " << swatch.g << " " << swatch.b;
     }
 }
 

@@ -137,6 +137,37 @@ TEST_F(TableViewFillTest, LockTintsFollowTheStoredUnlockedCount) {
     }
 }
 
+TEST_F(TableViewFillTest, APadlockBadgeMarksExactlyTheLockedShownTiles) {
+    grid.lockSprite = Sprite::Create(std::make_shared<Texture>(4, 4, TextureFormat::RGBA32));
+    scene.preferences->SetInt("unlocks-hair", 3);
+    scene.Fill("hair", 12);
+    for (TableCell* cell : grid.Pool()) {
+        const int32_t n = cell->GetCurrentNumber();
+        const bool lockedAndShown = TableViewScene::Shown(*cell) && n >= 3;
+        EXPECT_EQ(cell->LockBadgeShown(), lockedAndShown) << "number " << n;
+    }
+    // The badge sits inside the tile's top-right corner and takes no taps from the tile.
+    TableCell& locked = *scene.CellOf(5);
+    const Rect tile = locked.GetTransform()->WorldRect();
+    const Rect badge = locked.lockBadge->Layout().WorldRect();
+    EXPECT_GT(badge.x, tile.x + tile.width / 2);
+    EXPECT_GT(badge.y, tile.y + tile.height / 2);
+    EXPECT_LE(badge.x + badge.width, tile.x + tile.width + TableViewScene::kTolerance);
+    EXPECT_LE(badge.y + badge.height, tile.y + tile.height + TableViewScene::kTolerance);
+    scene.world.Tap(badge.center());
+    EXPECT_EQ(scene.clicks, std::vector<int32_t>{5});
+
+    // Scrolling brings new rows in with their badges; unlocking everything takes every badge away.
+    scene.Fill("hair", 100);
+    scene.ScrollTo(2 * TableViewScene::kPitch);
+    EXPECT_TRUE(scene.CellOf(40)->LockBadgeShown());
+    grid.OnAllUnlocked();
+    scene.ScrollTo(3 * TableViewScene::kPitch);
+    for (TableCell* cell : grid.Pool()) {
+        EXPECT_FALSE(cell->LockBadgeShown()) << "number " << cell->GetCurrentNumber();
+    }
+}
+
 TEST_F(TableViewFillTest, APathWithoutAPictureGivesAnEmptyTileThatStillReportsTaps) {
     std::vector<std::string> paths = TableViewScene::Paths("hair", 3);
     paths[1] = "images/missing_1";

@@ -45,6 +45,8 @@ struct AppConfig {
     RunningPlatform platform = RunningPlatform::Desktop;
     bool devHost = false;
     std::optional<std::uint32_t> seed;
+    // The address of the offline banners' configuration; empty downloads nothing.
+    std::string bannerConfig;
 
     // The screenshot and export commands always run headless.
     bool Headless() const { return headless || screenshotOut.has_value() || exportOut.has_value(); }

@@ -152,6 +152,21 @@ Status SetCount(AppConfig& config, std::string_view value) {
     return Status::Ok();
 }
 
+// An http or https address, in any letter case; empty turns the downloads off.
+Status SetBannerConfig(AppConfig& config, std::string_view value) {
+    std::string lower(value.substr(0, 8));
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const bool web = (lower.starts_with("http://") && value.size() > 7) ||
+                     (lower.starts_with("https://") && value.size() > 8);
+    if (!value.empty() && !web) {
+        return Bad("--banner-config", value, "an http or https address");
+    }
+    config.bannerConfig = std::string(value);
+    return Status::Ok();
+}
+
 const std::vector<OptionSpec>& Options() {
     static const std::vector<OptionSpec> options = {
         {"--help", false, Flag(&AppConfig::showHelp)},
@@ -175,6 +190,7 @@ const std::vector<OptionSpec>& Options() {
         {"--region", true, SetRegion},
         {"--platform", true, SetPlatform},
         {"--seed", true, SetSeed},
+        {"--banner-config", true, SetBannerConfig},
     };
     return options;
 }
@@ -324,6 +340,8 @@ std::string CommandLine::Usage(std::string_view program) {
            "  --platform NAME      the running platform: desktop, android or ios (default desktop)\n"
            "  --dev-host           run as the desktop development host\n"
            "  --seed N             seed of the random numbers (default: the time)\n"
+           "  --banner-config URL  where the offline banners' configuration is downloaded from at\n"
+           "                       start-up (http or https; default: none, the built-in banners)\n"
            "  --help               this text\n"
            "\n"
            "Exit status: 0 done, 1 a script check or the start failed, 2 bad command line.\n";

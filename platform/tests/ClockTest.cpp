@@ -60,6 +60,25 @@ TEST(ClockTest, VirtualUnixTimeAndCalendarRunWithTheFrameClock) {
     }
 }
 
+TEST(ClockTest, AVirtualClockStartsAtTheRealCalendarTimeInTheMachinesZone) {
+    const std::int64_t before = std::time(nullptr);
+    Clock clock = Clock::Virtual(0.5);
+    const std::int64_t after = std::time(nullptr);
+    EXPECT_GE(clock.UnixSeconds(), before);
+    EXPECT_LE(clock.UnixSeconds(), after);
+    const std::int32_t start = clock.UnixSeconds();
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance();
+    }
+    EXPECT_EQ(clock.UnixSeconds(), start + 2) << "then it runs with the frame clock, not the wall";
+    std::time_t t = clock.UnixSeconds();
+    std::tm local{};
+    localtime_r(&t, &local);
+    const CalendarTime expected{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                local.tm_hour,        local.tm_min,     local.tm_sec};
+    EXPECT_EQ(clock.LocalNow(), expected);
+}
+
 TEST(ClockTest, RealClockClampsALongFrame) {
     Clock clock = Clock::Real(0.1);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

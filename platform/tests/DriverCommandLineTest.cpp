@@ -70,6 +70,11 @@ TEST(DriverCommandLineTest, GoodValuesAreRead) {
          }},
         {{"screenshot", "--out=a.png", "--frames", "3"},
          [](const AppConfig& c) { return c.screenshotOut == "a.png" && c.screenshotFrames == 3; }},
+        {{"--banner-config", "https://a.example/banners.json"},
+         [](const AppConfig& c) { return c.bannerConfig == "https://a.example/banners.json"; }},
+        {{"--banner-config=HTTP://127.0.0.1:8080/b"},
+         [](const AppConfig& c) { return c.bannerConfig == "HTTP://127.0.0.1:8080/b"; }},
+        {{"--headless"}, [](const AppConfig& c) { return c.bannerConfig.empty(); }},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -119,6 +124,10 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
         {{"--out", "a.png"}, "--out belongs to the screenshot command"},
         {{"screenshot", "--out", "a.png", "--script", "s"}, "cannot run together"},
         {{"screenshot", "--out", "a.png", "--frames", "0"}, "--frames: '0'"},
+        {{"--banner-config", "file:///etc/passwd"},
+         "--banner-config: 'file:///etc/passwd' is not an http or https"},
+        {{"--banner-config", "a.example/banners.json"}, "--banner-config: 'a.example/banners.json'"},
+        {{"--banner-config", "https://"}, "--banner-config: 'https://'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -132,7 +141,7 @@ TEST(DriverCommandLineTest, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage("avatar-maker");
     for (const char* option : {"--headless", "--script", "screenshot --out", "--resources", "--data-dir",
                                "--gallery-dir", "--screen", "--dpi", "--language", "--region", "--platform",
-                               "--dev-host", "--seed", "--help", "--display-ads", "--video-ads"}) {
+                               "--dev-host", "--seed", "--banner-config", "--help", "--display-ads", "--video-ads"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

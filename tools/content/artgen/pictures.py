@@ -199,13 +199,23 @@ def _close(doc):
     doc.add(_s("M36 36 L92 92 M92 36 L36 92", width=12))
 
 
+def _lock(doc):
+    """The badge of a locked grid tile: a white padlock on a dark disc, legible on any preview."""
+    doc.add('<circle cx="64" cy="64" r="60" fill="%s" stroke="#ffffff" stroke-width="6"/>' % INK)
+    doc.add(_s("M46 60 V46 A18 18 0 0 1 82 46 V60", width=10, color="#ffffff"))
+    doc.add('<rect x="34" y="58" width="60" height="44" rx="9" fill="#ffffff"/>')
+    doc.add('<circle cx="64" cy="77" r="7" fill="%s"/>' % INK)
+    doc.add(_s("M64 80 V91", width=6))
+
+
 def _round_button(doc):
     doc.add('<circle cx="64" cy="66" r="58" fill="%s" opacity="0.25"/>' % INK)
     doc.add('<circle cx="64" cy="62" r="58" fill="#ffffff"/>')
 
 
 BUTTONS = {"menu": _menu, "random": _dice, "clear": _clear, "clear_layer": _clear_layer, "export": _export,
-           "share": _share, "slots": _slots, "more_slots": _more_slots, "close": _close, "button": _round_button}
+           "share": _share, "slots": _slots, "more_slots": _more_slots, "close": _close, "button": _round_button,
+           "lock": _lock}
 
 
 # ------------------------------------------------------------------------------------- memory cards

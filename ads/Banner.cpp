@@ -1,0 +1,45 @@
+#include "ads/Banner.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/ImageCodec.h"
+#include "platform/Log.h"
+
+std::string Banner::FileName(std::int32_t id) {
+    return "banner" + std::to_string(id) + ".banner";
+}
+
+Result<std::shared_ptr<Sprite>> Banner::LoadPicture(const DataDirectory& data, std::int32_t id) {
+    const std::string name = FileName(id);
+    auto bytes = data.ReadAllBytes(name);
+    if (!bytes) {
+        return MakeError(bytes.error());
+    }
+    auto texture = ImageCodec::DecodeImage(*bytes, name);
+    if (!texture) {
+        return MakeError(texture.error());
+    }
+    auto shared = std::make_shared<Texture>(std::move(texture.value()));
+    shared->SetName(name);
+    const Rect whole{0, 0, float(shared->width()), float(shared->height())};
+    auto sprite = Sprite::Create(shared, whole, {0.5f, 0.5f}, kPixelsPerUnit, name);
+    if (!sprite) {
+        return MakeError(name + ": the picture is empty");
+    }
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Banner::banner(const DataDirectory& data) {
+    if (cashedBanner) {
+        return cashedBanner;
+    }
+    if (!data.Exists(FileName(id))) {
+        return nullptr;
+    }
+    auto loaded = LoadPicture(data, id);
+    if (!loaded) {
+        Log::Warning("Offline banners: " + loaded.error());
+        return nullptr;
+    }
+    cashedBanner = std::move(loaded.value());
+    return cashedBanner;
+}

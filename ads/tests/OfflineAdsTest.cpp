@@ -1,0 +1,525 @@
+#include "ads/OfflineAds.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/ImageCodec.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/driver/PlatformInfo.h"
+#include "platform/native/desktop/DesktopUrlOpener.h"
+#include "platform/net/CurlWebClient.h"
+#include "platform/net/tests/LoopbackServer.h"
+#include "platform/tests/UiTestHarness.h"
+#include "platform/ui/UiImage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kUnixStart = 1234567890;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A PNG of this size: banners tell themselves apart by their pictures' widths.
+std::string Picture(int width, int height = 50) {
+    auto png = ImageCodec::EncodePng(Texture(width, height));
+    EXPECT_TRUE(png.ok());
+    return std::string(png->begin(), png->end());
+}
+
+std::shared_ptr<Sprite> BuiltInSprite(int width) {
+    return Sprite::Create(std::make_shared<Texture>(width, 50));
+}
+
+// Records when each download started (frame-clock seconds) and hands it to the real client.
+class RecordingWebClient : public WebClient {
+  public:
+    RecordingWebClient(WebClient& inner, const Clock& clock) : inner(inner), clock(clock) {}
+    std::shared_ptr<WebDownload> Download(const std::string& url) override {
+        started.push_back({url, clock.PreciseTime()});
+        return inner.Download(url);
+    }
+    void Poll() override { inner.Poll(); }
+
+    struct Start {
+        std::string url;
+        double time;
+    };
+    std::vector<Start> started;
+
+  private:
+    WebClient& inner;
+    const Clock& clock;
+};
+
+struct Device {
+    RunningPlatform platform = RunningPlatform::Desktop;
+    std::string language = "English";
+};
+
+// The banners over a real server on the loopback interface, in a 540 × 960 canvas of pixels. The
+// frame clock stands still while a transfer runs: each frame waits for the network to answer, so the
+// frame times the tests see do not depend on how fast the machine is.
+class OfflineAdsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int serial = 0;
+        root = fs::temp_directory_path() /
+               ("am-offline-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        fs::remove_all(root);
+        auto opened = DataDirectory::Open(root.string());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        data.emplace(std::move(opened.value()));
+        harness.engine.Time().SetUnixStart(kUnixStart);
+        harness.engine.SetDataDirectory(&*data);
+        harness.engine.SetRandom(&random);
+        harness.engine.Provide<UrlOpener>(&opener);
+        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
+    }
+    void TearDown() override {
+        harness.engine.Shutdown();
+        Log::SetQuiet(false);
+        fs::remove_all(root);
+    }
+
+    // Builds the banners: three built-in ones (widths 300, 310, 320) unless told otherwise.
+    OfflineAds& Make(std::string link, Device device = {}, WebClientOptions web = {}) {
+        platform = std::make_unique<PlatformInfo>(device.platform, device.language, "", false);
+        harness.engine.Provide(platform.get());
+        client = std::move(CurlWebClient::Create(web).value());
+        recorder = std::make_unique<RecordingWebClient>(*client, harness.engine.Time());
+        harness.engine.SetWebClient(recorder.get());
+        // Set up while inactive: in a live scene a component wakes as soon as it is added.
+        SceneObject& object = harness.engine.CreateObject("OfflineAds");
+        object.SetActive(false);
+        OfflineAds& ads = object.AddComponent<OfflineAds>();
+        ads.container = harness.canvasObject;
+        ads.configLink = std::move(link);
+        for (int i = 0; i < 3; ++i) {
+            Banner banner;
+            banner.id = 100 + i;
+            banner.pcUrl = "https://built-in.example/" + std::to_string(i);
+            banner.cashedBanner = BuiltInSprite(300 + 10 * i);
+            ads.defBanners.push_back(banner);
+        }
+        object.SetActive(true);
+        return ads;
+    }
+
+    // One frame, then the network's answers to whatever that frame asked.
+    void Frame() {
+        harness.Frame();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (client && client->ActiveCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            client->WaitForActivity(20);
+            client->Poll();
+        }
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    void Seconds(double seconds) {
+        const double end = harness.engine.Time().PreciseTime() + seconds;
+        while (harness.engine.Time().PreciseTime() + 1e-9 < end) {
+            Frame();
+        }
+    }
+
+    std::string File(const char* name) const {
+        auto text = data->ReadAllText(name);
+        return text ? *text : "<absent>";
+    }
+    static std::vector<std::int32_t> Ids(const std::vector<Banner>& banners) {
+        std::vector<std::int32_t> ids;
+        for (const Banner& banner : banners) {
+            ids.push_back(banner.id);
+        }
+        return ids;
+    }
+    std::vector<std::string> Started() const {
+        std::vector<std::string> urls;
+        for (const auto& start : recorder->started) {
+            urls.push_back(start.url);
+        }
+        return urls;
+    }
+
+    // A configuration entry shown on the desktop, with its picture at /p/<id>.png.
+    std::string Entry(int id, const std::string& extra = "") const {
+        return "{\"id\": " + std::to_string(id) + ", \"banner\": \"" +
+               server.Url("/p/" + std::to_string(id) + ".png") + "\", \"pcUrl\": \"https://apps.example/" +
+               std::to_string(id) + "\", \"pcBundle\": \"app." + std::to_string(id) + "\"" + extra + "}";
+    }
+    static std::string Config(int version, const std::vector<std::string>& entries) {
+        std::string text = "{\"version\": " + std::to_string(version) + ", \"banners\": [";
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            text += (i ? ", " : "") + entries[i];
+        }
+        return text + "]}";
+    }
+    void ServePictures(std::initializer_list<int> ids) {
+        for (int id : ids) {
+            server.Serve("/p/" + std::to_string(id) + ".png", ServerReply::Ok(Picture(200 + id)));
+        }
+    }
+    float SpriteWidth(const OfflineAds& ads) const {
+        return ads.bannerView && ads.bannerView->sprite() ? ads.bannerView->sprite()->rect().width : 0;
+    }
+
+    UiHarness harness{540, 960};
+    LoopbackServer server;
+    fs::path root;
+    std::optional<DataDirectory> data;
+    Random random{5};
+    DesktopUrlOpener opener{false};
+    std::unique_ptr<PlatformInfo> platform;
+    std::unique_ptr<CurlWebClient> client;
+    std::unique_ptr<RecordingWebClient> recorder;
+};
+
+TEST_F(OfflineAdsTest, WithNothingStored_AFirstConfigurationIsAppliedWithItsPictures) {
+    const std::string config = Config(1, {Entry(1), Entry(2)});
+    server.Serve("/banners.json", ServerReply::Ok(config, "application/json"));
+    ServePictures({1, 2});
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    Frames(10);
+
+    EXPECT_EQ(server.Targets().front(), "/banners.json?i=1234567890")
+        << "the address carries the Unix time in whole seconds";
+    EXPECT_EQ(ads.currentVersion, 1);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(File(OfflineAds::kConfigFile), config) << "stored as received";
+    EXPECT_FALSE(data->Exists(OfflineAds::kNewConfigFile)) << "moved into place";
+    EXPECT_EQ(File("banner1.banner"), Picture(201));
+    EXPECT_EQ(File("banner2.banner"), Picture(202));
+    EXPECT_EQ(ads.currentConfigFile, (root / "bannersConfig.json").string());
+}
+
+TEST_F(OfflineAdsTest, TheSameVersionIsNotApplied_TheDownloadStaysBeside) {
+    const std::string stored = Config(3, {Entry(1)});
+    ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, stored).ok());
+    ASSERT_TRUE(
+        data->WriteAllBytes("banner1.banner", std::span<const std::uint8_t>(
+                                                  reinterpret_cast<const std::uint8_t*>(Picture(201).data()),
+                                                  Picture(201).size()))
+            .ok());
+    const std::string same = Config(3, {Entry(2)});
+    server.Serve("/banners.json", ServerReply::Ok(same));
+    ServePictures({2});
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    Frames(10);
+
+    EXPECT_EQ(ads.currentVersion, 3);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(File(OfflineAds::kConfigFile), stored);
+    EXPECT_EQ(File(OfflineAds::kNewConfigFile), same);
+    EXPECT_EQ(server.Count("/p/2.png"), 0) << "no picture is fetched for a configuration not applied";
+}
+
+TEST_F(OfflineAdsTest, AgeFilter_21IsDroppedAt18AndKeptAt1890_NoAgeCountsAs18) {
+    server.Serve("/banners.json", ServerReply::Ok(Config(
+                                      1, {Entry(1, ", \"age\": 21"), Entry(2), Entry(3, ", \"age\": 18")})));
+    ServePictures({1, 2, 3});
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    Frames(10);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(server.Count("/p/1.png"), 1) << "pictures are fetched for dropped entries too";
+
+    ads.SetUserAge(1890);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1, 2, 3}))
+        << "re-applied from the stored file";
+    ads.SetUserAge(20);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{2, 3}));
+}
+
+TEST_F(OfflineAdsTest, AndroidKeepsEntriesWithItsOwnUrlAndAForeignBundle) {
+    const std::string pic = "\"banner\": \"" + server.Url("/p/1.png") + "\"";
+    server.Serve(
+        "/banners.json",
+        ServerReply::Ok(Config(
+            1, {
+                   "{\"id\": 1, " + pic +
+                       ", \"androidUrl\": \"market://details?id=a.one\", \"androidBundle\": \"a.one\"}",
+                   "{\"id\": 2, " + pic +
+                       ", \"androidUrl\": \"\", \"androidBundle\": \"a.two\", \"iosUrl\": \"https://i\", "
+                       "\"iosBundle\": \"i.two\"}",
+                   "{\"id\": 3, " + pic + ", \"androidUrl\": \"https://a/3\", \"androidBundle\": \"\"}",
+                   "{\"id\": 4, " + pic +
+                       ", \"androidUrl\": \"https://a/4\", \"androidBundle\": \"com.avatarmaker.app\"}",
+                   "{\"id\": 5, " + pic +
+                       ", \"androidUrl\": \"https://a/5\", \"androidBundle\": \"a.five\", \"iosUrl\": \"\"}",
+               })));
+    ServePictures({1});
+    OfflineAds& ads = Make(server.Url("/banners.json"), {RunningPlatform::Android, "English"});
+    Frames(10);
+    EXPECT_EQ(ads.currentVersion, 1);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1, 5}));
+}
+
+TEST_F(OfflineAdsTest, AGermanOnlyEntryShowsOnGermanDevicesOnly_OthersStillGetTheRest) {
+    const std::string config =
+        Config(1, {Entry(1), "{\"id\": 2, \"banner-German\": \"" + server.Url("/p/2.png") +
+                                 "\", \"pcUrl\": \"https://a/2\", \"pcBundle\": \"a.two\"}"});
+    server.Serve("/banners.json", ServerReply::Ok(config));
+    ServePictures({1, 2});
+    {
+        OfflineAds& ads = Make(server.Url("/banners.json"), {RunningPlatform::Desktop, "English"});
+        Frames(10);
+        EXPECT_EQ(ads.currentVersion, 1)
+            << "the entry without a picture for this device does not hold it back";
+        EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1}));
+        EXPECT_EQ(server.Count("/p/2.png"), 0) << "nothing to fetch for this device";
+        EXPECT_EQ(server.Count("/p/1.png"), 1);
+    }
+    harness.engine.Find("OfflineAds")->Destroy();
+    Frame();
+    ASSERT_TRUE(data->Delete(OfflineAds::kConfigFile).ok());
+    OfflineAds& german = Make(server.Url("/banners.json"), {RunningPlatform::Desktop, "German"});
+    Frames(10);
+    EXPECT_EQ(Ids(german.currentBanners), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(File("banner2.banner"), Picture(202));
+}
+
+TEST_F(OfflineAdsTest, AMissingPictureIsTriedEveryTwoSeconds_TheConfigurationWaitsForIt) {
+    server.Serve("/banners.json", ServerReply::Ok(Config(1, {Entry(1), Entry(2)})));
+    ServePictures({1});
+    server.Serve("/p/2.png",
+                 {ServerReply::Status(404), ServerReply::Status(404), ServerReply::Ok(Picture(202))});
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    Frames(6);
+    EXPECT_EQ(ads.currentVersion, 0) << "held back while a picture is missing";
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{100, 101, 102}));
+    Seconds(2);
+    EXPECT_EQ(ads.currentVersion, 0);
+    Seconds(2.2);
+    EXPECT_EQ(ads.currentVersion, 1);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1, 2}));
+
+    std::vector<double> tries;
+    for (const auto& start : recorder->started) {
+        if (start.url == server.Url("/p/2.png")) {
+            tries.push_back(start.time);
+        }
+    }
+    ASSERT_EQ(tries.size(), 3u);
+    for (std::size_t i = 1; i < tries.size(); ++i) {
+        EXPECT_GE(tries[i] - tries[i - 1], 2.0 - 1e-6);
+        EXPECT_LE(tries[i] - tries[i - 1], 2.0 + 3 * kFrame);
+    }
+}
+
+TEST_F(OfflineAdsTest, FailedDownloadsChangeNothingButTheNewFile) {
+    const std::string stored = Config(2, {Entry(1)});
+    const struct {
+        const char* name;
+        ServerReply reply;
+        const char* newFile;
+    } cases[] = {
+        {"garbage", ServerReply::Ok("<html>an error page</html>"), "<html>an error page</html>"},
+        {"not found", ServerReply::Status(404, "{\"version\": 9, \"banners\": []}"), ""},
+        {"oversized", ServerReply::Ok(Config(9, {Entry(1), std::string(3000, ' ')})), ""},
+        {"unreachable", ServerReply::Ok(""), ""},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (run++ > 0) {
+            harness.engine.Find("OfflineAds")->Destroy();
+            Frame();
+        }
+        ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, stored).ok());
+        ASSERT_TRUE(data->WriteAllText(OfflineAds::kNewConfigFile, "old").ok());
+        server.Serve("/banners.json", c.reply);
+        const std::string link = std::string(c.name) == "unreachable" ? "http://127.0.0.1:1/banners.json"
+                                                                      : server.Url("/banners.json");
+        WebClientOptions web;
+        web.maxBodyBytes = 2048;
+        OfflineAds& ads = Make(link, {}, web);
+        Frames(10);
+        EXPECT_EQ(ads.currentVersion, 2);
+        EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1}));
+        EXPECT_EQ(File(OfflineAds::kConfigFile), stored);
+        EXPECT_EQ(File(OfflineAds::kNewConfigFile), c.newFile);
+    }
+}
+
+TEST_F(OfflineAdsTest, ShowBannerChoosesOnTheNextFrame_ThenEveryDelay) {
+    OfflineAds& ads = Make("");
+    Frames(2);
+    EXPECT_EQ(ads.bannerView->Object().Layout().WorldRect().height, 0)
+        << "nothing shows before the controller asks";
+    ads.ShowBanner(80, AdPosition::Bottom);
+    const float before = ads.LastUpdateBanner;
+    EXPECT_LT(before, 0);
+    Frame();
+    ASSERT_TRUE(ads.currentBanner);
+    EXPECT_EQ(ads.bannerView->Object().Layout().WorldRect().height, 80);
+    const float chosenAt = ads.LastUpdateBanner;
+    EXPECT_FLOAT_EQ(chosenAt, harness.engine.Time().TimeSinceStart());
+    EXPECT_EQ(SpriteWidth(ads), ads.currentBanner->cashedBanner->rect().width);
+
+    Seconds(30);
+    ads.ShowBanner(80, AdPosition::Bottom);
+    Frame();
+    EXPECT_FLOAT_EQ(ads.LastUpdateBanner, harness.engine.Time().TimeSinceStart())
+        << "a new choice at once, though the delay has not passed";
+    const float second = ads.LastUpdateBanner;
+    Seconds(59);
+    EXPECT_FLOAT_EQ(ads.LastUpdateBanner, second);
+    Seconds(1.1);
+    EXPECT_GT(ads.LastUpdateBanner, second + 60) << "changed once the delay passed";
+
+    // Every built-in banner comes up in time.
+    std::set<float> widths;
+    for (int i = 0; i < 40; ++i) {
+        ads.ShowBanner(80, AdPosition::Bottom);
+        Frame();
+        widths.insert(SpriteWidth(ads));
+    }
+    EXPECT_EQ(widths, (std::set<float>{300, 310, 320}));
+}
+
+TEST_F(OfflineAdsTest, HiddenBannersNeverChange) {
+    OfflineAds& ads = Make("");
+    ads.ShowBanner(80, AdPosition::Bottom);
+    Frame();
+    const float chosen = ads.LastUpdateBanner;
+    ads.HideBanner();
+    Seconds(61);
+    EXPECT_FALSE(ads.bannerView->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(ads.LastUpdateBanner, chosen);
+    ads.ShowBanner(80, AdPosition::Bottom);
+    Frame();
+    EXPECT_TRUE(ads.bannerView->Object().ActiveSelf());
+    EXPECT_GT(ads.LastUpdateBanner, chosen);
+}
+
+TEST_F(OfflineAdsTest, AnEmptyListChangesNothing_YetShowBannerStillShowsTheView) {
+    server.Serve("/banners.json", ServerReply::Ok(Config(1, {})));
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    ads.ShowBanner(80, AdPosition::Bottom);
+    Frames(10);
+    EXPECT_EQ(ads.currentVersion, 1);
+    ASSERT_TRUE(ads.currentBanners.empty());
+    const auto sprite = ads.bannerView->sprite();
+    const float chosen = ads.LastUpdateBanner;
+    const Vec2 size = ads.bannerView->Object().Layout().sizeDelta();
+    ads.UpdateBanner(true);
+    EXPECT_EQ(ads.bannerView->sprite(), sprite);
+    EXPECT_EQ(ads.LastUpdateBanner, chosen);
+    EXPECT_EQ(ads.bannerView->Object().Layout().sizeDelta(), size);
+
+    ads.HideBanner();
+    ads.ShowBanner(90, AdPosition::BottomLeft);
+    EXPECT_TRUE(ads.bannerView->Object().ActiveSelf());
+}
+
+TEST_F(OfflineAdsTest, TheBannerSitsOnTheBottomEdge_AsWideAsItsPictureAllows) {
+    const struct {
+        AdPosition position;
+        int pictureWidth; // 50 high
+        Rect onScreen;
+    } cases[] = {
+        {AdPosition::Bottom, 300, {120, 0, 300, 50}},      // 300 wide at 50 high: centred on 540
+        {AdPosition::BottomLeft, 300, {0, 0, 300, 50}},    // flush left
+        {AdPosition::BottomRight, 300, {120, 0, 300, 50}}, // placed like Bottom
+        {AdPosition::Bottom, 1200, {0, 0, 540, 50}},       // never wider than the container
+        {AdPosition::Center, 300, {120, 455, 300, 50}},
+    };
+    OfflineAds& ads = Make("");
+    for (Banner& banner : ads.defBanners) {
+        banner.cashedBanner = BuiltInSprite(cases[0].pictureWidth);
+    }
+    Frame();
+    for (const auto& c : cases) {
+        for (Banner& banner : ads.currentBanners) {
+            banner.cashedBanner = BuiltInSprite(c.pictureWidth);
+        }
+        ads.ShowBanner(50, c.position);
+        Frame();
+        const Rect rect = ads.bannerView->Object().Layout().WorldRect();
+        EXPECT_EQ(rect, c.onScreen) << "position " << int(c.position) << ", picture " << c.pictureWidth
+                                    << ": got " << rect.x << " " << rect.y << " " << rect.width << " "
+                                    << rect.height;
+    }
+}
+
+TEST_F(OfflineAdsTest, ATapOpensTheBannersAddress_OnlyWebAndStoreAddresses) {
+    OfflineAds& ads = Make("");
+    const struct {
+        std::string url;
+        std::string opened; // empty: refused
+    } cases[] = {
+        {"https://apps.example/puzzle", "https://apps.example/puzzle"},
+        {"market://details?id=com.example.puzzle",
+         "https://play.google.com/store/apps/details?id=com.example.puzzle"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+    };
+    Frame();
+    for (const auto& c : cases) {
+        for (Banner& banner : ads.currentBanners) {
+            banner.pcUrl = c.url;
+        }
+        ads.ShowBanner(100, AdPosition::Bottom);
+        Frame();
+        LogCapture log;
+        const std::size_t before = opener.Opened().size();
+        harness.Tap({270, 50});
+        if (c.opened.empty()) {
+            EXPECT_EQ(opener.Opened().size(), before) << c.url;
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "only http, https and market addresses")) << c.url;
+        } else {
+            ASSERT_EQ(opener.Opened().size(), before + 1) << c.url;
+            EXPECT_EQ(opener.Opened().back(), c.opened);
+        }
+    }
+}
+
+TEST_F(OfflineAdsTest, AnUnreadableStoredFileKeepsTheBuiltInBanners_AndTheViewIsMade) {
+    ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, "{\"version\": 4, \"banners\": [").ok());
+    LogCapture log;
+    OfflineAds& ads = Make("");
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "bannersConfig.json: not JSON"));
+    EXPECT_EQ(ads.currentVersion, 0);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{100, 101, 102}));
+    ASSERT_NE(ads.bannerView, nullptr);
+    EXPECT_EQ(ads.bannerView->Object().Name(), "Offline banner");
+    EXPECT_EQ(ads.bannerView->Object().Parent(), harness.canvasObject);
+}
+
+TEST_F(OfflineAdsTest, PicturesThatCannotBeFetchedOrShownArePassedOver) {
+    const std::string local = "{\"id\": 3, \"banner\": \"file:///etc/passwd\", \"pcUrl\": \"https://a/3\", "
+                              "\"pcBundle\": \"a.three\"}";
+    server.Serve("/banners.json", ServerReply::Ok(Config(1, {Entry(1), Entry(2), local})));
+    server.Serve("/p/1.png", ServerReply::Ok("these bytes are no picture"));
+    ServePictures({2});
+    LogCapture log;
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    ads.ShowBanner(50, AdPosition::Bottom);
+    Frames(10);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not fetching the picture 'file:///etc/passwd'"));
+    ASSERT_EQ(ads.currentVersion, 1);
+    EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1, 2, 3}));
+    for (int i = 0; i < 10; ++i) {
+        ads.ShowBanner(50, AdPosition::Bottom);
+        Frame();
+        ASSERT_TRUE(ads.currentBanner);
+        EXPECT_EQ(ads.currentBanner->id, 2) << "the only banner with a picture to show";
+        EXPECT_EQ(SpriteWidth(ads), 202);
+    }
+}
+
+} // namespace

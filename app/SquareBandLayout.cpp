@@ -1,0 +1,107 @@
+#include "app/SquareBandLayout.h"
+
+#include "app/UiBuilder.h"
+
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+namespace {
+
+// The smallest editing button that still takes a finger, stacked three high.
+constexpr float kSmallestAction = 64;
+
+} // namespace
+
+SquareBandLayout::Mode SquareBandLayout::ModeFor(Vec2 band) const {
+    const float square = std::min(band.x, band.y);
+    const float beside = (band.x - square) / 2, around = (band.y - square) / 2;
+    if (beside >= 2 * toolSide + gap + 2 * margin) {
+        return Mode::Wide;
+    }
+    if (around >= std::max(toolSide, actionHeight) + 2 * margin) {
+        return Mode::Tall;
+    }
+    return Mode::Square;
+}
+
+void SquareBandLayout::LateUpdate() {
+    const Vec2 band = Object().Layout().Size();
+    if (band == arrangedFor) {
+        return;
+    }
+    Arrange();
+}
+
+void SquareBandLayout::Arrange() {
+    const Vec2 band = Object().Layout().Size();
+    arrangedFor = band;
+    mode = ModeFor(band);
+    switch (mode) {
+    case Mode::Square:
+        ArrangeSquare(band);
+        break;
+    case Mode::Wide:
+        ArrangeWide(band);
+        break;
+    case Mode::Tall:
+        ArrangeTall(band);
+        break;
+    }
+}
+
+// Corner buttons in the square's corners, the editing buttons in a row along its lower edge.
+void SquareBandLayout::ArrangeSquare(Vec2 band) {
+    const float right = band.x - margin - toolSide;
+    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
+    const float count = static_cast<float>(actions.size());
+    const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
+    const float top = band.y - margin - actionHeight;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        UiBuilder::FromTopLeft(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width,
+                               actionHeight);
+    }
+}
+
+// The square in the middle: the editing buttons stacked at its left, the corner buttons at its right.
+void SquareBandLayout::ArrangeWide(Vec2 band) {
+    const float beside = (band.x - band.y) / 2;
+    const float right = band.x - margin - toolSide;
+    UiBuilder::FromTopLeft(*menu, right - gap - toolSide, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
+    Stack(margin, margin, beside - 2 * margin, band.y - 2 * margin);
+}
+
+// The square in the middle: the corner buttons above it, the editing buttons below it.
+void SquareBandLayout::ArrangeTall(Vec2 band) {
+    const float around = (band.y - band.x) / 2;
+    const float right = band.x - margin - toolSide;
+    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*exportButton, right - gap - toolSide, margin, toolSide, toolSide);
+    const float top = band.y - around + margin;
+    const float room = around - 2 * margin;
+    const float count = static_cast<float>(actions.size());
+    if (room >= count * kSmallestAction + (count - 1) * gap) {
+        Stack(margin, top, band.x - 2 * margin, room);
+        return;
+    }
+    const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
+    const float height = std::min(actionHeight, room);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        UiBuilder::FromTopLeft(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width,
+                               height);
+    }
+}
+
+// The editing buttons one under the other in the rectangle, no taller than usual.
+void SquareBandLayout::Stack(float left, float top, float width, float height) {
+    const float count = static_cast<float>(actions.size());
+    const float each = std::min(actionHeight, (height - (count - 1) * gap) / count);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        UiBuilder::FromTopLeft(*actions[i], left, top + static_cast<float>(i) * (each + gap), width, each);
+    }
+}

@@ -1,0 +1,103 @@
+#include "avatar/ScreenSplit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The editor's tab view: a bar of 260 units, tiles 40 apart, none smaller than 150.
+constexpr TabViewNeeds kEditor{260, 40, 150};
+
+// The canvas keeps 1080 units across the short side.
+float ScaleOf(int width, int height) {
+    return static_cast<float>(std::min(width, height)) / 1080;
+}
+
+// The tab view's size in canvas units beside or below the square.
+struct TabViewSize {
+    float width, height;
+};
+TabViewSize TabViewOf(const ScreenSplit& split, int width, int height) {
+    const float s = ScaleOf(width, height);
+    const float w = static_cast<float>(width) / s, h = static_cast<float>(height) / s;
+    return split.lying ? TabViewSize{w - split.square, h} : TabViewSize{w, h - split.square};
+}
+
+TEST(ScreenSplitTest, PhoneShapesKeepTheSquareOfTheShortSide) {
+    struct Case {
+        int width, height;
+        ScreenSquare pixels;
+    };
+    const Case cases[] = {
+        {1080, 1920, {0, 840, 1080}},  // 9:16 upright
+        {1920, 1080, {840, 0, 1080}},  // lying
+        {1080, 2400, {0, 1320, 1080}}, // a tall phone
+        {720, 1280, {0, 560, 720}},
+    };
+    for (const Case& c : cases) {
+        const ScreenSplit split = ScreenSplit::For(c.width, c.height, ScaleOf(c.width, c.height), kEditor);
+        EXPECT_FLOAT_EQ(split.square, 1080) << c.width << "x" << c.height;
+        EXPECT_EQ(split.pixels, c.pixels) << c.width << "x" << c.height;
+        EXPECT_EQ(split.TilesPerRow(), c.width > c.height ? 4 : 5);
+    }
+}
+
+TEST(ScreenSplitTest, SquareAndTabletShapesShrinkTheSquareSoTheBarAndTwoRowsFit) {
+    struct Case {
+        int width, height;
+        bool lying;
+        float square;        // canvas units
+        ScreenSquare pixels; // centred in its band
+    };
+    const Case cases[] = {
+        // Upright and square: the bar (260) and two rows of 168-unit tiles (40 + 2 × 208) below.
+        {1080, 1080, false, 364, {358, 716, 364}},
+        {1536, 2048, false, 724, {253, 1018, 1030}}, // 3:4 tablet upright
+        // Lying: four tiles of at least 150 across (4 × 150 + 5 × 40 = 800 units).
+        {1200, 1000, true, 496, {741, 270, 459}},
+        {2048, 1536, true, 640, {1138, 313, 910}}, // 4:3 tablet lying
+    };
+    for (const Case& c : cases) {
+        const ScreenSplit split = ScreenSplit::For(c.width, c.height, ScaleOf(c.width, c.height), kEditor);
+        EXPECT_EQ(split.lying, c.lying) << c.width << "x" << c.height;
+        EXPECT_NEAR(split.square, c.square, 0.01f) << c.width << "x" << c.height;
+        EXPECT_EQ(split.pixels, c.pixels) << c.width << "x" << c.height;
+    }
+}
+
+// From square to the longest phones (20:9), the tab view holds the bar and two rows of tiles no
+// smaller than the least. (Past that, lying, the grid's tiles grow so wide that two rows no longer
+// fit the height; the grid scrolls.)
+TEST(ScreenSplitTest, TheTabViewAlwaysHoldsTheBarAndTwoRowsOfUsableTiles) {
+    for (int width = 600; width <= 2600; width += 40) {
+        for (int height = 600; height <= 2600; height += 40) {
+            if (std::max(width, height) * 9 > std::min(width, height) * 20) {
+                continue;
+            }
+            const ScreenSplit split = ScreenSplit::For(width, height, ScaleOf(width, height), kEditor);
+            const TabViewSize view = TabViewOf(split, width, height);
+            const float n = static_cast<float>(split.TilesPerRow());
+            const float tile = (view.width - kEditor.gridPadding * (n + 1)) / n;
+            const float rows = kEditor.barHeight + kEditor.gridPadding + 2 * (tile + kEditor.gridPadding);
+            ASSERT_GE(tile, kEditor.minTileSide - 0.01f) << width << "x" << height;
+            ASSERT_GE(view.height, rows - 0.01f) << width << "x" << height;
+            ASSERT_GT(split.square, 0) << width << "x" << height;
+            ASSERT_LE(split.square, 1080.01f) << width << "x" << height;
+            // The square lies on the screen, in its band.
+            ASSERT_GE(split.pixels.x, 0);
+            ASSERT_GE(split.pixels.y, 0);
+            ASSERT_LE(split.pixels.x + split.pixels.size, width);
+            ASSERT_LE(split.pixels.y + split.pixels.size, height);
+        }
+    }
+}
+
+TEST(ScreenSplitTest, WithoutNeedsASquareScreenIsAllSquare) {
+    const ScreenSplit split = ScreenSplit::For(1000, 1000, 2, {});
+    EXPECT_FALSE(split.lying);
+    EXPECT_FLOAT_EQ(split.square, 500);
+    EXPECT_EQ(split.pixels, (ScreenSquare{0, 0, 1000}));
+}
+
+} // namespace

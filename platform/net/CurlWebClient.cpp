@@ -1,0 +1,251 @@
+#include "platform/net/CurlWebClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+struct CurlWebClient::Transfer {
+    CurlWebClient* client = nullptr;
+    CURL* easy = nullptr;
+    std::string url;
+    std::weak_ptr<WebDownload> download;
+    std::vector<std::uint8_t> body;
+    // Set for an address that is never fetched: the download fails with it at the next Poll.
+    std::string refusal;
+    bool paused = false;
+    bool tooLarge = false;
+    bool finished = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+CURLM* Multi(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
+
+bool GlobalInit() {
+    static std::once_flag once;
+    static CURLcode code = CURLE_OK;
+    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return code == CURLE_OK;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+} // namespace
+
+Result<std::unique_ptr<CurlWebClient>> CurlWebClient::Create(WebClientOptions options) {
+    if (!GlobalInit()) {
+        return MakeError("libcurl does not initialise");
+    }
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        return MakeError("libcurl cannot make a transfer set");
+    }
+    return std::unique_ptr<CurlWebClient>(new CurlWebClient(multi, std::move(options)));
+}
+
+CurlWebClient::CurlWebClient(void* multi, WebClientOptions options)
+    : multi(multi), options(std::move(options)) {}
+
+CurlWebClient::~CurlWebClient() {
+    for (auto& transfer : transfers) {
+        Remove(*transfer);
+    }
+    curl_multi_cleanup(Multi(multi));
+}
+
+std::string CurlWebClient::SchemeOf(std::string_view url) {
+    const std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) {
+        return {};
+    }
+    for (char c : url.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') {
+            return {};
+        }
+    }
+    return Lower(url.substr(0, colon));
+}
+
+bool CurlWebClient::IsFetchable(std::string_view url) {
+    const std::string scheme = SchemeOf(url);
+    return (scheme == "http" || scheme == "https") && url.substr(scheme.size()).starts_with("://");
+}
+
+std::shared_ptr<WebDownload> CurlWebClient::Download(const std::string& url) {
+    auto download = std::make_shared<WebDownload>(url);
+    auto transfer = std::make_unique<Transfer>();
+    transfer->client = this;
+    transfer->url = url;
+    transfer->download = download;
+    if (!IsFetchable(url)) {
+        transfer->refusal = "Download of '" + url + "' refused: only http and https addresses are fetched";
+    } else {
+        Start(*transfer);
+    }
+    transfers.push_back(std::move(transfer));
+    return download;
+}
+
+void CurlWebClient::Start(Transfer& transfer) {
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        transfer.refusal = "Download of " + transfer.url + " failed: libcurl cannot make a transfer";
+        return;
+    }
+    transfer.easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    // Refused early when the answer announces its length; OnBody enforces it for the others.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "AvatarMaker/1");
+    if (curl_multi_add_handle(Multi(multi), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        transfer.easy = nullptr;
+        transfer.refusal = "Download of " + transfer.url + " failed: libcurl cannot start the transfer";
+    }
+}
+
+std::size_t CurlWebClient::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    CurlWebClient& client = *transfer.client;
+    const std::size_t bytes = size * count;
+    if (bytes > client.options.maxBodyBytes - std::min(transfer.body.size(), client.options.maxBodyBytes)) {
+        transfer.tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    if (client.budgetLeft == 0 && bytes > 0) {
+        transfer.paused = true;
+        return CURL_WRITEFUNC_PAUSE; // libcurl keeps the bytes and hands them over again on resume
+    }
+    transfer.body.insert(transfer.body.end(), data, data + bytes);
+    client.budgetLeft -= std::min(client.budgetLeft, bytes);
+    return bytes;
+}
+
+void CurlWebClient::Poll() {
+    budgetLeft = options.bytesPerPoll;
+    CompleteRefused();
+    DropAbandoned();
+    ResumePaused();
+    int running = 0;
+    curl_multi_perform(Multi(multi), &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi(multi), &queued)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        if (transfer) {
+            Finish(*transfer, message->data.result);
+        }
+    }
+    std::erase_if(transfers, [this](const std::unique_ptr<Transfer>& transfer) {
+        if (transfer->finished) {
+            Remove(*transfer);
+        }
+        return transfer->finished;
+    });
+}
+
+void CurlWebClient::CompleteRefused() {
+    for (auto& transfer : transfers) {
+        if (!transfer->refusal.empty()) {
+            if (auto download = transfer->download.lock()) {
+                download->Fail(transfer->refusal);
+            }
+            transfer->finished = true;
+        }
+    }
+}
+
+void CurlWebClient::DropAbandoned() {
+    for (auto& transfer : transfers) {
+        if (transfer->download.expired()) {
+            transfer->finished = true;
+        }
+    }
+}
+
+void CurlWebClient::ResumePaused() {
+    for (auto& transfer : transfers) {
+        if (budgetLeft == 0) {
+            return;
+        }
+        if (transfer->paused && !transfer->finished) {
+            transfer->paused = false;
+            // May hand over the kept bytes at once (OnBody runs inside this call).
+            curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+        }
+    }
+}
+
+void CurlWebClient::Finish(Transfer& transfer, int curlCode) {
+    transfer.finished = true;
+    auto download = transfer.download.lock();
+    if (!download) {
+        return;
+    }
+    const std::string& url = transfer.url;
+    if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        download->Fail("Download of " + url + " stopped: the body is larger than " +
+                       std::to_string(options.maxBodyBytes) + " bytes");
+        return;
+    }
+    if (curlCode != CURLE_OK) {
+        const std::string reason = transfer.errorText[0] != '\0'
+                                       ? std::string(transfer.errorText)
+                                       : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+        download->Fail("Download of " + url + " failed: " + reason);
+        return;
+    }
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+        download->Fail("Download of " + url + " failed: HTTP status " + std::to_string(status));
+        return;
+    }
+    download->Succeed(std::move(transfer.body));
+}
+
+void CurlWebClient::Remove(Transfer& transfer) {
+    if (transfer.easy) {
+        curl_multi_remove_handle(Multi(multi), transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+    }
+}
+
+void CurlWebClient::WaitForActivity(int timeoutMs) {
+    const bool ready = std::any_of(transfers.begin(), transfers.end(), [](const auto& transfer) {
+        return !transfer->refusal.empty() || transfer->paused || transfer->download.expired();
+    });
+    if (!ready) {
+        curl_multi_poll(Multi(multi), nullptr, 0, timeoutMs, nullptr);
+    }
+}
