@@ -4,6 +4,7 @@
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
 #include "localisation/LocalisationSetup.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/driver/CommandLine.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "unlock/MemoryGameCard.h"
+#include "unlock/MemoryGameController.h"
 
 #include <chrono>
 #include <filesystem>
@@ -55,6 +58,27 @@ std::optional<std::string> ReadLabel(SceneObject& object) {
         return label->text();
     }
     return std::nullopt;
+}
+
+// Names a script can tap without knowing the deal: "@pair" + k + "a" or "b", the first or second
+// card of the memory game's k-th drawn picture (0-based).
+SceneObject* FindScriptNamed(Engine& engine, const std::string& name) {
+    constexpr std::string_view prefix = "@pair";
+    if (!name.starts_with(prefix) || name.size() < prefix.size() + 2 ||
+        (name.back() != 'a' && name.back() != 'b')) {
+        return nullptr;
+    }
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 3) {
+        return nullptr;
+    }
+    const auto* game = engine.Root().GetComponentInChildren<MemoryGameController>(true);
+    if (!game) {
+        return nullptr;
+    }
+    const std::vector<MemoryGameCard*> cards = game->CardsOf(std::stoul(number));
+    const size_t which = name.back() == 'a' ? 0 : 1;
+    return which < cards.size() ? &cards[which]->Object() : nullptr;
 }
 
 } // namespace
@@ -260,6 +284,9 @@ int App::RunScript(RunLoop& runLoop) {
     hooks.readText = ReadLabel;
     hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
     hooks.adAction = [this](const std::string& action) { return adNetworks->Act(action); };
+    hooks.findNamed = [&runLoop](const std::string& name) {
+        return FindScriptNamed(runLoop.GetEngine(), name);
+    };
     ScriptRunner runner(runLoop, std::move(hooks));
     return runner.Run(*script) == 0 ? 0 : kFailed;
 }

@@ -13,7 +13,10 @@
 //   Editor/TabView/Grid/Content/Icon                                     the pooled tiles
 //   Editor/TabView/Palette/Group/ColorPicker/Colors                      the picker and its swatches
 //   Editor/Exporter/Card/{Loading,Track/ProgressBar,Percent}
-//   Editor/MenuPanel/Card/Close, Editor/UnlockPanel/Card/Close
+//   Editor/MenuPanel/Card/Close
+//   Editor/Unlock/{UnlockButton,UnlockPanel/Card/{Text,unlockfail,unlockall,Close}}   the unlock offer
+//   Editor/MiniGame/Board/{Timer,Close,Field/Card <k>/Image}             the memory game
+//   Editor/UnlockNotice/Card/{unlocksuccess,okbutton}                    after an earned unlock
 //   Ads                                                                  the ad controller
 
 #include "platform/RgbaColor.h"

@@ -1,6 +1,18 @@
 # Shared build settings and helpers for the project's libraries, programs and tests.
 
-set(AM_WARNINGS -Wall -Wextra -Werror)
+option(AM_WERROR "Treat compiler warnings as errors (the test command turns this on)" OFF)
+
+set(AM_WARNINGS -Wall -Wextra)
+if(AM_WERROR)
+    list(APPEND AM_WARNINGS -Werror)
+endif()
+# GCC 12 and 13 at -O3 report overlapping copies and overflowing writes inside libstdc++'s own string
+# and vector code (inlined std::string concatenation, std::vector growth) that cannot happen; the
+# warnings say nothing about our code there, so they are off for those versions.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+    list(APPEND AM_WARNINGS -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(AM_SANITIZE)
     set(AM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_compile_options(${AM_SANITIZER_FLAGS})

@@ -21,10 +21,20 @@ using Levels4 = uint8_t __attribute__((vector_size(4)));
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 static_assert(sizeof(Floats4) == sizeof(RgbaColor) && std::is_trivially_copyable_v<RgbaColor>);
 
-constexpr Ints4 kAlphaLanes = {3, 3, 3, 3};
 constexpr Ints4 kAlphaOnly = {0, 0, 0, -1};
 constexpr Floats4 kZero = {0, 0, 0, 0};
 constexpr Floats4 kOne = {1, 1, 1, 1};
+
+// Every lane set to the pixel's alpha. GCC spells a constant shuffle with a mask vector, clang with
+// the lane numbers.
+inline Floats4 AlphaLanes(Floats4 v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3);
+#else
+    constexpr Ints4 kAlphaLanes = {3, 3, 3, 3};
+    return __builtin_shuffle(v, kAlphaLanes);
+#endif
+}
 
 inline Floats4 Load(const float* p) {
     Floats4 v;
@@ -44,22 +54,22 @@ template <int BytesPerPixel> inline Floats4 PartPixel(const uint8_t* p, const Ti
 
 // s: canvas pixel, d: part pixel. NaN alpha passes the clamp unchanged, as a compare-based clamp does.
 inline Floats4 Blend(Floats4 s, Floats4 d) {
-    Floats4 da = __builtin_shuffle(d, kAlphaLanes);
+    Floats4 da = AlphaLanes(d);
     Floats4 t = da < 0 ? kZero : (da > 1 ? kOne : da);
     Floats4 moved = s + (d - s) * t;
     Floats4 raised = moved + da;
     Floats4 blended = kAlphaOnly ? raised : moved;
-    Floats4 sa = __builtin_shuffle(s, kAlphaLanes);
+    Floats4 sa = AlphaLanes(s);
     return sa == 0 ? d : blended;
 }
 
 // The same for a part alpha of 1 or more: t is 1, and a product with 1 changes no bits.
 inline Floats4 BlendOpaque(Floats4 s, Floats4 d) {
-    Floats4 da = __builtin_shuffle(d, kAlphaLanes);
+    Floats4 da = AlphaLanes(d);
     Floats4 moved = s + (d - s);
     Floats4 raised = moved + da;
     Floats4 blended = kAlphaOnly ? raised : moved;
-    Floats4 sa = __builtin_shuffle(s, kAlphaLanes);
+    Floats4 sa = AlphaLanes(s);
     return sa == 0 ? d : blended;
 }
 
@@ -75,6 +85,26 @@ inline void BlendPixels(const uint8_t* part, int from, int to, const TintTable& 
 inline Ints4 ToLevels(Floats4 v) {
     Floats4 clamped = v > 0 ? (v < 1 ? v : kOne) : kZero;
     return __builtin_convertvector(clamped * 255.0f + 0.5f, Ints4);
+}
+
+// The low byte of each 32-bit lane of a and then of b (eight bytes), twice.
+inline Bytes16 LowBytes(Bytes16 a, Bytes16 b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 4, 8, 12, 16, 20, 24, 28, 0, 4, 8, 12, 16, 20, 24, 28);
+#else
+    constexpr Bytes16 kLowBytes = {0, 4, 8, 12, 16, 20, 24, 28, 0, 4, 8, 12, 16, 20, 24, 28};
+    return __builtin_shuffle(a, b, kLowBytes);
+#endif
+}
+
+// The low eight bytes of a, then the low eight bytes of b.
+inline Bytes16 Halves(Bytes16 a, Bytes16 b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+#else
+    constexpr Bytes16 kHalves = {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
+    return __builtin_shuffle(a, b, kHalves);
+#endif
 }
 
 inline uint32_t Bits(const float* p) {
@@ -219,17 +249,15 @@ AM_KERNEL_CLONES
 void MergeKernel::StoreRow(const float* canvas, int count, uint8_t* target) {
     // Each 32-bit level is below 256: its low byte is the channel. Two byte shuffles gather the
     // low bytes of four pixels into one 16-byte store.
-    constexpr Bytes16 kLowBytes = {0, 4, 8, 12, 16, 20, 24, 28, 0, 4, 8, 12, 16, 20, 24, 28};
-    constexpr Bytes16 kHalves = {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         Bytes16 levels[4];
         for (int k = 0; k < 4; ++k) {
             levels[k] = reinterpret_cast<Bytes16>(ToLevels(Load(canvas + 4 * (i + k))));
         }
-        Bytes16 low = __builtin_shuffle(levels[0], levels[1], kLowBytes);
-        Bytes16 high = __builtin_shuffle(levels[2], levels[3], kLowBytes);
-        Bytes16 bytes = __builtin_shuffle(low, high, kHalves);
+        Bytes16 low = LowBytes(levels[0], levels[1]);
+        Bytes16 high = LowBytes(levels[2], levels[3]);
+        Bytes16 bytes = Halves(low, high);
         std::memcpy(target + 4 * i, &bytes, sizeof bytes);
     }
     for (; i < count; ++i) {

@@ -4,7 +4,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git ccache
     libsdl2-dev libsdl2-ttf-dev
     libpugixml-dev nlohmann-json3-dev
     libpng-dev libjpeg-dev zlib1g-dev

@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks formatting, builds and runs every test twice: an optimised build,
-# then a debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then a debug build under AddressSanitizer and UndefinedBehaviorSanitizer. It also builds the plain
+# Release configuration and the clang fuzzers (which replay their saved inputs), so that neither
+# breaks unseen. Warnings are errors here, though not for someone who only builds the project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 ./scripts/check-format.sh
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+common=(-G Ninja -DAM_WERROR=ON)
+if command -v ccache >/dev/null; then
+    common+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B build/release "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAM_SANITIZE=ON -DAM_BUILD_BENCH=OFF
+cmake -S . -B build/asan "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DAM_SANITIZE=ON -DAM_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900
+(
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900
+)
+
+# -O3 makes GCC warn where -O2 does not.
+cmake -S . -B build/release-o3 "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DAM_BUILD_BENCH=OFF
+cmake --build build/release-o3 -j "$jobs"
+
+cmake -S . -B build/fuzz "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DAM_BUILD_FUZZ=ON -DAM_BUILD_TESTS=OFF -DAM_BUILD_BENCH=OFF
+cmake --build build/fuzz --target fuzzers -j "$jobs"
+./fuzz/replay-corpora.sh build/fuzz

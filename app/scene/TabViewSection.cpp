@@ -2,6 +2,7 @@
 
 #include "app/EditorScene.h"
 #include "app/GridLayout.h"
+#include "app/PaletteLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 
@@ -27,7 +28,8 @@ constexpr float kIconSide = 200;
 constexpr float kSwatchSide = 104;
 constexpr float kSwatchFontSize = 24;
 constexpr float kSwatchGap = 18;
-constexpr int kSwatchColumns = 3;
+constexpr float kToggleHeight = 72;
+constexpr float kToggleFontSize = 34;
 constexpr float kPaletteInset = 36;
 constexpr float kIndicatorWidth = 10;
 constexpr float kIndicatorHeight = 120;
@@ -143,28 +145,73 @@ UiButton& BuildSwatchTemplate(SceneAssembly& a) {
     return button;
 }
 
+UiButton& SliderToggle(SceneAssembly& a, SceneObject& parent, const char* name, const char* caption) {
+    SceneObject& object = parent.CreateChild(name);
+    UiImage& face = UiBuilder::Panel(object, RgbaColor::white, kToggleHeight / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& label = object.CreateChild("Caption");
+    UiBuilder::Fill(label, 8);
+    UiText& text =
+        UiBuilder::Label(label, caption, kToggleFontSize, Theme::ButtonText(), HAlign::Center, true);
+    text.SetRaycastTarget(false);
+    a.theme->Buttons.push_back(&button);
+    return button;
+}
+
 void BuildPalette(SceneAssembly& a, SceneObject& tabView) {
+    // A vertical scroll view: on a short screen the swatches and sliders below its edge stay in reach.
     SceneObject& area = tabView.CreateChild("Palette");
     UiBuilder::Span(area, {0, 0}, {1, 1}, {0, 0}, {0, -EditorScene::kBarHeight});
+    // No picture of its own: the area lies over the grid, which takes the taps while the picker is hidden.
+    area.AddComponent<RectMask>();
+    ScrollView& scroll = area.AddComponent<ScrollView>();
+    scroll.SetAxes(false, true);
     const ColorPickerStyle& style = PaletteStyle();
-    const float swatches = kSwatchColumns * kSwatchSide + (kSwatchColumns - 1) * kSwatchGap;
-    const float width = style.width + kPaletteInset + swatches;
+    const float width = 2 * style.width + kPaletteInset;
     SceneObject& group = area.CreateChild("Group");
-    UiBuilder::Span(group, {0.5f, 1}, {0.5f, 1}, {-width / 2, -kPaletteInset}, {width / 2, -kPaletteInset});
+    UiBuilder::Span(group, {0.5f, 1}, {0.5f, 1}, {-width / 2, 0}, {width / 2, 0});
+    group.Layout().SetPivot({0.5f, 1});
+    scroll.SetContent(&group);
     a.picker = &ColorPicker::Build(group, style);
     LayoutRect& pickerLayout = a.picker->Object().Layout();
     const Vec2 size = pickerLayout.Size();
-    UiBuilder::FromTopLeft(a.picker->Object(), 0, 0, size.x, size.y);
+    // The scroll view keeps the content's top at its own: the margin is inside the content.
+    UiBuilder::FromTopLeft(a.picker->Object(), 0, kPaletteInset, size.x, size.y);
     pickerLayout.SetPivot({0.5f, 1});
-    // Compact: the channel sliders stay hidden; the square, the hue bar and the hex row remain.
+    // The sliders start hidden; the column's button beside the picker shows them.
     for (SceneObject* row : a.picker->RGBS) {
         row->SetActive(false);
     }
     SceneObject& colors = a.picker->Object().CreateChild("Colors");
-    UiBuilder::Span(colors, {1, 1}, {1, 1}, {kPaletteInset, -size.y}, {kPaletteInset + swatches, 0});
-    GridLayout& layout = colors.AddComponent<GridLayout>();
-    layout.cellSize = {kSwatchSide, kSwatchSide};
-    layout.spacing = kSwatchGap;
+    GridLayout& grid = colors.AddComponent<GridLayout>();
+    grid.cellSize = {kSwatchSide, kSwatchSide};
+    grid.spacing = kSwatchGap;
+    UiButton& show = SliderToggle(a, a.picker->Object(), "ShowRGB", "+ RGB");
+    UiButton& hide = SliderToggle(a, a.picker->Object(), "HideRGB", "\u2212 RGB");
+    hide.Object().SetActive(false);
+    TabViewController* bar = a.bar;
+    show.AddClickListener([bar] { bar->showRGB(); });
+    hide.AddClickListener([bar] { bar->hideRGB(); });
+    a.bar->showRGBButton = &show.Object();
+    a.bar->hideRGBButton = &hide.Object();
+    PaletteLayout& layout = area.AddComponent<PaletteLayout>();
+    layout.picker = &a.picker->Object();
+    layout.content = &group;
+    layout.colors = &colors;
+    layout.showButton = &show.Object();
+    layout.hideButton = &hide.Object();
+    layout.sliders = a.picker->RGBS;
+    layout.columnLeft = style.width + kPaletteInset;
+    layout.columnWidth = style.width;
+    layout.pickerHeight = style.width + style.gap + style.hueBarHeight + style.gap + style.hexRowHeight;
+    layout.buttonHeight = kToggleHeight;
+    layout.sliderHeight = style.sliderHeight;
+    layout.gap = style.gap;
+    layout.swatchSide = kSwatchSide;
+    layout.swatchGap = kSwatchGap;
+    layout.bottomMargin = 2 * kPaletteInset; // the margins above and below
+    layout.Arrange();
     Layers* layers = a.layers;
     a.picker->onColorChanged.AddListener([layers](RgbaColor c) { layers->changeColor(c); });
     a.bar->colorPicker = a.picker;

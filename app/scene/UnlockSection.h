@@ -1,5 +1,6 @@
 #pragma once
-// UnlockSection: the unlock panel that a locked tile opens.
+// UnlockSection: the unlock offer (its button over the avatar's square and its panel, which locked
+// tiles open too), the memory game that unlocks without a video, and the message after an unlock.
 
 struct SceneAssembly;
 

@@ -270,10 +270,10 @@ TEST(EditorSceneTest, ALockedTileIsGreyAndOpensTheUnlockPanel) {
     EXPECT_FALSE(session.CellShowing(unlocked - 1)->LockBadgeShown());
     const auto before = session.Parts()["head"];
     session.TapTile(unlocked);
-    EXPECT_TRUE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    EXPECT_TRUE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     EXPECT_EQ(session.Parts()["head"], before);
-    session.Tap("Editor/UnlockPanel/Card/Close");
-    EXPECT_FALSE(session.Object("Editor/UnlockPanel").ActiveSelf());
+    session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
+    EXPECT_FALSE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     session.GetLayers().UnlockAll();
     session.Frames(1);
     for (TableCell* cell : session.Grid().Pool()) {
@@ -346,6 +346,46 @@ TEST(EditorSceneTest, ThePaletteColoursTheRegion) {
     ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
     Layer* head = session.GetLayers().layersDictionary.Find("head");
     EXPECT_TRUE(Near(head->GetColor(*session.GetLayers().PaletteTag), {0.8f, 0.5f, 0.4f, 1}, 1e-3f));
+}
+
+// The red, green and blue sliders start hidden; the palette's buttons show and hide them, upright and
+// lying, and a shown slider changes the colour.
+TEST(EditorSceneTest, ThePalettesButtonsShowAndHideTheSliders) {
+    EditorSession session;
+    session.Launch();
+    const std::string picker = "Editor/TabView/Palette/Group/ColorPicker";
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+        session.Resize(width, height);
+        session.TapTab("head", true);
+        session.Frames(2);
+        EXPECT_FALSE(session.Object(picker + "/Red").ActiveSelf()) << width;
+        EXPECT_FALSE(session.Object(picker + "/HideRGB").ActiveSelf()) << width;
+        // The button lies inside the palette's visible area.
+        const Rect view = session.Rect("Editor/TabView/Palette");
+        const Rect show = session.Rect(picker + "/ShowRGB");
+        EXPECT_TRUE(view.Contains(show.center())) << width;
+        session.Tap(picker + "/ShowRGB");
+        for (const char* row : {"/Red", "/Green", "/Blue"}) {
+            EXPECT_TRUE(session.Object(picker + row).ActiveInHierarchy()) << width << row;
+            EXPECT_TRUE(view.Contains(session.Rect(picker + row).center())) << width << row;
+        }
+        EXPECT_TRUE(session.Object(picker + "/HideRGB").ActiveSelf()) << width;
+        EXPECT_FALSE(session.Object(picker + "/ShowRGB").ActiveSelf()) << width;
+        // A tap at the red track's left end takes the red channel to 0, and the region follows.
+        ColorPicker* widget = session.Object(picker).GetComponent<ColorPicker>();
+        widget->SetColor({0.9f, 0.6f, 0.5f, 1});
+        const Rect track = session.Rect(picker + "/Red/Track");
+        session.Tap(Vec2{track.x + 1, track.y + track.height / 2});
+        EXPECT_LT(widget->CurrentColor().r, 0.05f) << width;
+        ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
+        EXPECT_LT(
+            session.GetLayers().layersDictionary.Find("head")->GetColor(*session.GetLayers().PaletteTag).r,
+            0.05f)
+            << width;
+        session.Tap(picker + "/HideRGB");
+        EXPECT_FALSE(session.Object(picker + "/Red").ActiveSelf()) << width;
+        EXPECT_TRUE(session.Object(picker + "/ShowRGB").ActiveSelf()) << width;
+    }
 }
 
 TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {

@@ -128,7 +128,9 @@ void ScriptRunner::Fail(const ScriptCommand& command, const std::string& message
 }
 
 SceneObject* ScriptRunner::Target(const ScriptCommand& command, bool mustBeActive) {
-    SceneObject* object = loop.GetEngine().Find(command.path);
+    SceneObject* object = !command.path.starts_with('@') ? loop.GetEngine().Find(command.path)
+                          : hooks.findNamed              ? hooks.findNamed(command.path)
+                                                         : nullptr;
     if (!object) {
         Fail(command, "no object " + command.path);
         return nullptr;

@@ -24,6 +24,8 @@ struct ScriptHooks {
     std::function<Status(const std::string& path)> galleryPick;
     // Acts on the test ad on screen ("complete", "skip", "close", "tap").
     std::function<Status(const std::string& action)> adAction;
+    // An object the app names for scripts, for a path that starts with "@"; null when it names none.
+    std::function<SceneObject*(const std::string& name)> findNamed;
 };
 
 class ScriptRunner {

@@ -139,9 +139,10 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
 
 TEST(DriverCommandLineTest, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage("avatar-maker");
-    for (const char* option : {"--headless", "--script", "screenshot --out", "--resources", "--data-dir",
-                               "--gallery-dir", "--screen", "--dpi", "--language", "--region", "--platform",
-                               "--dev-host", "--seed", "--banner-config", "--help", "--display-ads", "--video-ads"}) {
+    for (const char* option :
+         {"--headless", "--script", "screenshot --out", "--resources", "--data-dir", "--gallery-dir",
+          "--screen", "--dpi", "--language", "--region", "--platform", "--dev-host", "--seed",
+          "--banner-config", "--help", "--display-ads", "--video-ads"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -134,6 +134,23 @@ TEST_F(ScriptRunnerTest, FailedChecksAreLoggedWithTheirLineAndTheRunGoesOn) {
     EXPECT_EQ(events[0].event.position, (Vec2{5, 6}));
 }
 
+TEST_F(ScriptRunnerTest, PathsStartingWithAnAtSignAreObjectsTheAppNames) {
+    ScriptHooks hooks;
+    SceneObject* button = loop->GetEngine().Find("Screen/Button");
+    hooks.findNamed = [button](const std::string& name) { return name == "@first" ? button : nullptr; };
+    EXPECT_EQ(Run("tap @first\ncheck active @first\n", hooks), 0);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].event.position, (Vec2{25, 40}));
+
+    LogCapture log;
+    Log::SetQuiet(true);
+    EXPECT_EQ(Run("tap @second\n", hooks), 1);
+    EXPECT_EQ(Run("check active @first\n"), 1) << "without the app's names";
+    Log::SetQuiet(false);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "s:1: no object @second"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "s:1: no object @first"));
+}
+
 TEST_F(ScriptRunnerTest, WaitsRunFramesOnTheVirtualClock) {
     Engine& engine = loop->GetEngine();
     EXPECT_EQ(Run("wait 1s"), 0);
