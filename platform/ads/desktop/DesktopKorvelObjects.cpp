@@ -176,6 +176,7 @@ void DesktopKorvelRewarded::Show() {
     rewarded = false;
     endTime = network.Now() + DesktopKorvelAds::kVideoSeconds;
     secondsShown = -1;
+    screen->Refresh();
     Tick(network.Now());
     network.Queue().Post(network.Now(), this, [this] { OnAdOpening.Raise(); });
 }

@@ -86,9 +86,14 @@ TEST_F(DesktopKorvelAdsTest, ARewardedVideoGrantsItsRewardAtTheEndBeforeItCloses
     ASSERT_TRUE(rewarded->IsLoaded());
     rewarded->Show();
     EXPECT_EQ(notices, "");
+    const SceneObject& card = *scene.screenAds->Object().Find("FullScreen/Card");
+    EXPECT_TRUE(card.Find("Skip")->ActiveSelf());
+    EXPECT_FALSE(card.Find("Close")->ActiveSelf());
     EXPECT_FALSE(scene.screenAds->Act("close").ok()) << "no close button before the end";
     scene.engine.StepSeconds(DesktopKorvelAds::kVideoSeconds + 0.1);
     EXPECT_EQ(notices, "open reward ");
+    EXPECT_FALSE(card.Find("Skip")->ActiveSelf());
+    EXPECT_TRUE(card.Find("Close")->ActiveSelf());
     EXPECT_FALSE(scene.screenAds->Act("skip").ok()) << "nothing to skip after the end";
     ASSERT_TRUE(scene.screenAds->Act("close").ok());
     scene.engine.Step();
