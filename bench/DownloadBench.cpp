@@ -10,9 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <string>
@@ -34,15 +34,25 @@ void BM_PollIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_PollIdle);
 
+// The processor time of this thread: on a busy machine the wall clock would count the moments the
+// thread was not running as part of a poll.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // One iteration downloads a 16 MiB body as the frame loop does: a poll per frame, the time between
-// frames spent waiting for the network. The iteration's time is the time spent inside the polls (the
-// frame loop's share of the work); the counters give the slowest and the mean poll and the number of
-// polls (frames) the body took. Argument: the frame's budget of body bytes in KiB, 0 for none.
+// frames spent waiting for the network. The iteration's time is the processor time spent inside the
+// polls (the frame loop's share of the work); the counters give the slowest and the mean poll and the number
+// of polls (frames) the body took. Argument: the frame's budget of body bytes in KiB, 0 for none.
 void BM_DownloadByFrames(benchmark::State& state) {
     Log::SetQuiet(true);
     LoopbackServer server;
     constexpr std::size_t kBody = std::size_t{16} << 20;
-    server.Serve("/big", ServerReply::Stream(kBody));
+    // Announced length (as pictures and configurations come); range(1) = 1 streams it in chunks instead.
+    server.Serve("/big",
+                 state.range(1) ? ServerReply::Stream(kBody) : ServerReply::Ok(std::string(kBody, 'x')));
     const std::size_t budget =
         state.range(0) == 0 ? std::numeric_limits<std::size_t>::max() : std::size_t(state.range(0)) << 10;
     auto client = Client(budget);
@@ -53,10 +63,9 @@ void BM_DownloadByFrames(benchmark::State& state) {
         auto download = client->Download(server.Url("/big"));
         double inside = 0;
         while (!download->Done()) {
-            const auto begin = std::chrono::steady_clock::now();
+            const double begin = ThreadSeconds();
             client->Poll();
-            const double spent =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double spent = ThreadSeconds() - begin;
             inside += spent;
             slowest = std::max(slowest, spent);
             ++polls;
@@ -76,7 +85,13 @@ void BM_DownloadByFrames(benchmark::State& state) {
     state.counters["polls"] = benchmark::Counter(double(polls), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * std::int64_t(kBody));
 }
-BENCHMARK(BM_DownloadByFrames)->Arg(256)->Arg(1024)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadByFrames)
+    ->Args({256, 0})
+    ->Args({1024, 0})
+    ->Args({0, 0})
+    ->Args({1024, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::string Configuration(int entries) {
     std::string text = "{\"version\": 12, \"banners\": [";

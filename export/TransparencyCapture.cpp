@@ -226,7 +226,10 @@ void TransparencyCapture::ShowError(const std::string& title, const std::string&
 
 void TransparencyCapture::SaveImageToGalleryFinished() {
     Local& local = Local::getInstance();
-    AlertDialog dialog{local.getText(Keys::saved), local.getText(Keys::avatarsaved) + " " + lastGirlPath, {}};
+    // The path keeps its own order inside a right-to-left message.
+    AlertDialog dialog{local.getText(Keys::saved),
+                       local.getText(Keys::avatarsaved) + " " + TextFormat::IsolateLeftToRight(lastGirlPath),
+                       {}};
     dialog.AddButton(kOk, [] { OnButtonPressed(); });
     ShowDialog(std::move(dialog));
 }
@@ -257,6 +260,7 @@ void TransparencyCapture::ShareImageAtPathUsingShareSheet(std::shared_ptr<Textur
     std::string link =
         StoreLink(platform ? platform->ApplicationIdentifier() : PlatformInfo::DefaultApplicationId);
     ShareSheet sheet;
+    // Left as plain text: marks around the link could end up inside it in the receiving app.
     sheet.AddText(TextFormat::Format(Local::getInstance().getText(Keys::addtext), {link}));
     Report(0.84f);
     sheet.AddImage(std::move(texture));

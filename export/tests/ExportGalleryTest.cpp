@@ -1,6 +1,7 @@
 #include "export/TransparencyCapture.h"
 #include "export/tests/support/ExportCatalogue.h"
 #include "export/tests/support/ExportScene.h"
+#include "localisation/TextFormat.h"
 
 #include "avatar/Layers.h"
 #include "platform/Log.h"
@@ -87,7 +88,8 @@ TEST_F(ExportGalleryTest, ASavedPictureIsToldWithItsPathAndOkHidesTheOverlayBefo
     const AlertDialog& dialog = scene.dialogs->Dialog(0);
     std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
     EXPECT_EQ(dialog.title, ExportScene::kSavedTitle);
-    EXPECT_EQ(dialog.message, std::string(ExportScene::kSavedMessage) + " " + path);
+    EXPECT_EQ(dialog.message,
+              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(path));
     ASSERT_EQ(dialog.buttons.size(), 1u);
     EXPECT_EQ(dialog.buttons[0].label, "OK");
     EXPECT_TRUE(fs::exists(path));
@@ -119,7 +121,8 @@ TEST_F(ExportGalleryTest, AMorningAndAnEveningExportKeepBothPicturesAndTellTheir
     ExportChangingTheHair();
     ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
     std::string second = GalleryPath("avatar-12.18.2024-09.05.09-2.png");
-    EXPECT_EQ(scene.dialogs->Dialog(0).message, std::string(ExportScene::kSavedMessage) + " " + second);
+    EXPECT_EQ(scene.dialogs->Dialog(0).message,
+              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(second));
     EXPECT_TRUE(fs::exists(GalleryPath("avatar-12.18.2024-09.05.09.png")));
     EXPECT_TRUE(fs::exists(second));
 }

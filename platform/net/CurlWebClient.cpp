@@ -142,9 +142,22 @@ std::size_t CurlWebClient::OnBody(char* data, std::size_t size, std::size_t coun
         transfer.paused = true;
         return CURL_WRITEFUNC_PAUSE; // libcurl keeps the bytes and hands them over again on resume
     }
+    if (transfer.body.empty()) {
+        ReserveAnnounced(transfer);
+    }
     transfer.body.insert(transfer.body.end(), data, data + bytes);
     client.budgetLeft -= std::min(client.budgetLeft, bytes);
     return bytes;
+}
+
+// One allocation for a body of announced length, rather than copies as it grows (a frame's worth of
+// copying for a large body).
+void CurlWebClient::ReserveAnnounced(Transfer& transfer) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        length > 0 && static_cast<std::size_t>(length) <= transfer.client->options.maxBodyBytes) {
+        transfer.body.reserve(static_cast<std::size_t>(length));
+    }
 }
 
 void CurlWebClient::Poll() {

@@ -60,6 +60,7 @@ class CurlWebClient : public WebClient {
     void DropAbandoned();
     void CompleteRefused();
     void Remove(Transfer& transfer);
+    static void ReserveAnnounced(Transfer& transfer);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
 
     void* multi; // CURLM*
