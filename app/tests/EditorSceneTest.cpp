@@ -483,3 +483,29 @@ TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {
 }
 
 } // namespace
+
+TEST(EditorSceneTest, FiftySlotsScrollIntoReachAndTakeASave) {
+    EditorSession session;
+    session.Launch();
+    session.preferences->SetInt("SlotsCount", 50);
+    session.Quit();
+    session.Launch();
+    session.Tap("Editor/Square/Tools/Menu");
+    session.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
+    session.Frames(2);
+    ASSERT_EQ(session.Object("Editor/SlotWindow/Card/Scroll/Slots").ChildCount(), 50u);
+    const std::string last = "Editor/SlotWindow/Card/Scroll/Slots/slot50";
+    const ::Rect view = session.Rect("Editor/SlotWindow/Card/Scroll");
+    EXPECT_FALSE(view.Contains(session.Rect(last).center())) << "the last slot starts below the window";
+    for (int i = 0; i < 120 && !view.Contains(session.Rect(last).center()); ++i) {
+        InputEvent wheel = InputEvent::Pointer(InputEventType::Wheel, kMousePointer, view.center());
+        wheel.wheel = {0, -1};
+        session.input.Inject(wheel);
+        session.Frame();
+    }
+    session.Frames(30);
+    ASSERT_TRUE(view.Contains(session.Rect(last).center())) << "the grid scrolls down to the last slot";
+    session.Tap(last);
+    EXPECT_TRUE(session.data->Exists("slot50.avatar"));
+    EXPECT_FALSE(session.Object("Editor/SlotWindow").ActiveSelf());
+}
