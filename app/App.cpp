@@ -228,7 +228,10 @@ void App::ProvideServices(Engine& engine) {
     if (!config.bannerConfig.empty()) {
         Log::Info("Offline banners from " + config.bannerConfig);
     }
-    // Still to wire as they land: the ad networks.
+    // The desktop test networks behind the ad SDKs.
+    adNetworks = std::make_unique<TestAdNetworks>(platform->IsAndroid() || platform->IsIos(),
+                                                  config.displayAds, config.videoAds, seed);
+    adNetworks->ProvideTo(engine);
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {
             Log::Warning("--pick-picture: no file " + pick);
@@ -267,6 +270,9 @@ void App::QueueDroppedFiles(const Input& input) {
 void App::AssembleScene(Engine& engine) {
     // The editor; the widget showcase with --showcase.
     sceneRoot = options.showcase ? &ShowcaseScene::Build(engine) : &EditorScene::Build(engine);
+    if (!options.showcase) {
+        adNetworks->BuildScreen(engine);
+    }
 }
 
 void App::LayoutScene() {
@@ -300,6 +306,7 @@ ScriptHooks App::HooksFor(RunLoop& runLoop) {
     ScriptHooks hooks;
     hooks.readText = ReadLabel;
     hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
+    hooks.adAction = [this](const std::string& action) { return adNetworks->Act(action); };
     hooks.findNamed = [&runLoop](const std::string& name) {
         return FindScriptNamed(runLoop.GetEngine(), name);
     };

@@ -8,6 +8,7 @@
 #include "ads/BannerSettings.h"
 #include "app/AppCommandLine.h"
 #include "app/NativeServices.h"
+#include "app/TestAdNetworks.h"
 #include "platform/DataDirectory.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/PreferenceStore.h"
@@ -19,6 +20,7 @@
 #include "platform/driver/ScriptRunner.h"
 #include "platform/net/CurlWebClient.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +78,7 @@ class App {
     std::unique_ptr<PlatformInfo> platform;
     std::string galleryDirectory;
     std::unique_ptr<NativeServices> nativeServices;
+    std::unique_ptr<TestAdNetworks> adNetworks;
     // Downloads; none when libcurl cannot start (the app then runs without the network).
     std::unique_ptr<CurlWebClient> web;
     BannerSettings bannerSettings;

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Texture.h"
+#include "platform/ads/desktop/TestAdScreen.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptWriter.h"
 #include "platform/ui/PointerHandler.h"
@@ -33,6 +34,7 @@ constexpr int kResizeWeight = 3;
 constexpr int kPauseWeight = 3;
 constexpr int kPickWeight = 4;
 constexpr int kEscapeWeight = 8;
+constexpr int kAdWeight = 15;
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -170,8 +172,10 @@ std::optional<ScriptCommand> MonkeySession::NextCommand() {
 
 ScriptCommand MonkeySession::ChooseCommand() {
     const int escape = MemoryGameShows() ? kEscapeWeight : 0;
+    const TestFullScreenAd* ad = AdOnScreen();
+    const int adWeight = ad ? kAdWeight : 0;
     int draw = random.Range(0, kTapWeight + kDragWeight + kWaitWeight + kResizeWeight + kPauseWeight +
-                                   kPickWeight + escape);
+                                   kPickWeight + escape + adWeight);
     if ((draw -= kTapWeight) < 0) {
         return Tap();
     }
@@ -191,6 +195,9 @@ ScriptCommand MonkeySession::ChooseCommand() {
     }
     if ((draw -= kPickWeight) < 0) {
         return Pick();
+    }
+    if ((draw -= adWeight) < 0) {
+        return EndAd(*ad);
     }
     ScriptCommand key = Command(ScriptOp::PressKey);
     key.key = Key::Escape;
@@ -276,6 +283,25 @@ ScriptCommand MonkeySession::Pick() {
     ScriptCommand pick = Command(ScriptOp::GalleryPick);
     pick.text = random.Range(0, 3) == 0 ? damagedPicture : goodPicture;
     return pick;
+}
+
+const TestFullScreenAd* MonkeySession::AdOnScreen() const {
+    const auto* screen = loop.GetEngine().Root().GetComponentInChildren<TestAdScreen>();
+    return screen ? screen->Current() : nullptr;
+}
+
+// Whatever the ad on screen allows: run to its end, be tapped, skipped or closed.
+ScriptCommand MonkeySession::EndAd(const TestFullScreenAd& ad) {
+    std::vector<std::string> actions = {"complete", "tap"};
+    if (ad.CanSkip()) {
+        actions.push_back("skip");
+    }
+    if (ad.CanClose()) {
+        actions.push_back("close");
+    }
+    ScriptCommand command = Command(ScriptOp::Ad);
+    command.text = actions[std::size_t(random.Range(0, int(actions.size())))];
+    return command;
 }
 
 bool MonkeySession::MemoryGameShows() const {

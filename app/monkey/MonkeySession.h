@@ -3,10 +3,10 @@
 // chosen from what the scene offers at that moment: a tap on a button or other press handler that is
 // on screen and not covered (the widgets' own hit test decides), a drag or fling on a scroll view, a
 // wait, a rotation or resize (upright, lying, square), a pause and resume, a gallery pick of a good or
-// a damaged picture, the Escape key while the memory game shows. The same seed gives the same session.
-// After every step the checks (MonkeyChecks) run; the first step that breaks one ends the session,
-// which then prints the seed, the step and a UI script replaying the session up to that step (also
-// written to "monkey-replay.script" in the data directory). A replay plays such a script with the
+// a damaged picture, the Escape key while the memory game shows, the end of a test ad on screen. The same
+// seed gives the same session. After every step the checks (MonkeyChecks) run; the first step that breaks one
+// ends the session, which then prints the seed, the step and a UI script replaying the session up to that
+// step (also written to "monkey-replay.script" in the data directory). A replay plays such a script with the
 // same checks after every command.
 
 #include "app/monkey/MonkeyChecks.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 class Component;
+class TestFullScreenAd;
 class RunLoop;
 class SceneObject;
 class UiSystem;
@@ -66,6 +67,8 @@ class MonkeySession {
     ScriptCommand Resize();
     ScriptCommand Pick();
     bool MemoryGameShows() const;
+    const TestFullScreenAd* AdOnScreen() const;
+    ScriptCommand EndAd(const TestFullScreenAd& ad);
     void ApplyFault();
     bool Step(const ScriptCommand& command);
     void Report(const std::vector<std::string>& failures);

@@ -2,6 +2,7 @@
 // AppConfig: how the program was asked to run, as the command line gives it (see CommandLine).
 // Absent optionals mean "the default of the mode": the app resolves them when it starts.
 
+#include "platform/ads/desktop/TestAdModes.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/native/desktop/GalleryModes.h"
 #include "platform/render/RenderTypes.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppConfig {
     bool showHelp = false;
@@ -26,6 +28,10 @@ struct AppConfig {
     bool exportRandom = false;
     // Set by --count: the file names then carry the picture's number.
     std::optional<int> exportCount;
+    // --keep TITLE[,TITLE...]: layers the random avatars leave as they are.
+    std::vector<std::string> exportKeep;
+    // --transparent: the picture without its background layer, on a clear canvas.
+    bool exportTransparent = false;
     // The monkey command: a random session of this many virtual seconds (--seconds), or the replay
     // of a script it wrote (--replay FILE), with the session's checks after every command.
     bool monkey = false;
@@ -41,6 +47,9 @@ struct AppConfig {
     std::optional<std::string> galleryDir;
     // How the desktop gallery answers (authorised, refused, failing saves).
     GalleryMode galleryMode = GalleryMode::Authorised;
+    // How the desktop test ad networks answer (the display network runs on android and ios only).
+    DisplayAdsMode displayAds = DisplayAdsMode::Fill;
+    VideoAdsMode videoAds = VideoAdsMode::Fill;
     std::optional<PixelSize> screen;
     std::optional<float> dpi;
     // A language name as DeviceLanguage gives it ("German").

@@ -126,6 +126,24 @@ Status SetGalleryMode(AppConfig& config, std::string_view value) {
     return Status::Ok();
 }
 
+Status SetDisplayAds(AppConfig& config, std::string_view value) {
+    auto mode = DisplayAdsModeFromName(value);
+    if (!mode) {
+        return Bad("--display-ads", value, "one of fill, nofill, flaky, failshow");
+    }
+    config.displayAds = *mode;
+    return Status::Ok();
+}
+
+Status SetVideoAds(AppConfig& config, std::string_view value) {
+    auto mode = VideoAdsModeFromName(value);
+    if (!mode) {
+        return Bad("--video-ads", value, "one of fill, nofill, flaky, failinit");
+    }
+    config.videoAds = *mode;
+    return Status::Ok();
+}
+
 Status SetCount(AppConfig& config, std::string_view value) {
     auto count = TextValues::Integer(value);
     if (!count || *count < 1 || *count > kMaxExportCount) {
@@ -150,6 +168,19 @@ Status SetFault(AppConfig& config, std::string_view value) {
         return Bad("--fault", value, "five-parts");
     }
     config.monkeyFault = std::string(value);
+    return Status::Ok();
+}
+
+Status SetKeep(AppConfig& config, std::string_view value) {
+    for (size_t start = 0; start <= value.size();) {
+        size_t comma = std::min(value.find(',', start), value.size());
+        std::string_view title = value.substr(start, comma - start);
+        if (title.empty()) {
+            return Bad("--keep", value, "layer titles separated by commas");
+        }
+        config.exportKeep.emplace_back(title);
+        start = comma + 1;
+    }
     return Status::Ok();
 }
 
@@ -180,9 +211,13 @@ const std::vector<OptionSpec>& Options() {
         {"--data-dir", true, Text(&AppConfig::dataDir, "--data-dir")},
         {"--gallery-dir", true, Text(&AppConfig::galleryDir, "--gallery-dir")},
         {"--gallery-mode", true, SetGalleryMode},
+        {"--display-ads", true, SetDisplayAds},
+        {"--video-ads", true, SetVideoAds},
         {"--slot", true, Text(&AppConfig::exportSlot, "--slot")},
         {"--random", false, Flag(&AppConfig::exportRandom)},
         {"--count", true, SetCount},
+        {"--keep", true, SetKeep},
+        {"--transparent", false, Flag(&AppConfig::exportTransparent)},
         {"--screen", true, SetScreen},
         {"--dpi", true, SetDpi},
         {"--language", true, SetLanguage},
@@ -263,10 +298,14 @@ Status CheckCombination(const AppConfig& config, Command command) {
 
 // The export command's choice of avatar.
 Status CheckExport(const AppConfig& config, Command command) {
-    bool asked = config.exportSlot || config.exportRandom || config.exportCount;
+    bool asked = config.exportSlot || config.exportRandom || config.exportCount ||
+                 !config.exportKeep.empty() || config.exportTransparent;
     if (command != Command::Export && asked) {
-        return MakeError(
-            "--slot, --random and --count belong to the export command: avatar-maker export --out FILE");
+        return MakeError("--slot, --random, --count, --keep and --transparent belong to the export command: "
+                         "avatar-maker export --out FILE");
+    }
+    if (!config.exportKeep.empty() && !config.exportRandom) {
+        return MakeError("export: --keep needs --random");
     }
     if (config.exportSlot && config.exportRandom) {
         return MakeError("export: --slot and --random cannot go together");
@@ -294,19 +333,13 @@ Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) 
         if (!args[i].starts_with("-")) {
             return MakeError("unexpected argument '" + std::string(args[i]) + "'");
         }
-        if (Status status = ReadOption(args, i, config); !status) {
-            return MakeError(status.error());
-        }
+        AM_TRY(ReadOption(args, i, config));
     }
     if (config.showHelp) {
         return config;
     }
-    if (Status status = CheckCombination(config, command); !status) {
-        return MakeError(status.error());
-    }
-    if (Status status = CheckExport(config, command); !status) {
-        return MakeError(status.error());
-    }
+    AM_TRY(CheckCombination(config, command));
+    AM_TRY(CheckExport(config, command));
     config.monkey = command == Command::Monkey;
     // --out names the file of whichever command was given.
     if (command == Command::Export) {
@@ -329,10 +362,11 @@ std::string CommandLine::Usage(std::string_view program) {
     return "Usage: " + p + " [options]                  the app in a window\n" + "       " + p +
            " --headless --script FILE  run a UI script without a window, then quit\n" + "       " + p +
            " screenshot --out FILE     write a screenshot of the first frames, then quit\n" + "       " + p +
-           " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" + "       " + p +
-           " monkey [--seconds N] [--seed S] [--replay FILE]  a random session with checks after every "
-           "step\n" +
+           " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" +
+           "                   [--keep TITLES] [--transparent]\n" +
            "                                      write the avatar's 1024 x 1024 picture, then quit\n" +
+           "       " + p + " monkey [--seconds N] [--seed S] [--replay FILE]\n" +
+           "                                      a random session with checks after every step\n" +
            "\n"
            "Options:\n"
            "  --headless           no window; the frame clock is virtual (1/60 s a frame)\n"
@@ -342,9 +376,8 @@ std::string CommandLine::Usage(std::string_view program) {
            "  --slot NAME          export: the avatar saved in this slot (default: the automatic save)\n"
            "  --random             export: a random avatar (reproducible with --seed)\n"
            "  --count N            export --random: N pictures, numbered before FILE's extension\n"
-           "  --seconds N          monkey: virtual seconds of random use (default 60)\n"
-           "  --replay FILE        monkey: play the script a failed session wrote, with the same checks\n"
-           "  --fault five-parts   monkey: a multi-select layer takes a fifth part (shows the checks work)\n"
+           "  --keep TITLES        export --random: leave these layers as saved (comma-separated titles)\n"
+           "  --transparent        export: without the background layer, on a clear canvas\n"
            "  --seconds N          monkey: virtual seconds of random use (default 60)\n"
            "  --replay FILE        monkey: play the script a failed session wrote, with the same checks\n"
            "  --fault five-parts   monkey: a multi-select layer takes a fifth part (shows the checks work)\n"
@@ -354,6 +387,10 @@ std::string CommandLine::Usage(std::string_view program) {
            "pictures\n"
            "                       folder)\n"
            "  --gallery-mode MODE  how the gallery answers: authorised (default), refused, failing\n"
+           "  --display-ads MODE   how the test display ad network answers (android, ios): fill\n"
+           "                       (default), nofill, flaky (by --seed), failshow\n"
+           "  --video-ads MODE     how the test video ad network answers: fill (default), nofill,\n"
+           "                       flaky (by --seed), failinit\n"
            "  --screen WxH         screen size in pixels (headless default 1080x1920)\n"
            "  --dpi N              screen dots per inch (headless default 480)\n"
            "  --language NAME      the device language, e.g. German (default: the locale)\n"

@@ -30,6 +30,7 @@ enum class ScriptOp {
     CheckInactive, // path
     CheckText,     // path, text: the expected text
     GalleryPick,   // text: the picture file
+    Ad,            // text: complete, skip, close or tap
     Quit,          //
 };
 
@@ -43,6 +44,7 @@ struct ScriptCommand {
     double seconds = 0;
     int frames = 0;
     Key key = Key::Unknown;
+    std::vector<Key> heldKeys; // held down around `key`, in this order
     int width = 0, height = 0;
 };
 

@@ -147,12 +147,23 @@ Status ReadScroll(const ScriptWords& words, ScriptCommand& command) {
 }
 
 Status ReadKey(const ScriptWords& words, ScriptCommand& command) {
-    if (Status status = Arity(words, 2, 2, "key NAME"); !status) {
+    if (Status status = Arity(words, 2, 2, "key NAME, or with held keys: key ctrl+shift+NAME"); !status) {
         return status;
     }
-    auto key = ScriptParser::KeyFromName(words[1]);
+    // "ctrl+shift+z": the keys before the last are held while the last is pressed.
+    std::string_view rest = words[1];
+    for (size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
+         plus = rest.find('+')) {
+        auto held = ScriptParser::KeyFromName(rest.substr(0, plus));
+        if (!held) {
+            return MakeError("key: unknown key '" + std::string(rest.substr(0, plus)) + "'");
+        }
+        command.heldKeys.push_back(*held);
+        rest = rest.substr(plus + 1);
+    }
+    auto key = ScriptParser::KeyFromName(rest);
     if (!key) {
-        return MakeError("key: unknown key '" + words[1] + "'");
+        return MakeError("key: unknown key '" + std::string(rest) + "'");
     }
     command.key = *key;
     return Status::Ok();
@@ -194,6 +205,15 @@ Status ReadGalleryPick(const ScriptWords& words, ScriptCommand& command) {
     return Status::Ok();
 }
 
+Status ReadAd(const ScriptWords& words, ScriptCommand& command) {
+    if (words.size() != 2 ||
+        (words[1] != "complete" && words[1] != "skip" && words[1] != "close" && words[1] != "tap")) {
+        return MakeError("usage: ad complete|skip|close|tap");
+    }
+    command.text = words[1];
+    return Status::Ok();
+}
+
 // A command of the word alone.
 Status ReadWord(const ScriptWords& words, ScriptCommand&) {
     return Arity(words, 1, 1, words[0]);
@@ -205,7 +225,7 @@ std::span<const ScriptCommandSpec> ScriptCommands::All() {
     // One row per form; forms of one word share its reader, which picks the form. A new command is
     // a row here, a reader above and a runner in ScriptRunner (and a line in the README's table).
     using R = ScriptRunner;
-    static const std::array<ScriptCommandSpec, 16> commands{{
+    static const std::array<ScriptCommandSpec, 17> commands{{
         {ScriptOp::Tap, "tap", "tap PATH", "tap the centre of the object's rectangle", ReadTap, R::RunTap},
         {ScriptOp::TapAt, "tapxy", "tapxy X Y", "tap a screen point", ReadTapAt, R::RunTapAt},
         {ScriptOp::Drag, "drag", "drag X1 Y1 X2 Y2 [FRAMES]",
@@ -213,7 +233,10 @@ std::span<const ScriptCommandSpec> ScriptCommands::All() {
         {ScriptOp::Scroll, "scroll", "scroll PATH DY",
          "turn the wheel DY notches over the object (positive: up)", ReadScroll, R::RunScroll},
         {ScriptOp::PressKey, "key", "key NAME",
-         "press and release a key (Escape, S, Return, Space, Left, 7 ...)", ReadKey, R::RunKey},
+         "press and release a key (Escape, S, Return, Space, Left, 7, Ctrl, Shift ...); key ctrl+shift+z "
+         "holds "
+         "the keys before the last",
+         ReadKey, R::RunKey},
         {ScriptOp::WaitSeconds, "wait", "wait 1.5s | wait 0.3", "wait seconds (s, or no suffix)",
          ReadWaitLine, R::RunWaitSeconds},
         {ScriptOp::WaitFrames, "wait", "wait 10f", "wait frames", ReadWaitLine, R::RunWaitFrames},
@@ -230,6 +253,8 @@ std::span<const ScriptCommandSpec> ScriptCommands::All() {
          ReadCheck, R::RunCheckText},
         {ScriptOp::GalleryPick, "gallery", "gallery pick FILE", "the next gallery pick returns this picture",
          ReadGalleryPick, R::RunGalleryPick},
+        {ScriptOp::Ad, "ad", "ad complete|skip|close|tap", "end, skip, close or tap the test ad on screen",
+         ReadAd, R::RunAd},
         {ScriptOp::Quit, "quit", "quit", "end the script here", ReadWord, R::RunQuit},
     }};
     return commands;

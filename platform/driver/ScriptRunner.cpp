@@ -133,6 +133,14 @@ void ScriptRunner::RunGalleryPick(ScriptRunner& r, const ScriptCommand& command)
     }
 }
 
+void ScriptRunner::RunAd(ScriptRunner& r, const ScriptCommand& command) {
+    if (!r.hooks.adAction) {
+        r.Fail(command, "no test ads in this app");
+    } else if (Status done = r.hooks.adAction(command.text); !done) {
+        r.Fail(command, done.error());
+    }
+}
+
 void ScriptRunner::RunQuit(ScriptRunner& r, const ScriptCommand&) {
     r.quit = true;
     r.loop.Stop();
@@ -205,9 +213,16 @@ void ScriptRunner::Scroll(Vec2 point, float notches) {
 }
 
 void ScriptRunner::PressKey(const ScriptCommand& command) {
-    loop.GetInput().Inject(InputEvent::KeyEvent(InputEventType::KeyDown, command.key));
+    Input& input = loop.GetInput();
+    for (Key held : command.heldKeys) {
+        input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, held));
+    }
+    input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, command.key));
     Frame();
-    loop.GetInput().Inject(InputEvent::KeyEvent(InputEventType::KeyUp, command.key));
+    input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, command.key));
+    for (Key held : command.heldKeys) {
+        input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, held));
+    }
     Frame();
 }
 

@@ -91,6 +91,8 @@ std::string ScriptWriter::Line(const ScriptCommand& c) {
         return "check text " + Word(c.path) + " " + Word(c.text);
     case ScriptOp::GalleryPick:
         return "gallery pick " + Word(c.text);
+    case ScriptOp::Ad:
+        return "ad " + c.text;
     case ScriptOp::Quit:
         return "quit";
     }
