@@ -34,7 +34,7 @@ constexpr int kResizeWeight = 3;
 constexpr int kPauseWeight = 3;
 constexpr int kPickWeight = 4;
 constexpr int kEscapeWeight = 8;
-constexpr int kAdWeight = 15;
+constexpr int kAdWeight = 80;
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
