@@ -128,10 +128,21 @@ bool App::OpenServices() {
         return false;
     }
     data = std::move(opened.value());
+    auto lock = DataDirectoryLock::Acquire(*data);
     if (auto logFile = data->Join(LogFileName)) {
         Log::AttachFile(logFile.value());
     }
+    if (!lock) {
+        Log::Error("Cannot start: " + lock.error());
+        return false;
+    }
+    dataLock = std::move(lock.value());
     Log::Info("Data directory " + data->Root());
+    // Nobody else writes here now: what a crash left half written can go.
+    if (DataDirectory::Sweep swept = data->SweepTemporaryFiles(); swept.files > 0) {
+        Log::Info("Removed " + std::to_string(swept.files) + " temporary files (" +
+                  std::to_string(swept.bytes) + " bytes) left by writes that a crash cut short");
+    }
     preferences = std::make_unique<PreferenceStore>(*data);
     const std::uint32_t seed = config.seed.value_or(TimeSeed());
     Log::Info("Random seed " + std::to_string(seed));

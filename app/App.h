@@ -1,14 +1,15 @@
 #pragma once
-// App: the program as the command line asked for it. It opens the services (data directory with
-// the log file, preferences, resources, fonts, random numbers, platform answers, the gallery),
-// makes the run loop, wires the widget layer into it, assembles the scene and runs the mode: the
-// window, headless, a UI script or a screenshot (headless or in a window). Every mode ends with the
-// loop's normal shutdown.
+// App: the program as the command line asked for it. It opens the services (data directory, locked
+// for this instance and swept of interrupted writes, with the log file, preferences, resources, fonts, random
+// numbers, platform answers, the gallery), makes the run loop, wires the widget layer into it, assembles the
+// scene and runs the mode: the window, headless, a UI script or a screenshot (headless or in a window). Every
+// mode ends with the loop's normal shutdown.
 
 #include "ads/BannerSettings.h"
 #include "app/AppCommandLine.h"
 #include "app/NativeServices.h"
 #include "platform/DataDirectory.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
@@ -61,6 +62,8 @@ class App {
     const AppConfig& config = options.config;
     std::optional<Script> script;
     std::optional<DataDirectory> data;
+    // Held from the opening of the data directory until everything that writes in it is gone.
+    std::unique_ptr<DataDirectoryLock> dataLock;
     std::unique_ptr<PreferenceStore> preferences;
     std::optional<ResourceStore> resources;
     std::unique_ptr<FontLibrary> fonts;

@@ -38,7 +38,11 @@ int ExportCommand::Run() {
             Log::Error("export: no avatar is saved as " + *config.exportSlot);
             return kFailed;
         }
-        layers->LoadAvatar(true, *config.exportSlot);
+        if (!layers->LoadAvatar(true, *config.exportSlot)) {
+            Log::Error("export: the avatar saved as " + *config.exportSlot +
+                       " cannot be loaded; nothing is written");
+            return kFailed;
+        }
     }
     int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
     for (int index = 1; index <= count; ++index) {
@@ -66,6 +70,8 @@ Layers* ExportCommand::StartEditor() {
     if (!layers) {
         layers = &BuildAvatarScene(engine);
     }
+    // Pictures only: the user's avatar files stay as they were (no automatic save, none at the end).
+    layers->keepFiles = true;
     // Nothing looks at the screen during a headless export: frames only clear it, which spares
     // drawing the whole editor in software at every step of the composition.
     if (loop.Headless()) {
@@ -138,6 +144,7 @@ Layers& ExportCommand::BuildAvatarScene(Engine& engine) {
     layers.spriteTemplate = &partImage;
     layers.containerTemplate = &container;
     layers.exporter = &exporter;
+    layers.pictureExport = &TransparencyCapture::Link();
     layers.ProgressBar = &exporter.CreateChild("ProgressBar");
     return layers;
 }

@@ -3,9 +3,10 @@
 // The editor starts as usual (catalogue loaded, automatic save restored); then the avatar of a slot
 // is loaded, or a random one is made for each picture; the same composition task as the export
 // button runs on the frame loop (its waits pass on the virtual clock, in frames of half a second),
-// and its 1024 × 1024 picture
-// is written to FILE as PNG. Like an export in the app, each composition writes the automatic save,
-// so afterwards it holds the last exported avatar. The run then ends with the normal shutdown.
+// and its 1024 × 1024 picture is written to FILE as PNG. Unlike an export in the app, the command
+// leaves the user's avatar files as they were: neither the compositions nor the shutdown write the
+// automatic save. A slot file that cannot be loaded fails the command before anything is written.
+// The run then ends with the normal shutdown.
 //
 // Until the app assembles the editor scene, the command builds the avatar scene it needs itself
 // (BuildAvatarScene); once a Layers is in the scene, that one is used.

@@ -31,4 +31,9 @@ void GridLayout::Arrange() {
         layout.SetAnchoredPosition({x, -y});
         ++index;
     }
+    if (fitHeight) {
+        const int rows = (index + columns - 1) / columns;
+        const float height = rows == 0 ? 0 : static_cast<float>(rows) * (cellSize.y + spacing) - spacing;
+        object.Layout().SetSizeDelta({object.Layout().sizeDelta().x, height});
+    }
 }

@@ -11,6 +11,8 @@ class GridLayout : public Component {
     // Canvas units: the side of a cell and the gap between cells.
     Vec2 cellSize{100, 100};
     float spacing = 20;
+    // Grows the object's height to hold every row (a scroll view's content, anchored at the top).
+    bool fitHeight = false;
 
     // The number of columns that fit in `width`, at least one.
     static int Columns(float width, float cell, float spacing);

@@ -89,6 +89,20 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
         Stack(margin, top, band.x - 2 * margin, room);
         return;
     }
+    // Two rows of half the band each, the last button centred, before one row of narrow buttons.
+    if (room >= 2 * kSmallestAction + gap && actions.size() > 2) {
+        const float width = (band.x - 2 * margin - gap) / 2;
+        const float height = std::min(actionHeight, (room - gap) / 2);
+        for (size_t i = 0; i < actions.size(); ++i) {
+            const size_t row = i / 2, column = i % 2;
+            const bool alone = i + 1 == actions.size() && column == 0;
+            const float x =
+                alone ? (band.x - width) / 2 : margin + static_cast<float>(column) * (width + gap);
+            UiBuilder::FromTopLeft(*actions[i], x, top + static_cast<float>(row) * (height + gap), width,
+                                   height);
+        }
+        return;
+    }
     const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
     const float height = std::min(actionHeight, room);
     for (size_t i = 0; i < actions.size(); ++i) {

@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -64,8 +67,17 @@ const Json* ArrayAt(const Json& object, const char* key, std::string& fault, con
 
 // A wrong value as the message shows it: scalars as written, arrays and objects by their type only,
 // since writing a deeply nested value out recurses once per level.
+// Over-long scalars (a number of 100,000 digits) are cut to their start and their length.
 std::string Describe(const Json& value) {
-    return value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+    constexpr std::size_t kShown = 40;
+    if (value.is_structured()) {
+        return std::string("an ") + value.type_name();
+    }
+    std::string text = value.dump();
+    if (text.size() <= kShown) {
+        return text;
+    }
+    return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 std::string Position(const char* array, std::size_t index) {
@@ -130,7 +142,11 @@ void ReadColors(const Json& root, AvatarRecord& record) {
             }
             c[k] = *component;
         }
-        record.colors.push_back({tag->get<std::string>(), RgbaColor{c[0], c[1], c[2], c[3]}});
+        if (std::all_of(std::begin(c), std::end(c), [](float v) { return std::isfinite(v); })) {
+            record.colors.push_back({tag->get<std::string>(), RgbaColor{c[0], c[1], c[2], c[3]}});
+        } else {
+            record.refusedColors.push_back(tag->get<std::string>());
+        }
     }
 }
 

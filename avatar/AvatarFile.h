@@ -36,9 +36,12 @@ struct AvatarColorRecord {
 
 // What a file holds, in file order. When the file breaks off with a fault (a value of the wrong
 // type), the records hold everything before the fault and `fault` says what stopped the reading.
+// Colours with a component that is not finite (NaN, infinity, beyond the float range) are left out of
+// `colors`; their tags are in `refusedColors`.
 struct AvatarRecord {
     std::vector<AvatarLayerRecord> layers;
     std::vector<AvatarColorRecord> colors;
+    std::vector<std::string> refusedColors;
     std::string fault;
 };
 

@@ -204,6 +204,8 @@ Status Layer::SetCustomImage(std::shared_ptr<Texture> texture) {
     imagesLinks.clear();
     currentParts.assign(1, kCustomPart);
     image->SetSprite(std::move(sprite));
+    // Linked like a part's image, so that moving on to a part without a picture removes it too.
+    Link(kCustomPart, image);
     return Status::Ok();
 }
 

@@ -9,7 +9,6 @@
 #include "avatar/InvariantNumber.h"
 
 #include "ads/AdsController.h"
-#include "export/TransparencyCapture.h"
 #include "platform/Awaitables.h"
 #include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
@@ -23,12 +22,14 @@
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
+#include "platform/WeakHandle.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <ctime>
 #include <initializer_list>
 
 SizesTable Layers::paddings;
@@ -184,9 +185,6 @@ void Layers::LoadCatalogue() {
 }
 
 void Layers::OnDestroy() {
-    if (TransparencyCapture::_layers == this) {
-        TransparencyCapture::_layers = nullptr; // late export callbacks find no controller
-    }
     if (loaded) {
         SaveAvatar("");
     }
@@ -238,10 +236,11 @@ void Layers::StartExport(bool share) {
         Log::Warning("An export is still being composed; this one is not started");
         return;
     }
-    // The main camera plays no part in the composition.
-    exportTask =
-        StartTask(share ? TransparencyCapture::Share(*this, canvas, nullptr, loadedParts)
-                        : TransparencyCapture::Screenshot(*this, canvas, nullptr, loadedParts, false));
+    if (!pictureExport) {
+        Log::Error("Layers has no picture export; the avatar is not exported");
+        return;
+    }
+    exportTask = StartTask(pictureExport->Export(*this, canvas, loadedParts, share));
 }
 
 // ---- Editing operations and the gallery background ----
@@ -309,10 +308,10 @@ void Layers::PickBackgroundPicture() {
         Log::Warning("No gallery service: a background picture cannot be picked");
         return;
     }
-    std::weak_ptr<int> alive = lifeToken;
-    gallery->RequestPermission(GalleryAccess::Read, true, [this, alive, gallery](GalleryPermission status) {
-        if (!alive.expired()) {
-            OnGalleryAccess(*gallery, status);
+    WeakHandle<Layers> self(this);
+    gallery->RequestPermission(GalleryAccess::Read, true, [self, gallery](GalleryPermission status) {
+        if (self) {
+            self->OnGalleryAccess(*gallery, status);
         }
     });
 }
@@ -323,10 +322,10 @@ void Layers::OnGalleryAccess(NativeGallery& gallery, GalleryPermission status) {
     if (status != GalleryPermission::Granted) {
         return;
     }
-    std::weak_ptr<int> alive = lifeToken;
-    gallery.PickImage(true, [this, alive](GalleryPick pick) {
-        if (!alive.expired()) {
-            OnPicturePicked(std::move(pick));
+    WeakHandle<Layers> self(this);
+    gallery.PickImage(true, [self](GalleryPick pick) {
+        if (self) {
+            self->OnPicturePicked(std::move(pick));
         }
     });
 }
@@ -384,6 +383,10 @@ void Layers::SaveAvatar(std::string_view fileToSave) {
         return;
     }
     std::string name = fileToSave.empty() ? std::string(kAutoSave) : std::string(fileToSave);
+    if (keepFiles) {
+        Log::Info("Avatar " + name + " not saved: the files are kept as they are");
+        return;
+    }
     std::vector<AvatarLayerRecord> saved;
     Status picture;
     for (const auto& layer : layersDictionary) {
@@ -416,7 +419,10 @@ Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& backg
     if (!path) {
         return MakeError(path.error());
     }
-    return TransparencyCapture::SaveTexture(*path, *background.GetCustomImage()->texture());
+    if (!pictureExport) {
+        return MakeError("no picture export to write " + *path);
+    }
+    return pictureExport->SavePicture(*path, *background.GetCustomImage()->texture());
 }
 
 // The colours of every coloured leaf in drawing order, a later layer's value replacing an earlier one's.
@@ -435,25 +441,26 @@ AvatarFile::ColorMap Layers::MergedColors() const {
 
 // ---- Loading and clearing ----
 
-void Layers::LoadAvatar(bool manual, std::string_view file) {
+bool Layers::LoadAvatar(bool manual, std::string_view file) {
     if (manual) {
         ClearAvatar();
     }
     DataDirectory& data = GetEngine().Data();
     std::string name = std::string(file) + ".avatar";
     if (!loaded || !data.Exists(name)) {
-        return;
+        return true;
     }
     std::string path = PathOf(data, name);
     Result<std::vector<std::string>> lines = data.ReadLines(name);
     if (!lines) {
         Log::Error("Avatar file " + path + " not loaded: " + lines.error());
-        return;
+        return false;
     }
     Result<AvatarRecord> record = AvatarFile::Parse(JoinLines(*lines));
     if (!record) {
         Log::Error("Avatar file " + path + " not loaded: " + record.error());
-        return;
+        SetDamagedFileAside(name, path);
+        return false;
     }
     for (const AvatarLayerRecord& saved : record->layers) {
         if (Layer* layer = layersDictionary.Find(saved.title)) {
@@ -463,10 +470,37 @@ void Layers::LoadAvatar(bool manual, std::string_view file) {
     for (const AvatarColorRecord& saved : record->colors) {
         changeColor(saved.tag, saved.color);
     }
-    if (!record->fault.empty()) {
-        Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
+    for (const std::string& tag : record->refusedColors) {
+        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
+                     "\" is not made of finite numbers; that colour stays as it was");
     }
     RefreshGrid();
+    if (!record->fault.empty()) {
+        Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
+        SetDamagedFileAside(name, path);
+        return false;
+    }
+    return true;
+}
+
+// Renames a damaged file to a name not yet taken, before any save can replace it.
+void Layers::SetDamagedFileAside(const std::string& name, const std::string& path) const {
+    if (keepFiles) {
+        return;
+    }
+    DataDirectory& data = GetEngine().Data();
+    std::string base = name + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    for (int n = 1; data.Exists(aside); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    Status moved = data.Move(name, aside);
+    if (moved) {
+        Log::Warning("Avatar file " + path + " is kept as " + PathOf(data, aside) +
+                     "; the next save starts afresh");
+    } else {
+        Log::Error("Avatar file " + path + " could not be kept aside: " + moved.error());
+    }
 }
 
 void Layers::ApplyParts(Layer& layer, const std::vector<std::int32_t>& parts, std::string_view file) {
@@ -490,6 +524,13 @@ void Layers::RestoreBackgroundPicture(Layer& background, std::string_view file) 
     Result<std::vector<std::uint8_t>> bytes = data.ReadAllBytes(name);
     auto texture = std::make_shared<Texture>(2, 2, TextureFormat::RGB24, std::string(file) + "_bg");
     Status decoded = bytes ? texture->LoadImage(*bytes) : Status(MakeError(bytes.error()));
+    if (decoded && (texture->width() != kBackgroundSide || texture->height() != kBackgroundSide)) {
+        // Written by something else than the app: brought to the size a picked picture gets.
+        Log::Info("Background picture " + path + " is " + std::to_string(texture->width()) + " x " +
+                  std::to_string(texture->height()) + "; scaled to " + std::to_string(kBackgroundSide) +
+                  " x " + std::to_string(kBackgroundSide));
+        decoded = texture->Resize(kBackgroundSide, kBackgroundSide);
+    }
     if (decoded) {
         decoded = background.SetCustomImage(texture);
     }

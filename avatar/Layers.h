@@ -31,6 +31,7 @@
 #include "avatar/EditorLink.h"
 #include "avatar/Layer.h"
 #include "avatar/LayerDictionary.h"
+#include "avatar/PictureExport.h"
 #include "avatar/ScreenSplit.h"
 #include "avatar/SizesTable.h"
 
@@ -74,6 +75,8 @@ class Layers : public Component {
     // The tab bar's object (its layout is taken at start-up) and the tab bar itself.
     SceneObject* tabView = nullptr;
     EditorLink* tabViewController = nullptr;
+    // The picture export behind the export and share buttons and the background picture's file.
+    PictureExport* pictureExport = nullptr;
     // The band above (upright) or right of (lying) the tab view that holds the avatar and its
     // buttons; optional.
     SceneObject* square = nullptr;
@@ -90,6 +93,10 @@ class Layers : public Component {
     std::function<void()> editorStartup;
     // Told every progress value UpdateProgress shows (the export command and tests follow exports).
     std::function<void(float)> progressReported;
+    // While set, the avatar files stay as they are: saves are skipped (and logged) and a damaged file
+    // is not moved aside. The export command sets it, so that its pictures change none of the user's
+    // files.
+    bool keepFiles = false;
 
     // State.
     Layer* currentLayer = nullptr;
@@ -139,8 +146,12 @@ class Layers : public Component {
     // an error and leaves the previous files as they were.
     void SaveAvatar(std::string_view fileToSave);
     // Reads N + ".avatar" and applies it; `manual` clears the avatar first. A damaged file is logged
-    // with its path; what was read before the damage stays applied. Files are never changed by a load.
-    void LoadAvatar(bool manual, std::string_view file);
+    // with its path and moved aside (to N + ".avatar.corrupt-" + Unix time), so that no later save
+    // replaces it; what was read before the damage stays applied. A colour that is not finite is
+    // refused (logged with the file and tag). A missing file is no error. A picture of another size
+    // than 1024 × 1024 behind the custom background is scaled to that size, as a picked one is.
+    // False when the file could not be read or is damaged (the reason is in the log).
+    bool LoadAvatar(bool manual, std::string_view file);
     // Removes the optional parts and turns the layers' tag colours back to white.
     void ClearAvatar();
     // The random button: a new avatar with a drawn part on every top-level layer (locked parts
@@ -185,6 +196,7 @@ class Layers : public Component {
     Status SaveBackgroundPicture(const std::string& name, const Layer& background) const;
     void ApplyParts(Layer& layer, const std::vector<std::int32_t>& parts, std::string_view file);
     void RestoreBackgroundPicture(Layer& background, std::string_view file);
+    void SetDamagedFileAside(const std::string& name, const std::string& path) const;
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid() const;
 
@@ -193,7 +205,4 @@ class Layers : public Component {
     bool sizesLoaded = false;
     bool loaded = false;
     TaskId exportTask = 0;
-    // Gallery callbacks hold a weak reference, so that one arriving after the controller is gone
-    // does nothing.
-    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };

@@ -44,3 +44,16 @@ function(am_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                          PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# am_test_library(name SOURCES ... DEPS ...)
+# Test support that several test programs share (scenes, catalogues, fakes), built once.
+function(am_test_library name)
+    if(NOT AM_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${AM_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${A_DEPS} GTest::gmock GTest::gtest)
+endfunction()

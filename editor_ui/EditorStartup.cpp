@@ -45,7 +45,10 @@ void EditorStartup::Run(Layers& layers, TabViewController& tabViewController) {
     tabViewController.SetSelectedFunction([&layers](int32_t z) { return layers.IsSelectedPart(z); });
     AddTabs(layers, tabViewController);
     if (tabViewController.tabs.empty()) {
-        Log::Error("The catalogue gives the editor no tab; the editor start-up stops");
+        // The automatic avatar is restored all the same: the save on leaving then writes back what
+        // the file held, instead of the catalogue's defaults over it.
+        Log::Error("The catalogue gives the editor no tab: no tab is selected and no layer is current; "
+                   "the automatic avatar is still restored, so that the file keeps it");
         return;
     }
     tabViewController.ChangeTab(0);

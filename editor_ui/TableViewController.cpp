@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ResourceStore.h"
+#include "platform/WeakHandle.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -59,10 +60,10 @@ void TableViewController::Connect() {
         return;
     }
     // The scroll view may outlive this grid: the listener checks the grid is still there.
-    std::weak_ptr<int> alive = aliveToken;
-    scrollView->AddValueChangedListener([this, alive](Vec2 np) {
-        if (!alive.expired()) {
-            Scroll(np);
+    WeakHandle<TableViewController> self(this);
+    scrollView->AddValueChangedListener([self](Vec2 np) {
+        if (self) {
+            self->Scroll(np);
         }
     });
     connected = true;

@@ -139,5 +139,4 @@ class TableViewController : public Component {
     // Tiles per row of the list on show: row moves keep the layout of the last fill.
     int32_t filledPerRow = 0;
     bool connected = false;
-    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
 };

@@ -24,8 +24,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
+#include <string_view>
 
-Layers* TransparencyCapture::_layers = nullptr;
+WeakHandle<Layers> TransparencyCapture::_layers;
 std::string TransparencyCapture::lastGirlPath;
 
 namespace {
@@ -55,7 +57,7 @@ bool StillThere(const Layers* layers) {
 }
 
 void ShowDialog(AlertDialog dialog) {
-    Layers* layers = TransparencyCapture::_layers;
+    Layers* layers = TransparencyCapture::_layers.Get();
     NativeDialogs* dialogs = layers ? layers->GetEngine().FindService<NativeDialogs>() : nullptr;
     if (!dialogs) {
         // Nobody could close it: the dialog is told in the log and its first button counts as pressed.
@@ -68,7 +70,39 @@ void ShowDialog(AlertDialog dialog) {
     dialogs->Show(std::move(dialog));
 }
 
+// The export as the avatar controller asks for it; no state of its own.
+class CaptureLink final : public PictureExport {
+  public:
+    FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts,
+                     bool share) override {
+        // The main camera plays no part in the composition.
+        return share
+                   ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
+                   : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false);
+    }
+    Status SavePicture(const std::string& path, const Texture& picture) override {
+        return TransparencyCapture::SaveTexture(path, picture);
+    }
+};
+
+// The text of a key, or `fallback` when the table lacks it: a missing text must not stop an export
+// half way, with its overlay up for good.
+std::string TextOr(Keys key, std::string_view fallback) {
+    try {
+        return Local::getInstance().getText(key);
+    } catch (const std::out_of_range& missing) {
+        Log::Error(std::string(missing.what()) + "; the export goes on with \"" + std::string(fallback) +
+                   "\"");
+        return std::string(fallback);
+    }
+}
+
 } // namespace
+
+PictureExport& TransparencyCapture::Link() {
+    static CaptureLink link;
+    return link;
+}
 
 // ---- The composition task ----
 
@@ -78,6 +112,8 @@ FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObj
     co_await ComposePicture(layers, std::move(loadedParts), &composed);
     if (composed.picture) {
         OutputStage(layers, std::move(composed.picture), share);
+    } else {
+        ShowError("Export error", "The avatar picture could not be made: " + composed.error);
     }
 }
 
@@ -106,6 +142,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
     Result<CompositionPlan> plan = Compositor::Plan(drawn, Placements());
     if (!plan) {
+        out->error = plan.error();
         EndWithError(layers, plan.error());
         co_return;
     }
@@ -121,6 +158,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     layers.UpdateProgress(0.8f);
     Result<Texture> picture = Compositor::Render(*plan);
     if (!picture) {
+        out->error = picture.error();
         EndWithError(layers, picture.error());
         co_return;
     }
@@ -225,8 +263,11 @@ void TransparencyCapture::ShowError(const std::string& title, const std::string&
 }
 
 void TransparencyCapture::SaveImageToGalleryFinished() {
-    Local& local = Local::getInstance();
-    AlertDialog dialog{local.getText(Keys::saved), local.getText(Keys::avatarsaved) + " " + lastGirlPath, {}};
+    // The path keeps its own order inside a right-to-left message.
+    AlertDialog dialog{TextOr(Keys::saved, "Saved"),
+                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + " " +
+                           TextFormat::IsolateLeftToRight(lastGirlPath),
+                       {}};
     dialog.AddButton(kOk, [] { OnButtonPressed(); });
     ShowDialog(std::move(dialog));
 }
@@ -257,7 +298,8 @@ void TransparencyCapture::ShareImageAtPathUsingShareSheet(std::shared_ptr<Textur
     std::string link =
         StoreLink(platform ? platform->ApplicationIdentifier() : PlatformInfo::DefaultApplicationId);
     ShareSheet sheet;
-    sheet.AddText(TextFormat::Format(Local::getInstance().getText(Keys::addtext), {link}));
+    // Left as plain text: marks around the link could end up inside it in the receiving app.
+    sheet.AddText(TextFormat::Format(TextOr(Keys::addtext, "{0}"), {link}));
     Report(0.84f);
     sheet.AddImage(std::move(texture));
     Report(0.86f);

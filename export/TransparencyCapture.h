@@ -7,7 +7,8 @@
 // automatic save, waits 0.5 s for each part image of every drawn layer while the bar moves on by
 // 0.9 / layers per layer, and then draws the whole picture at once (Compositor). Data the
 // composition cannot use (no base, a base that is not 1024 × 1024, a part picture too small for its
-// size, more images than selected parts) ends the export with a logged error and the overlay hidden.
+// size, more images than selected parts) ends the export with a logged error and the overlay hidden;
+// Screenshot then tells the user in an "Export error" dialog.
 //
 // The output stage then either saves the picture into the gallery (asking for access first,
 // reloading the avatar from the automatic save, telling the outcome in a dialog and, after "OK" on
@@ -17,14 +18,16 @@
 // dialog is closed (at once when the save failed) on the gallery path, 0.84, 0.86, 0.88 and 1 when
 // the sheet completes on the share path.
 //
-// Statics: _layers, the controller of the export that started last (cleared when it is destroyed),
+// Statics: _layers, the controller of the export that started last (empty once it is destroyed),
 // through which the callbacks report progress; lastGirlPath, the last picture path written by
 // SaveTexture or exported (where the gallery really put it).
 
+#include "avatar/PictureExport.h"
 #include "platform/Clock.h"
 #include "platform/FrameTask.h"
 #include "platform/Result.h"
 #include "platform/Texture.h"
+#include "platform/WeakHandle.h"
 #include "platform/native/NativeGallery.h"
 
 #include <memory>
@@ -37,9 +40,10 @@ class Layer;
 class Layers;
 class SceneObject;
 
-// Where ComposePicture leaves the picture; none when the export ended without one.
+// Where ComposePicture leaves the picture; none, with the reason, when the export ended without one.
 struct ComposedPicture {
     std::shared_ptr<Texture> picture;
+    std::string error;
 };
 
 class TransparencyCapture {
@@ -49,6 +53,9 @@ class TransparencyCapture {
     // The store's web address; the share text links to the app's page there.
     static constexpr std::string_view kStoreHost = "https://play.google.com";
     static constexpr std::string_view kStorePath = "/store/apps/details?id=";
+
+    // The export as Layers sees it: Screenshot, Share and SaveTexture.
+    static PictureExport& Link();
 
     // The export: ComposePicture, then the gallery (share false) or the share sheet. `canvas` and
     // `camera` play no part; callers pass the avatar's canvas and the main camera, or nothing.
@@ -81,7 +88,7 @@ class TransparencyCapture {
     // atomically, replacing any file there (on failure the previous file stays as it was).
     static Status SaveTexture(const std::string& path, const Texture& tex);
 
-    static Layers* _layers;
+    static WeakHandle<Layers> _layers;
     static std::string lastGirlPath;
 
   private:

@@ -47,3 +47,14 @@ std::string TextFormat::Format(std::string_view format, std::initializer_list<st
     }
     return text;
 }
+
+std::string TextFormat::IsolateLeftToRight(std::string_view data) {
+    static constexpr std::string_view kLeftToRightIsolate = "\u2066";
+    static constexpr std::string_view kPopDirectionalIsolate = "\u2069";
+    std::string text;
+    text.reserve(data.size() + kLeftToRightIsolate.size() + kPopDirectionalIsolate.size());
+    text += kLeftToRightIsolate;
+    text += data;
+    text += kPopDirectionalIsolate;
+    return text;
+}

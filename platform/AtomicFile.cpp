@@ -107,6 +107,21 @@ Status AtomicFile::Rename(const std::string& from, const std::string& to) {
 
 // A name in the target's directory that no other writer uses: the process id keeps processes apart
 // and a random number keeps the writes of one process apart; O_EXCL settles any collision left.
+bool AtomicFile::IsTemporaryName(std::string_view name) {
+    constexpr std::string_view kMarker = ".tmp-";
+    std::size_t marker = name.rfind(kMarker);
+    if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker < 2) {
+        return false;
+    }
+    std::string_view unique = name.substr(marker + kMarker.size());
+    std::size_t dash = unique.find('-');
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(unique.substr(0, dash)) &&
+           digits(unique.substr(dash + 1));
+}
+
 std::string AtomicFile::TemporaryPath(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string().substr(0, kMaxNameInTemporary);
     std::filesystem::path directory = std::filesystem::path(path).parent_path();

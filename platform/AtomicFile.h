@@ -20,6 +20,10 @@ class AtomicFile {
     // Renames `from` to `to` in one step (replacing `to`) and flushes the directory of `to`.
     static Status Rename(const std::string& from, const std::string& to);
 
+    // Whether a file name has the form of a temporary file of Write ("." + name + ".tmp-" + process
+    // id + "-" + number): what a write cut short by a crash leaves behind.
+    static bool IsTemporaryName(std::string_view name);
+
   private:
     static std::string TemporaryPath(const std::string& path);
     static Status SyncDirectoryOf(const std::string& path);

@@ -17,6 +17,7 @@
 // other objects or components override RemapReferences so that clones point into the clone.
 
 #include "platform/FrameTask.h"
+#include "platform/WeakHandle.h"
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ class Component {
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
+    // What a WeakHandle to this component watches: it ends when the component is destroyed.
+    const LifeMark& Life() const { return life; }
+
     // A copy for a cloned object, or null when this component cannot be cloned.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
@@ -92,6 +96,7 @@ class Component {
     bool enableCalled = false;
     bool startCalled = false;
     bool destroyCalled = false;
+    LifeMark life;
 };
 
 // Base for clonable components: Clone() copies the derived component with its copy constructor.

@@ -179,3 +179,24 @@ Result<std::int64_t> DataDirectory::LastWriteTime(std::string_view name) const {
     }
     return static_cast<std::int64_t>(info.st_mtim.tv_sec);
 }
+
+DataDirectory::Sweep DataDirectory::SweepTemporaryFiles() const {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (AtomicFile::IsTemporaryName(it->path().filename().string()) && it->is_regular_file(kind)) {
+            found.push_back(it->path());
+        }
+    }
+    Sweep sweep;
+    for (const std::filesystem::path& path : found) {
+        std::error_code sizeError;
+        std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+        if (::unlink(path.c_str()) == 0) {
+            ++sweep.files;
+            sweep.bytes += sizeError ? 0 : size;
+        }
+    }
+    return sweep;
+}

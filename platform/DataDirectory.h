@@ -41,6 +41,15 @@ class DataDirectory {
     // The time of the file's last change, in Unix seconds.
     Result<std::int64_t> LastWriteTime(std::string_view name) const;
 
+    // What SweepTemporaryFiles removed.
+    struct Sweep {
+        int files = 0;
+        std::uintmax_t bytes = 0;
+    };
+    // Removes the temporary files that writes cut short by a crash left in the directory. Only for a
+    // directory no other program writes in at the moment (the app holds its DataDirectoryLock).
+    Sweep SweepTemporaryFiles() const;
+
   private:
     explicit DataDirectory(std::string root) : root(std::move(root)) {}
 

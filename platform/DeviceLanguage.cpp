@@ -90,6 +90,15 @@ std::string DeviceLanguage::FromLocale(std::string_view locale) {
     return std::string(UNKNOWN);
 }
 
+std::string DeviceLanguage::CodeOf(std::string_view name) {
+    for (const auto& [code, known] : CODE_NAMES) {
+        if (EqualsIgnoringCase(name, known)) {
+            return std::string(code);
+        }
+    }
+    return "";
+}
+
 std::string DeviceLanguage::MessagesLocale(const LocaleEnvironment& env) {
     for (const std::optional<std::string>* value : {&env.lcAll, &env.lcMessages, &env.lang}) {
         if (value->has_value() && !(*value)->empty()) {

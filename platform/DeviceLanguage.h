@@ -28,6 +28,10 @@ class DeviceLanguage {
     // The option value when given, else the locale environment.
     static std::string Resolve(const std::optional<std::string>& option, const LocaleEnvironment& env);
 
+    // The ISO 639 code of a language name ("German" → "de"; the first code of a name that several
+    // share); empty for "Unknown" and names it does not know.
+    static std::string CodeOf(std::string_view name);
+
     // The process's own locale environment.
     static LocaleEnvironment ReadEnvironment();
     // Resolve with the process's environment.

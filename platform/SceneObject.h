@@ -9,6 +9,7 @@
 // that the caller activates once it has filled them in.
 
 #include "platform/LayoutRect.h"
+#include "platform/WeakHandle.h"
 
 #include <cstddef>
 #include <memory>
@@ -41,6 +42,9 @@ class SceneObject {
     // Queues the object and its subtree for destruction at the end of the frame.
     void Destroy();
     bool IsDestroyed() const { return destroyed; }
+    // What a WeakHandle to this object watches: it ends when the object is deleted, before its
+    // components and children go.
+    const LifeMark& Life() const { return life; }
 
     SceneObject* Parent() const { return parent; }
     // Moves the object, with its ownership, to the end of newParent's children. Local layout
@@ -106,6 +110,7 @@ class SceneObject {
     LayoutRect layout;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<SceneObject>> children;
+    LifeMark life; // last, so that it ends first
 };
 
 template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {

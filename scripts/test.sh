@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
 ./scripts/check-format.sh
+./scripts/check-includes.sh
+./scripts/check-sources.sh
 
 common=(-G Ninja -DAM_WERROR=ON)
 if command -v ccache >/dev/null; then

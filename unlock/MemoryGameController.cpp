@@ -117,7 +117,7 @@ void MemoryGameController::FixedUpdate() {
             selectedTimer = 0;
         }
     }
-    StartTask(EndTest());
+    EndTest();
 }
 
 void MemoryGameController::OnCardClick(int field) {
@@ -150,20 +150,25 @@ FrameTask MemoryGameController::ClickTask(int field) {
             selectedTimer = 0;
         }
     }
-    StartTask(EndTest());
+    EndTest();
 }
 
-FrameTask MemoryGameController::EndTest() {
-    // Tests that decide after the first one wait as long or longer: the first result closes the
-    // game, which stops them.
+void MemoryGameController::EndTest() {
+    // Decided at once, as a task would be up to its first wait; only a decision starts one, so
+    // that the clock's steps allocate nothing. Tests that decide after the first one wait as long
+    // or longer: the first result closes the game, which stops them.
     if (time > partTime) {
         winner = Player::AI;
     } else if (FieldCleared()) {
         winner = Player::Human;
     } else {
-        co_return;
+        return;
     }
     gameStarted = false;
+    StartTask(EndAfterWait());
+}
+
+FrameTask MemoryGameController::EndAfterWait() {
     co_await WaitSeconds(kEndWait);
     EndGame();
 }

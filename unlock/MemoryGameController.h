@@ -67,7 +67,9 @@ class MemoryGameController : public Component {
     bool Deal();
     FrameTask Preview();
     FrameTask ClickTask(int field);
-    FrameTask EndTest();
+    // Ends the game, half a second later, when time is up or the field is cleared.
+    void EndTest();
+    FrameTask EndAfterWait();
     void EndGame();
     bool FieldCleared() const;
     UnlockAds& Advertising() const;

@@ -44,6 +44,8 @@ struct SceneAssembly {
     // Made by the menu section.
     MenuController* menu = nullptr;
     SceneObject* menuPanel = nullptr;
+    // The menu panel's column of entries (Save, Load, then room for more below them).
+    SceneObject* menuEntries = nullptr;
     // Made before the editor, so that its components wake first; the ads section fills it.
     SceneObject* adsObject = nullptr;
     // Made by the advertising sections.

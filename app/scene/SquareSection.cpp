@@ -8,6 +8,7 @@
 
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
+#include "export/TransparencyCapture.h"
 #include "localisation/LocalizationUI.h"
 
 #include "platform/SceneObject.h"
@@ -72,6 +73,7 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     avatar.AddComponent<RectMask>();
     a.layers = &avatar.AddComponent<Layers>();
     a.layers->canvas = &a.root;
+    a.layers->pictureExport = &TransparencyCapture::Link();
 }
 
 void BuildTools(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {

@@ -303,6 +303,77 @@ TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
     EXPECT_NEAR(session.Rect("Editor/Square").y, 840, 1);
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+    const float slack = 0.5f; // touching edges do not count
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+           b.y + slack < a.y + a.height;
+}
+
+// Resized through phone, square and tablet shapes, the editor keeps the avatar a square, the tab bar
+// and two rows of usable tiles in the tab view, and the avatar's buttons on the screen.
+TEST(EditorSceneTest, EveryScreenShapeLeavesRoomForTheBarAndTwoRowsOfTiles) {
+    EditorSession session;
+    session.Launch();
+    struct Shape {
+        int width, height;
+        bool shrunk;
+    };
+    const Shape shapes[] = {{1080, 1080, true}, {1200, 1000, true},  {1536, 2048, true},
+                            {2048, 1536, true}, {1080, 1920, false}, {1920, 1080, false}};
+    const char* buttons[] = {"Editor/Square/Tools/Menu",
+                             "Editor/Square/Tools/Share",
+                             "Editor/Square/Tools/Export",
+                             "Editor/Square/Actions/randombutton",
+                             "Editor/Square/Actions/clearlayerbutton",
+                             "Editor/Square/Actions/clearbutton"};
+    for (const Shape& shape : shapes) {
+        session.Resize(shape.width, shape.height);
+        const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        const float scale = static_cast<float>(std::min(shape.width, shape.height)) / 1080;
+        const Rect avatar = session.Rect("Editor/Square/Avatar");
+        EXPECT_NEAR(avatar.width, avatar.height, 1) << name;
+        const ScreenSquare square = session.GetLayers().AvatarSquare(shape.width, shape.height);
+        EXPECT_NEAR(avatar.x, square.x, 1) << name;
+        EXPECT_NEAR(avatar.y, square.y, 1) << name;
+        EXPECT_NEAR(avatar.width, square.size, 1) << name;
+        EXPECT_EQ(avatar.width < static_cast<float>(std::min(shape.width, shape.height)) - 1, shape.shrunk)
+            << name;
+        // The tab view beside or below the square, and two rows of tiles below its bar.
+        const Rect tabView = session.Rect("Editor/TabView");
+        EXPECT_FALSE(Overlap(tabView, avatar)) << name;
+        const Rect grid = session.Rect("Editor/TabView/Grid");
+        TableViewController& table = session.Grid();
+        EXPECT_EQ(table.GetTilesNumInRow(), shape.width > shape.height ? 4 : 5) << name;
+        EXPECT_GE(table.TileSize() * scale, 150 * scale - 1) << name;
+        EXPECT_GE(grid.height, (table.padding + 2 * table.CellSize()) * scale - 1) << name;
+        // Two rows of tiles show in full in the grid's view.
+        for (int index : {0, table.GetTilesNumInRow()}) {
+            const Rect tile = session.CellShowing(index)->GetTransform()->WorldRect();
+            EXPECT_GE(tile.y, grid.y - 1) << name << " tile " << index;
+            EXPECT_LE(tile.y + tile.height, grid.y + grid.height + 1) << name << " tile " << index;
+        }
+        // The buttons stay on the screen, off the tab view and off one another.
+        const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        for (size_t i = 0; i < std::size(buttons); ++i) {
+            const Rect button = session.Rect(buttons[i]);
+            EXPECT_GE(button.x, screen.x) << name << " " << buttons[i];
+            EXPECT_GE(button.y, screen.y) << name << " " << buttons[i];
+            EXPECT_LE(button.x + button.width, screen.width + 0.5f) << name << " " << buttons[i];
+            EXPECT_LE(button.y + button.height, screen.height + 0.5f) << name << " " << buttons[i];
+            EXPECT_FALSE(Overlap(button, tabView)) << name << " " << buttons[i];
+            for (size_t j = i + 1; j < std::size(buttons); ++j) {
+                EXPECT_FALSE(Overlap(button, session.Rect(buttons[j])))
+                    << name << " " << buttons[i] << " " << buttons[j];
+            }
+        }
+        // A tap on a tile still reaches the grid.
+        session.TapTab("head");
+        session.TapTile(1);
+        EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{1}) << name;
+        session.TapTile(0);
+    }
+}
+
 TEST(EditorSceneTest, QuittingAndStartingAgainRestoresTheAvatar) {
     EditorSession session;
     session.Launch();
@@ -407,3 +478,29 @@ TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {
 }
 
 } // namespace
+
+TEST(EditorSceneTest, FiftySlotsScrollIntoReachAndTakeASave) {
+    EditorSession session;
+    session.Launch();
+    session.preferences->SetInt("SlotsCount", 50);
+    session.Quit();
+    session.Launch();
+    session.Tap("Editor/Square/Tools/Menu");
+    session.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
+    session.Frames(2);
+    ASSERT_EQ(session.Object("Editor/SlotWindow/Card/Scroll/Slots").ChildCount(), 50u);
+    const std::string last = "Editor/SlotWindow/Card/Scroll/Slots/slot50";
+    const ::Rect view = session.Rect("Editor/SlotWindow/Card/Scroll");
+    EXPECT_FALSE(view.Contains(session.Rect(last).center())) << "the last slot starts below the window";
+    for (int i = 0; i < 120 && !view.Contains(session.Rect(last).center()); ++i) {
+        InputEvent wheel = InputEvent::Pointer(InputEventType::Wheel, kMousePointer, view.center());
+        wheel.wheel = {0, -1};
+        session.input.Inject(wheel);
+        session.Frame();
+    }
+    session.Frames(30);
+    ASSERT_TRUE(view.Contains(session.Rect(last).center())) << "the grid scrolls down to the last slot";
+    session.Tap(last);
+    EXPECT_TRUE(session.data->Exists("slot50.avatar"));
+    EXPECT_FALSE(session.Object("Editor/SlotWindow").ActiveSelf());
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -236,7 +238,9 @@ TEST_F(LayerTest, ACustomPictureNeedsAnImageToShowIn) {
     Layer& background = Get("background");
     ASSERT_TRUE(background.SetCustomImage(picture).ok());
     EXPECT_EQ(background.GetCurrentParts(), (Ids{Layer::kCustomPart}));
-    EXPECT_TRUE(background.GetImagesLinks().empty());
+    EXPECT_EQ(background.GetImagesLinks(),
+              (std::map<std::int32_t, UiImage*>{{Layer::kCustomPart, background.GetImage()}}))
+        << "the picture's image is linked to its id alone";
     EXPECT_EQ(background.GetCustomImage()->texture(), picture);
     EXPECT_EQ(background.GetImage()->Object().Name(), "background_0");
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -153,7 +155,7 @@ TEST_F(LayersFileTest, ACustomBackgroundComesBackFromItsPicture) {
     ASSERT_TRUE(shown && shown->texture());
     EXPECT_EQ(shown->texture()->width(), 1024);
     EXPECT_EQ(shown->texture()->name(), "autoSave_bg");
-    EXPECT_TRUE(background.GetImagesLinks().empty());
+    EXPECT_EQ(background.GetImagesLinks().count(Layer::kCustomPart), 1u);
 }
 
 TEST_F(LayersFileTest, AMissingOrBrokenBackgroundPictureLeavesTheBackgroundAsItWas) {
@@ -298,9 +300,22 @@ struct DamagedFile {
 
 class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
 
+// The data directory's files whose names start with `prefix`.
+std::vector<std::string> FilesStartingWith(const AvatarScene& scene, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scene.Folder() / "data")) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 // A damaged automatic file is reported with its path at start-up, what came before the damage stays
-// applied, the file itself is left untouched and the editor goes on working.
-TEST_P(DamagedFileTest, IsReportedAndTheAppGoesOn) {
+// applied, the file is kept aside whole before the save on leaving replaces it, and the editor goes
+// on working.
+TEST_P(DamagedFileTest, IsReportedKeptAsideAndTheAppGoesOn) {
     const DamagedFile& c = GetParam();
     AvatarScene scene;
     scene.WriteData("autoSave.avatar", c.text);
@@ -310,12 +325,41 @@ TEST_P(DamagedFileTest, IsReportedAndTheAppGoesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.name;
     EXPECT_EQ(scene.LayerOf("hair").GetCurrentParts(), c.hair) << c.name;
     EXPECT_EQ(scene.LayerOf("body").GetImage()->color(), c.skin) << c.name;
-    EXPECT_EQ(scene.ReadData("autoSave.avatar"), c.text) << "a load changes no file";
+    std::vector<std::string> aside = FilesStartingWith(scene, "autoSave.avatar.corrupt-");
+    ASSERT_EQ(aside.size(), 1u) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is kept as " + scene.DataPath(aside[0]))) << c.name;
 
     scene.GetLayers().changeLayer("hair");
     scene.Preferences().SetInt("unlocks-hair", 4);
     scene.GetLayers().ChangePart(0);
     EXPECT_TRUE(scene.LayerOf("hair").IsSelected(0));
+
+    scene.Stop();
+    EXPECT_EQ(scene.ReadData(aside[0]), c.text) << "the damaged file survives the save on leaving";
+    ASSERT_TRUE(scene.ReadData("autoSave.avatar").has_value());
+    EXPECT_NE(scene.ReadData("autoSave.avatar"), c.text);
+    scene.Start();
+    EXPECT_TRUE(scene.LayerOf("hair").IsSelected(0)) << "the new automatic file loads";
+    EXPECT_EQ(FilesStartingWith(scene, "autoSave.avatar.corrupt-").size(), 1u);
+}
+
+// A second damaged file in the same second gets a name of its own.
+TEST(DamagedFileAsideTest, EachDamagedFileKeepsItsOwnCopy) {
+    AvatarScene scene;
+    scene.Start();
+    for (const char* text : {"{ broken", "[1]", "{\"parts\" : 7}"}) {
+        scene.WriteData("slot1.avatar", text);
+        EXPECT_FALSE(scene.GetLayers().LoadAvatar(true, "slot1")) << text;
+        EXPECT_FALSE(scene.ReadData("slot1.avatar").has_value()) << text;
+    }
+    std::vector<std::string> aside = FilesStartingWith(scene, "slot1.avatar.corrupt-");
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::string> texts;
+    for (const std::string& name : aside) {
+        texts.push_back(scene.ReadData(name).value_or(""));
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"[1]", "{ broken", "{\"parts\" : 7}"}));
 }
 
 const RgbaColor kWhite = RgbaColor::white;
@@ -356,3 +400,116 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+class LayersFileFaultTest : public LayersFileTest {};
+
+std::string AutoSaveWithBackground() {
+    return "{\"parts\" : [{\"title\" : \"background\", \"parts\" : [-2147483648]}]}";
+}
+
+} // namespace
+
+// Leaving the custom picture for a part that has no picture takes the custom picture off the screen:
+// what shows and what the file says agree.
+TEST_F(LayersFileFaultTest, MovingOnFromTheCustomPictureToAPartWithoutPictureRemovesIt) {
+    PickBackground();
+    Layer& background = Get("background");
+    background.SetPart(7); // no picture "images/background_7"
+    EXPECT_EQ(background.GetCurrentParts(), (Ids{7}));
+    EXPECT_EQ(background.GetImage(), nullptr) << "the custom picture is gone with its id";
+    EXPECT_EQ(background.GetCustomImage(), nullptr);
+    EXPECT_FALSE(layers().IsSelectedPart(0)) << "the gallery cell is no longer marked";
+
+    scene.Restart();
+    EXPECT_EQ(Get("background").GetCurrentParts(), (Ids{7}));
+    EXPECT_EQ(Get("background").GetImage(), nullptr) << "the next start shows what the editor showed";
+
+    Get("background").SetPart(2);
+    EXPECT_EQ(SpriteNames(Get("background")), (std::vector<std::string>{"background_2"}));
+}
+
+TEST_F(LayersFileFaultTest, ColoursThatAreNotFiniteAreRefusedAndNeverWrittenBack) {
+    layers().changeColor("skin", kRed);
+    layers().changeColor("hair", kBlue);
+    scene.Stop();
+    scene.WriteData("autoSave.avatar",
+                    "{\"parts\" : [{\"title\" : \"hair\", \"parts\" : [1]}], \"colors\" : ["
+                    "{\"tag\" : \"skin\", \"color\" : [\"NaN\", 0, 0, 1]},"
+                    "{\"tag\" : \"hair\", \"color\" : [1, \"Infinity\", 0, 1]},"
+                    "{\"tag\" : \"acc\", \"color\" : [0, 0, 0, \"-Infinity\"]},"
+                    "{\"tag\" : \"iris\", \"color\" : [\"1e39\", 0, 0, 1]},"
+                    "{\"tag\" : \"eyes\", \"color\" : [0.25, 0.5, 0.75, 1]}]}");
+    LogCapture log;
+    scene.Start();
+    for (const char* tag : {"skin", "hair", "acc", "iris"}) {
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Avatar file " + scene.DataPath("autoSave.avatar") +
+                                                        ": the colour of \"" + tag +
+                                                        "\" is not made of finite"))
+            << tag;
+    }
+    EXPECT_EQ(Get("body").GetImage()->color(), RgbaColor::white) << "the colour stays as it was";
+    EXPECT_EQ(Get("hair").GetImage()->color(), RgbaColor::white);
+    EXPECT_EQ(Get("hair").GetCurrentParts(), (Ids{1})) << "the rest of the file is read";
+    scene.Stop();
+    std::string written = scene.ReadData("autoSave.avatar").value_or("");
+    for (const char* word : {"nan", "inf", "NaN", "Infinity", "e+"}) {
+        EXPECT_EQ(written.find(word), std::string::npos) << word << " in " << written;
+    }
+}
+
+TEST(LayersFileBigPictureTest, AnOversizedBackgroundPictureIsScaledOnLoadAndSavedAtTheUsualSize) {
+    AvatarScene scene;
+    Texture big(2048, 1536, TextureFormat::RGB24);
+    for (int y = 0; y < big.height(); ++y) {
+        for (int x = 0; x < big.width(); ++x) {
+            big.SetPixel(x, y,
+                         {x < 1024 ? 1.0f : 0.0f, 0, x < 1024 ? 0.0f : 1.0f, 1}); // red left, blue right
+        }
+    }
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(big);
+    std::filesystem::create_directories(scene.Folder() / "data");
+    std::ofstream(scene.DataPath("autoSave_bg.bg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    scene.WriteData("autoSave.avatar", AutoSaveWithBackground());
+    LogCapture log;
+    scene.Start();
+    std::shared_ptr<Sprite> shown = scene.LayerOf("background").GetCustomImage();
+    ASSERT_TRUE(shown && shown->texture());
+    EXPECT_EQ(shown->texture()->width(), 1024);
+    EXPECT_EQ(shown->texture()->height(), 1024);
+    EXPECT_EQ(Color32::From(shown->texture()->GetPixel(100, 500)), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(Color32::From(shown->texture()->GetPixel(900, 500)), (Color32{0, 0, 255, 255}));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "is 2048 x 1536; scaled to 1024 x 1024"));
+
+    scene.Stop();
+    std::ifstream file(scene.DataPath("autoSave_bg.bg"), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Result<Texture> saved = ImageCodec::DecodeImage(bytes);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(saved->width(), 1024);
+    EXPECT_EQ(saved->height(), 1024);
+}
+
+// Only the layers that take colours save them: a colour that reaches a layer without colours (through
+// its title as tag) shows on screen but is not written, and so does not come back.
+TEST_F(LayersFileTest, OnlyColourisedLeavesHaveTheirColoursSaved) {
+    layers().changeColor("background", kRed); // background: no colours of its own
+    layers().changeColor("eyewhite", kRed);   // a child without colours
+    layers().changeColor("hair", kBlue);      // colourised
+    Get("eyes").SetPart(1);
+    ASSERT_EQ(Get("background").GetImage()->color(), kRed) << "shown all the same";
+    ASSERT_EQ(Get("background").GetColor("background"), kRed);
+    layers().SaveAvatar("");
+    std::string text = scene.ReadData("autoSave.avatar").value_or("");
+    EXPECT_NE(text.find("{\"tag\" : \"hair\", \"color\" : [0, 0, 1, 1]}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"tag\" : \"background\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"tag\" : \"eyewhite\""), std::string::npos) << text;
+
+    scene.Restart();
+    EXPECT_EQ(Get("background").GetImage()->color(), RgbaColor::white);
+    EXPECT_EQ(Get("eyewhite").GetImage()->color(), RgbaColor::white);
+    Get("hair").SetPart(0);
+    EXPECT_EQ(Get("hair").GetImage()->color(), kBlue);
+}

@@ -243,3 +243,60 @@ TEST(LayersRandomSmallTest, ASmallBackgroundDrawsAnyPartAndALayerWithoutPartsSta
 }
 
 } // namespace
+
+namespace {
+
+// An accent layer ahead of other layers: its accent is drawn right after its part, before the next
+// layer's part.
+constexpr const char* kAccentFirstCatalogue = "<parts>\n"
+                                              "  <layer file=\"background\" z=\"0\"/>\n"
+                                              "  <layer file=\"cape\" z=\"1\" colorize=\"true\"/>\n"
+                                              "  <layer file=\"boots\" z=\"2\" colorize=\"true\"/>\n"
+                                              "  <layer file=\"hat\" z=\"3\"/>\n"
+                                              "</parts>\n";
+constexpr Parts kAccentFirstParts[] = {{"background", 5}, {"cape", 7}, {"boots", 6}, {"hat", 9}};
+
+} // namespace
+
+TEST(LayersRandomOrderTest, AnAccentIsDrawnRightAfterItsLayersPart) {
+    AvatarScene scene;
+    scene.catalogue.Clear();
+    scene.catalogue.SetCatalogue(kAccentFirstCatalogue);
+    for (const Parts& parts : kAccentFirstParts) {
+        scene.catalogue.AddPictures(parts.title, parts.count);
+        scene.catalogue.AddPreviews(parts.title, parts.count);
+    }
+    scene.Start();
+    std::set<std::pair<std::int32_t, std::int32_t>> distinct; // cape part, first accent index
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        Random random(seed);
+        (void)Draw(random, 1, 0); // the eyes: no eye layer here
+        RgbaColor skin = Draw(random, 0.4f, 0.4f);
+        std::vector<RgbaColor> accents;
+        for (RgbaColor base :
+             {skin, Draw(random, 0.5f, 0.5f), Draw(random, 0.5f, 0.5f), Draw(random, 0.5f, 0.5f)}) {
+            for (float delta : {0.1f, -0.1f, 0.15f, -0.15f}) {
+                accents.push_back(Neighbor(base, delta));
+            }
+        }
+        std::int32_t background = random.Range(2, 5);
+        std::int32_t cape = random.Range(0, 7);
+        std::int32_t capeAccent = random.Range(0, 16);
+        std::int32_t boots = random.Range(0, 6);
+        std::int32_t bootsAccent = random.Range(0, 16);
+        std::int32_t hat = random.Range(0, 9);
+        distinct.insert({cape, capeAccent});
+
+        scene.random.Reseed(seed);
+        scene.GetLayers().RandomAvatar();
+        EXPECT_EQ(scene.LayerOf("background").GetCurrentParts(), Ids{background}) << "seed " << seed;
+        EXPECT_EQ(scene.LayerOf("cape").GetCurrentParts(), Ids{cape}) << "seed " << seed;
+        EXPECT_EQ(scene.LayerOf("cape").GetColor("cape"), accents[static_cast<std::size_t>(capeAccent)])
+            << "seed " << seed;
+        EXPECT_EQ(scene.LayerOf("boots").GetCurrentParts(), Ids{boots}) << "seed " << seed;
+        EXPECT_EQ(scene.LayerOf("boots").GetColor("boots"), accents[static_cast<std::size_t>(bootsAccent)])
+            << "seed " << seed;
+        EXPECT_EQ(scene.LayerOf("hat").GetCurrentParts(), Ids{hat}) << "seed " << seed;
+    }
+    EXPECT_GT(distinct.size(), 12u) << "the seeds give varied draws";
+}

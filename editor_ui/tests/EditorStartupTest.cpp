@@ -83,19 +83,29 @@ TEST(EditorStartupTest, StoresTheAvatarsClickAndSelectionFunctions) {
     EXPECT_FALSE(scene.bar->selectedFunction(1));
 }
 
-TEST(EditorStartupTest, ACatalogueWithoutTabsStopsWithAnError) {
+TEST(EditorStartupTest, ACatalogueWithoutTabsSaysSoAndKeepsTheAutomaticAvatar) {
     TabBarScene scene;
     scene.avatar.catalogue.Clear();
-    scene.avatar.catalogue.SetCatalogue("<parts><layer file=\"body\" z=\"0\"/></parts>");
+    // One part and a tag of its own: coloured and saved, yet no tab.
+    scene.avatar.catalogue.SetCatalogue("<parts><layer file=\"body\" z=\"0\" tag=\"skin\"/></parts>");
     scene.avatar.catalogue.AddPictures("body", 1);
     scene.avatar.catalogue.AddPreviews("body", 1);
+    const std::string saved =
+        "{\n\"parts\" : [\n{\"title\" : \"body\", \"parts\" : [0]}\n],\n\"colors\" : [\n"
+        "{\"tag\" : \"skin\", \"color\" : [1, 0, 0, 1]}\n]\n}";
+    scene.avatar.WriteData("autoSave.avatar", saved);
     LogCapture log;
     scene.Start();
     EXPECT_TRUE(scene.bar->tabs.empty());
     EXPECT_EQ(scene.bar->currentTab, -1);
     EXPECT_EQ(scene.GetLayers().currentLayer, nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no tab"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the automatic avatar is still restored"));
+    EXPECT_EQ(scene.avatar.LayerOf("body").GetColor("skin"), (RgbaColor{1, 0, 0, 1}));
     scene.Frame();
+    scene.GetLayers().SaveAvatar(""); // what leaving the editor does
+    EXPECT_EQ(scene.avatar.ReadData("autoSave.avatar"), saved)
+        << "the save on leaving keeps the user's avatar";
 }
 
 } // namespace

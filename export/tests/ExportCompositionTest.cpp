@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,8 +243,9 @@ TEST(ExportTenLayersTest, ThreeEmptyLayersAheadOfTheBaseWaitThreeTenthsAndLeaveT
     EXPECT_EQ(scene.progress[3].time, savedAt) << "the drawing pass starts in the frame that found the base";
 }
 
-// Data the composition cannot use ends the export with a logged error and the overlay hidden.
-TEST(ExportFaultTest, UnusableDataEndsTheExportWithTheOverlayHiddenAndAnError) {
+// Data the composition cannot use ends the export with a logged error, the overlay hidden and the
+// user told in a dialog, on the gallery path and the share path alike.
+TEST(ExportFaultTest, UnusableDataEndsTheExportWithTheOverlayHiddenAnErrorAndADialog) {
     struct Case {
         const char* what;
         const fs::path& tree;
@@ -262,20 +265,32 @@ TEST(ExportFaultTest, UnusableDataEndsTheExportWithTheOverlayHiddenAndAnError) {
          "too small for a side of 600"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExportScene scene(c.tree);
-        scene.Start();
-        c.setUp(scene);
-        LogCapture log;
-        scene.GetLayers().ExportAvatar();
-        ASSERT_TRUE(scene.StepUntilSettled());
-        EXPECT_EQ(scene.progress.back().value, 1.0f);
-        EXPECT_FALSE(scene.OverlayShown());
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
-        EXPECT_EQ(scene.dialogs->OpenCount(), 0u);
-        EXPECT_TRUE(GalleryFiles(scene.GalleryFolder()).empty());
-        EXPECT_TRUE(scene.avatar.ReadData("autoSave.avatar").has_value())
-            << "the avatar is saved all the same";
+        for (bool share : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (share ? ", shared" : ", to the gallery"));
+            ExportScene scene(c.tree);
+            scene.Start();
+            c.setUp(scene);
+            LogCapture log;
+            if (share) {
+                scene.GetLayers().ShareAvatar();
+            } else {
+                scene.GetLayers().ExportAvatar();
+            }
+            ASSERT_TRUE(scene.StepUntilSettled());
+            EXPECT_EQ(scene.progress.back().value, 1.0f);
+            EXPECT_FALSE(scene.OverlayShown());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+            ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+            const AlertDialog& dialog = scene.dialogs->Dialog(0);
+            EXPECT_EQ(dialog.title, "Export error");
+            EXPECT_NE(dialog.message.find(c.error), std::string::npos) << dialog.message;
+            ASSERT_EQ(dialog.buttons.size(), 1u);
+            scene.dialogs->PressButton(0);
+            EXPECT_FALSE(scene.OverlayShown());
+            EXPECT_TRUE(GalleryFiles(scene.GalleryFolder()).empty());
+            EXPECT_TRUE(scene.avatar.ReadData("autoSave.avatar").has_value())
+                << "the avatar is saved all the same";
+        }
     }
 }
 
@@ -292,3 +307,50 @@ TEST_F(ExportCompositionTest, ASecondExportIsNotStartedWhileOneIsComposed) {
 }
 
 } // namespace
+
+// The user's own picture as the base, with structure in every channel (a gradient with an alpha
+// ramp), so that a base read wrongly (rows, columns, channels or alpha) shows.
+TEST_F(ExportCompositionTest, TheUsersOwnPictureWithStructureIsTheBaseAsItIs) {
+    Texture picked(1024, 1024, TextureFormat::RGBA32);
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            picked.SetPixel(x, y,
+                            {x / 1023.0f, y / 1023.0f, ((x ^ y) & 255) / 255.0f, ((x + y) % 512) / 511.0f});
+        }
+    }
+    fs::path file = scene.avatar.Folder() / "structured.png";
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(picked);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    DressUp();
+    layers().changeLayer("background");
+    scene.Gallery().QueuePick(file.string());
+    layers().ChangePart(0);
+    ASSERT_EQ(Get("background").GetCurrentParts(), std::vector<std::int32_t>{Layer::kCustomPart});
+    std::shared_ptr<Sprite> shown = Get("background").GetCustomImage();
+    ASSERT_TRUE(shown && shown->texture());
+    const Texture base = *shown->texture();
+
+    std::optional<Texture> reference = CompositorReference::Compose(ReferenceInput(layers()), Paddings());
+    ASSERT_TRUE(reference.has_value());
+    Texture picture = ExportToGallery();
+    ASSERT_EQ(picture.width(), 1024);
+    ASSERT_EQ(picture.height(), 1024);
+    long differing = -1;
+    for (std::size_t i = 0; i < picture.RowStride() * 1024; ++i) {
+        if (picture.Data()[i] != reference->Data()[i]) {
+            differing = static_cast<long>(i);
+            break;
+        }
+    }
+    EXPECT_EQ(differing, -1) << "first differing byte";
+    // Column 0 is never drawn over: it is the user's picture itself, row for row, alpha and all.
+    std::set<std::uint32_t> levels;
+    for (int y = 0; y < 1024; ++y) {
+        Color32 expected = Color32::From(base.GetPixel(0, y));
+        ASSERT_EQ(Color32::From(picture.GetPixel(0, y)), expected) << "row " << y;
+        levels.insert(expected.r | expected.g << 8 | expected.b << 16 |
+                      static_cast<std::uint32_t>(expected.a) << 24);
+    }
+    EXPECT_GT(levels.size(), 500u) << "the picture has structure down its first column";
+}

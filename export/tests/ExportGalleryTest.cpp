@@ -1,14 +1,17 @@
 #include "export/TransparencyCapture.h"
 #include "export/tests/support/ExportCatalogue.h"
 #include "export/tests/support/ExportScene.h"
+#include "localisation/TextFormat.h"
 
 #include "avatar/Layers.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,7 +90,8 @@ TEST_F(ExportGalleryTest, ASavedPictureIsToldWithItsPathAndOkHidesTheOverlayBefo
     const AlertDialog& dialog = scene.dialogs->Dialog(0);
     std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
     EXPECT_EQ(dialog.title, ExportScene::kSavedTitle);
-    EXPECT_EQ(dialog.message, std::string(ExportScene::kSavedMessage) + " " + path);
+    EXPECT_EQ(dialog.message,
+              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(path));
     ASSERT_EQ(dialog.buttons.size(), 1u);
     EXPECT_EQ(dialog.buttons[0].label, "OK");
     EXPECT_TRUE(fs::exists(path));
@@ -119,7 +123,8 @@ TEST_F(ExportGalleryTest, AMorningAndAnEveningExportKeepBothPicturesAndTellTheir
     ExportChangingTheHair();
     ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
     std::string second = GalleryPath("avatar-12.18.2024-09.05.09-2.png");
-    EXPECT_EQ(scene.dialogs->Dialog(0).message, std::string(ExportScene::kSavedMessage) + " " + second);
+    EXPECT_EQ(scene.dialogs->Dialog(0).message,
+              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(second));
     EXPECT_TRUE(fs::exists(GalleryPath("avatar-12.18.2024-09.05.09.png")));
     EXPECT_TRUE(fs::exists(second));
 }
@@ -264,3 +269,73 @@ TEST_F(ExportGalleryTest, TheFullPathIsInTheDataDirectoryAtTheLocalTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Restores the usual text table however the test ends.
+struct TableWithoutExportTexts {
+    TableWithoutExportTexts() { ExportScene::UseTableWithoutExportTexts(true); }
+    ~TableWithoutExportTexts() { ExportScene::UseTableWithoutExportTexts(false); }
+};
+
+} // namespace
+
+// A table without the export's texts: the picture is still saved or shared, the user still told, and
+// the overlay always goes in the end.
+TEST_F(ExportGalleryTest, MissingExportTextsNeitherStopTheExportNorLeaveTheOverlayUp) {
+    TableWithoutExportTexts lacking;
+    LogCapture log;
+    ExportChangingTheHair();
+    std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
+    EXPECT_TRUE(fs::exists(path));
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    EXPECT_EQ(scene.dialogs->Dialog(0).title, "Saved");
+    EXPECT_NE(scene.dialogs->Dialog(0).message.find(path), std::string::npos)
+        << scene.dialogs->Dialog(0).message;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - saved"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - avatarsaved"));
+    scene.dialogs->PressButton(0);
+    EXPECT_FALSE(scene.OverlayShown());
+    EXPECT_EQ(OutputValues().back(), 1.0f);
+
+    log.Clear();
+    layers().ShareAvatar();
+    ASSERT_TRUE(scene.StepUntilSettled());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - addtext"));
+    EXPECT_EQ(scene.share.LastText(), "https://play.google.com/store/apps/details?id=org.example.avatars");
+    ASSERT_EQ(scene.share.LastFiles().size(), 1u);
+    EXPECT_FALSE(scene.OverlayShown());
+    EXPECT_EQ(scene.progress.back().value, 1.0f);
+}
+
+// The automatic save of the export writes the user's background picture (and so remembers its path);
+// the success message still shows where the export itself went.
+TEST_F(ExportGalleryTest, WithTheUsersOwnBackgroundTheMessageShowsTheExportsOwnPath) {
+    fs::path file = scene.avatar.Folder() / "picked.png";
+    Texture gradient(64, 64, TextureFormat::RGB24);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            gradient.SetPixel(x, y, {x / 63.0f, y / 63.0f, 0.25f, 1});
+        }
+    }
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(gradient);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    layers().changeLayer("background");
+    scene.Gallery().QueuePick(file.string());
+    layers().ChangePart(0);
+    ASSERT_EQ(Get("background").GetCurrentParts(), std::vector<std::int32_t>{Layer::kCustomPart});
+    const std::string background = scene.avatar.DataPath("autoSave_bg.bg");
+    EXPECT_EQ(TransparencyCapture::lastGirlPath, background);
+
+    LogCapture log;
+    ExportChangingTheHair();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, background)) << "the export's automatic save wrote the picture";
+    ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
+    std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
+    EXPECT_EQ(scene.dialogs->Dialog(0).message,
+              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(path));
+    EXPECT_EQ(TransparencyCapture::lastGirlPath, path);
+    EXPECT_TRUE(fs::exists(path));
+    scene.dialogs->PressButton(0);
+}

@@ -61,9 +61,15 @@ TEST(ClockTest, VirtualUnixTimeAndCalendarRunWithTheFrameClock) {
 }
 
 TEST(ClockTest, AVirtualClockStartsAtTheRealCalendarTimeInTheMachinesZone) {
-    const std::int64_t before = std::time(nullptr);
+    // The system clock itself: time() may read a coarser clock that lags behind at a second's turn.
+    auto now = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::int64_t before = now();
     Clock clock = Clock::Virtual(0.5);
-    const std::int64_t after = std::time(nullptr);
+    const std::int64_t after = now();
     EXPECT_GE(clock.UnixSeconds(), before);
     EXPECT_LE(clock.UnixSeconds(), after);
     const std::int32_t start = clock.UnixSeconds();

@@ -50,3 +50,13 @@ TEST(DeviceLanguageTest, OptionWinsOverTheEnvironmentUnlessEmpty) {
     EXPECT_EQ(DeviceLanguage::Resolve(std::string("Korean"), env), "Korean");
     EXPECT_EQ(DeviceLanguage::Resolve(std::string(""), env), "German");
 }
+
+TEST(DeviceLanguageTest, NameGivesItsLanguageCode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"German", "de"}, {"slovenian", "sl"}, {"Swedish", "sv"}, {"Norwegian", "nb"},
+        {"Hebrew", "he"}, {"Ukrainian", "uk"}, {"Unknown", ""},   {"Klingon", ""},
+    };
+    for (const auto& [name, code] : cases) {
+        EXPECT_EQ(DeviceLanguage::CodeOf(name), code) << name;
+    }
+}

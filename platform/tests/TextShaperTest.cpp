@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -133,6 +135,43 @@ TEST_F(TextShaperTest, DigitsStayLeftToRightInsideArabic) {
     }
 }
 
+// A path joined into an Arabic message inside a left-to-right isolate keeps its own order: its
+// leading slash first at the left, its characters left to right, the Arabic words at its right; and
+// a narrow line breaks it after a slash, not at its hyphen.
+TEST_F(TextShaperTest, AnIsolatedPathKeepsItsOrderInsideArabic) {
+    RequireFace(FontScript::Arabic);
+    TextShaper shaper(*fonts);
+    TextStyle style = Style(24);
+    style.hAlign = HAlign::Start;
+    const std::string message = "تم الحفظ في ";
+    const std::string path = "/tmp/my-avatars/avatar-2.png";
+    const std::string text = message + "\u2066" + path + "\u2069";
+    const uint32_t first = static_cast<uint32_t>(DecodeUtf8(message).size()) + 1; // after the isolate
+    const uint32_t last = first + static_cast<uint32_t>(path.size()) - 1;
+    auto layout = shaper.Layout(text, style, {1000, 0});
+    ASSERT_EQ(layout->lines.size(), 1u);
+    EXPECT_TRUE(layout->lines[0].rightToLeft);
+    for (uint32_t i = first; i < last; ++i) {
+        EXPECT_LT(GlyphOf(*layout, i).x, GlyphOf(*layout, i + 1).x) << "path character " << i - first;
+    }
+    for (uint32_t letter = 0; letter < 3; ++letter) {
+        EXPECT_GT(GlyphOf(*layout, letter).x, GlyphOf(*layout, last).x) << "the message is right of the path";
+    }
+    for (const PlacedGlyph& g : layout->glyphs) {
+        EXPECT_NE(g.glyph, 0u) << "no missing glyph for the isolate marks";
+    }
+
+    // Room for the message and "/tmp/my-avatars/avatar" but not the whole path.
+    const float room = shaper.Layout(message + "/tmp/my-avatars/avatar", style)->width + 2;
+    auto wrapped = shaper.Layout(text, style, {room, 0});
+    ASSERT_GE(wrapped->lines.size(), 2u);
+    for (size_t i = 1; i < wrapped->lines.size(); ++i) {
+        const uint32_t start = wrapped->lines[i].textStart;
+        ASSERT_GT(start, first);
+        EXPECT_EQ(DecodeUtf8(text)[start - 1], U'/') << "a path line starts after a slash, at " << start;
+    }
+}
+
 TEST_F(TextShaperTest, ArabicInsideLatinReadsRightToLeftAtTheEnd) {
     RequireFace(FontScript::Arabic);
     TextShaper shaper(*fonts);
@@ -172,44 +211,81 @@ TEST_F(TextShaperTest, LatinWrapsAtSpacesGreedily) {
     }
 }
 
-TEST_F(TextShaperTest, CjkWrapsBetweenCharactersButNotBeforeClosingMarks) {
+// Japanese has no spaces: lines break between phrases, never inside a word, and never before a full
+// stop.
+TEST_F(TextShaperTest, JapaneseWrapsBetweenPhrases) {
     RequireFace(FontScript::Japanese);
     TextShaper shaper(*fonts);
     const std::string text = "これは日本語の文章です。スペースがなくても折り返します。";
     std::vector<uint32_t> chars = DecodeUtf8(text);
-    const float width = 225; // eleven full-width characters: the twelfth is the first full stop
+    const float width = 225; // eleven full-width characters
     auto layout = shaper.Layout(text, Style(20, "ja"), {width, 0});
     ASSERT_GT(layout->lines.size(), 1u);
-    EXPECT_EQ(layout->lines[0].textEnd, 10u) << "the full stop pulls the last character along";
     EXPECT_TRUE(layout->fits);
+    const std::set<uint32_t> phraseStarts = {0, 3, 7, 12, 21, 28};
     for (const TextLine& line : layout->lines) {
         EXPECT_LE(line.width, width);
+        EXPECT_TRUE(phraseStarts.count(line.textStart))
+            << "a line starts inside a phrase at " << line.textStart;
         EXPECT_NE(chars[line.textStart], U'。') << "a line starts with a full stop";
     }
-    for (const PlacedGlyph& g : layout->glyphs) {
-        EXPECT_NE(g.glyph, 0u);
-    }
+    EXPECT_EQ(layout->lines[0].textEnd, 7u) << "これは日本語の | 文章です。";
     EXPECT_EQ(layout->lines.back().textEnd, chars.size());
+
+    // The clear-layer caption: room for six characters, but the break comes after the object marker.
+    const std::string caption = "レイヤーをクリア";
+    const float six = shaper.Layout("レイヤーをク", Style(20, "ja"))->width + 1;
+    auto wrapped = shaper.Layout(caption, Style(20, "ja"), {six, 0});
+    ASSERT_EQ(wrapped->lines.size(), 2u);
+    EXPECT_EQ(wrapped->lines[0].textEnd, 5u) << "レイヤーを | クリア, not レイヤーをク | リア";
 }
 
-TEST_F(TextShaperTest, ThaiWrapsBetweenClustersNeverBeforeAMark) {
+// Thai has no spaces either: lines break between the words of ICU's dictionary, not between any two
+// clusters.
+TEST_F(TextShaperTest, ThaiWrapsBetweenWords) {
     RequireFace(FontScript::Thai);
     TextShaper shaper(*fonts);
     const std::string text = "สวัสดีครับยินดีต้อนรับสู่แอปพลิเคชันของเรา";
     std::vector<uint32_t> chars = DecodeUtf8(text);
-    auto isMark = [](uint32_t c) {
-        return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
-    };
-    const float width = 90;
+    const float width = 160;
     auto layout = shaper.Layout(text, Style(20, "th"), {width, 0});
     ASSERT_GT(layout->lines.size(), 2u);
     EXPECT_TRUE(layout->fits);
+    // สวัสดี|ครับ|ยินดี|ต้อนรับ|สู่|แอปพลิเคชัน|ของ|เรา
+    const std::set<uint32_t> wordStarts = {0, 6, 10, 15, 22, 25, 36, 39};
     for (const TextLine& line : layout->lines) {
         EXPECT_LE(line.width, width);
-        EXPECT_FALSE(isMark(chars[line.textStart]))
-            << "a line starts with the mark of character " << line.textStart;
+        EXPECT_TRUE(wordStarts.count(line.textStart)) << "a line starts inside a word at " << line.textStart;
     }
     EXPECT_EQ(layout->lines.back().textEnd, chars.size());
+
+    // "Clear layer": room for ล้างเล and for เลเยอร์ but not for both words: the break falls between
+    // them.
+    const float room = std::max(shaper.Layout("ล้างเล", Style(20, "th"))->width,
+                                shaper.Layout("เลเยอร์", Style(20, "th"))->width) +
+                       1;
+    ASSERT_GT(shaper.Layout("ล้างเลเยอร์", Style(20, "th"))->width, room);
+    auto wrapped = shaper.Layout("ล้างเลเยอร์", Style(20, "th"), {room, 0});
+    ASSERT_EQ(wrapped->lines.size(), 2u);
+    EXPECT_EQ(wrapped->lines[0].textEnd, 4u) << "ล้าง | เลเยอร์";
+}
+
+// A short label shrinks a little before it breaks; a long one still wraps at its full size.
+TEST_F(TextShaperTest, BestFitShrinksAShortLabelRatherThanBreakingIt) {
+    TextShaper shaper(*fonts);
+    TextStyle style = Style(40);
+    style.wrap = true;
+    const float full = shaper.Layout("Clear layer", style)->width;
+    // 90 % of its width: at 40 px it would wrap onto two lines; at 36 px it keeps to one.
+    const TextBox box{full * 0.9f, 200};
+    const int size = shaper.BestFitSize("Clear layer", style, box, 10);
+    EXPECT_LT(size, 40);
+    EXPECT_GE(size, 32);
+    TextStyle fitted = style;
+    fitted.pixelSize = size;
+    EXPECT_EQ(shaper.Layout("Clear layer", fitted, box)->lines.size(), 1u);
+    // Half the width needs more than 80 %: the label wraps at its full size instead.
+    EXPECT_EQ(shaper.BestFitSize("Clear layer", style, {full * 0.5f, 200}, 10), 40);
 }
 
 TEST_F(TextShaperTest, WrappedArabicStartsAtTheTopRight) {

@@ -1,8 +1,12 @@
 #include "platform/text/LineBreaker.h"
 
 #include <hb.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -13,67 +17,74 @@ bool IsBreakingSpace(uint32_t c) {
            (c >= 0x2008 && c <= 0x200A) || c == 0x205F || c == 0x3000;
 }
 
+constexpr uint32_t kPopDirectionalIsolate = 0x2069;
+
+// Left-to-right, right-to-left and first-strong isolates.
+bool IsIsolateStart(uint32_t c) {
+    return c >= 0x2066 && c <= 0x2068;
+}
+
 hb_script_t ScriptOf(uint32_t c) {
     return hb_unicode_script(hb_unicode_funcs_get_default(), c);
 }
 
-// Ideographs, kana and their punctuation break anywhere; Hangul (written with spaces) does not.
-bool IsCjk(uint32_t c) {
-    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF)) {
-        return true;
+// Japanese is written without spaces: ICU's phrase breaking keeps its words whole ("レイヤーを|クリア"),
+// where the plain rules would allow a break between any two kana.
+bool HasKana(const std::vector<uint32_t>& text) {
+    return std::any_of(text.begin(), text.end(), [](uint32_t c) {
+        const hb_script_t script = ScriptOf(c);
+        return script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA;
+    });
+}
+
+// The positions (in characters of `text`) before which ICU's line rules allow a break. ICU knows the
+// line-break classes of every script and finds Thai, Lao, Khmer and Burmese words with its
+// dictionaries.
+std::vector<bool> IcuBreaks(const std::vector<uint32_t>& text) {
+    std::vector<bool> breaks(text.size() + 1, false);
+    icu::UnicodeString units;
+    std::vector<uint32_t> charAt; // UTF-16 offset → character index
+    charAt.reserve(text.size() * 2 + 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const UChar32 c = text[i] <= 0x10FFFF ? static_cast<UChar32>(text[i]) : 0xFFFD;
+        units.append(c);
+        while (charAt.size() < static_cast<size_t>(units.length())) {
+            charAt.push_back(static_cast<uint32_t>(i));
+        }
     }
-    hb_script_t script = ScriptOf(c);
-    return script == HB_SCRIPT_HAN || script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA ||
-           script == HB_SCRIPT_BOPOMOFO;
-}
-
-// Characters that must not start a line: closing punctuation and small kana.
-bool IsNoStart(uint32_t c) {
-    static constexpr char32_t kChars[] =
-        U"、。，．・：；？！ー）」』】〕〉》〗〙〛ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
-        U"),.!?:;]}%»\u201D\u2019";
-    return std::find(std::begin(kChars), std::end(kChars) - 1, static_cast<char32_t>(c)) !=
-           std::end(kChars) - 1;
-}
-
-// Characters that must not end a line: opening punctuation.
-bool IsNoEnd(uint32_t c) {
-    static constexpr char32_t kChars[] = U"（「『【〔〈《〖〘〚([{«\u201C\u2018";
-    return std::find(std::begin(kChars), std::end(kChars) - 1, static_cast<char32_t>(c)) !=
-           std::end(kChars) - 1;
-}
-
-bool IsLetter(uint32_t c) {
-    hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return category >= HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER &&
-           category <= HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER;
+    charAt.push_back(static_cast<uint32_t>(text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = HasKana(text) ? icu::Locale("ja@lw=phrase") : icu::Locale::getRoot();
+    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createLineInstance(locale, status));
+    if (U_FAILURE(status) || !iterator) {
+        return breaks;
+    }
+    iterator->setText(units);
+    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+        breaks[charAt[static_cast<size_t>(at)]] = true;
+    }
+    return breaks;
 }
 
 } // namespace
 
-bool LineBreaker::MayBreakBetween(uint32_t before, uint32_t after) {
-    if (IsBreakingSpace(after)) {
-        return false;
-    }
-    if (IsBreakingSpace(before) || before == 0x200B) {
-        return true;
-    }
-    if ((before == '-' || before == 0x2010) && IsLetter(after)) {
-        return true;
-    }
-    if (IsCjk(before) || IsCjk(after)) {
-        return !IsNoStart(after) && !IsNoEnd(before);
-    }
-    return ScriptOf(before) == HB_SCRIPT_THAI && ScriptOf(after) == HB_SCRIPT_THAI;
-}
-
 void LineBreaker::MarkBreaks(const std::vector<uint32_t>& text, std::vector<uint8_t>& flags) {
+    const std::vector<bool> breaks = IcuBreaks(text);
+    int isolates = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (IsBreakingSpace(text[i])) {
             flags[i] |= kSpace;
         }
-        if (i > 0 && (flags[i] & kClusterStart) && MayBreakBetween(text[i - 1], text[i])) {
+        // Isolated data (a path, a link) breaks only after a slash or a space: "avatar-2.png" stays
+        // whole.
+        const bool inData = isolates > 0 && text[i - 1] != '/' && !IsBreakingSpace(text[i - 1]);
+        if (i > 0 && breaks[i] && !inData && (flags[i] & kClusterStart)) {
             flags[i] |= kBreakBefore;
+        }
+        if (IsIsolateStart(text[i])) {
+            ++isolates;
+        } else if (text[i] == kPopDirectionalIsolate && isolates > 0) {
+            --isolates;
         }
     }
 }

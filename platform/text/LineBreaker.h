@@ -1,7 +1,9 @@
 #pragma once
-// LineBreaker: where a paragraph may break (after spaces; between CJK characters; between Thai
-// clusters) and the greedy wrapping of a shaped paragraph to a width. A word wider than the whole line
-// is split between clusters, never inside one.
+// LineBreaker: where a paragraph may break, by ICU's line rules (after spaces and hyphens, between
+// Chinese characters, between Japanese phrases, between Thai words found in ICU's dictionary), and
+// the greedy wrapping of a shaped paragraph to a width. A word wider than the whole line is split
+// between clusters, never inside one. Inside a directional isolate (joined data such as a path)
+// lines break only after a slash or a space.
 
 #include "platform/text/ShapedText.h"
 
@@ -22,7 +24,4 @@ class LineBreaker {
     // Lines of at most `maxWidth` ems (no limit when <= 0). `splitWord` tells whether a word had to
     // be split to fit. A paragraph always gives at least one line.
     static std::vector<LineRange> Wrap(const ShapedParagraph& paragraph, float maxWidth, bool& splitWord);
-
-  private:
-    static bool MayBreakBetween(uint32_t before, uint32_t after);
 };

@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr int kSmallestPixelSize = 1;
 constexpr int kLargestPixelSize = 4096;
+// How far a label may shrink to keep from breaking a line.
+constexpr float kShrinkBeforeBreaking = 0.8f;
 
 int ClampSize(int size) {
     return std::clamp(size, kSmallestPixelSize, kLargestPixelSize);
@@ -22,6 +26,23 @@ int ClampSize(int size) {
 // Unbounded sides are all the same key.
 TextBox Normalised(TextBox box) {
     return {std::max(box.width, 0.0f), std::max(box.height, 0.0f)};
+}
+
+// The largest size in low..high that passes `fits`, or 0 when none does. Sizes that fit form a
+// prefix of the sizes, so a binary search finds it.
+int LargestFitting(int low, int high, const std::function<bool(int)>& fits) {
+    if (low > high || !fits(low)) {
+        return 0;
+    }
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
 }
 
 } // namespace
@@ -47,20 +68,31 @@ std::shared_ptr<const TextLayout> TextShaper::Layout(std::string_view text, cons
 
 int TextShaper::BestFitSize(std::string_view text, const TextStyle& style, TextBox box, int minPixelSize) {
     box = Normalised(box);
-    int low = ClampSize(std::min(minPixelSize, style.pixelSize));
-    int high = ClampSize(style.pixelSize);
+    const int low = ClampSize(std::min(minPixelSize, style.pixelSize));
+    const int high = ClampSize(style.pixelSize);
     auto shaped = Shape(text, style);
-    TextStyle trial = style;
-    // Binary search for the last size that fits; sizes that fit form a prefix of the sizes.
-    while (low < high) {
-        trial.pixelSize = (low + high + 1) / 2;
-        if (LayoutShaped(*shaped, trial, box).fits) {
-            low = trial.pixelSize;
-        } else {
-            high = trial.pixelSize - 1;
+    // A short label shrinks a little rather than break: the largest size down to a fraction of the
+    // asked one at which every paragraph keeps to one line wins over a larger, wrapped layout.
+    if (style.wrap) {
+        const int shrunk =
+            std::max(low, static_cast<int>(std::ceil(static_cast<float>(high) * kShrinkBeforeBreaking)));
+        const size_t paragraphs = shaped->paragraphs.size();
+        const int unbroken = LargestFitting(shrunk, high, [&](int size) {
+            TextStyle trial = style;
+            trial.pixelSize = size;
+            const TextLayout layout = LayoutShaped(*shaped, trial, box);
+            return layout.fits && layout.lines.size() <= paragraphs;
+        });
+        if (unbroken > 0) {
+            return unbroken;
         }
     }
-    return low;
+    const int fitting = LargestFitting(low, high, [&](int size) {
+        TextStyle trial = style;
+        trial.pixelSize = size;
+        return LayoutShaped(*shaped, trial, box).fits;
+    });
+    return fitting > 0 ? fitting : low;
 }
 
 std::shared_ptr<const TextLayout> TextShaper::LayoutToFit(std::string_view text, const TextStyle& style,

@@ -27,7 +27,8 @@ class TextShaper {
     std::shared_ptr<const TextLayout> Layout(std::string_view text, const TextStyle& style, TextBox box = {});
 
     // The largest pixel size from style.pixelSize down to `minPixelSize` at which the text fits the box
-    // (wrapped, no word split, within its height); `minPixelSize` when none does.
+    // (wrapped, no word split, within its height); `minPixelSize` when none does. A wrapping text that
+    // fits without a line break at no less than 80 % of the size takes that size instead of breaking.
     int BestFitSize(std::string_view text, const TextStyle& style, TextBox box, int minPixelSize);
     // The layout at BestFitSize, cached like Layout.
     std::shared_ptr<const TextLayout> LayoutToFit(std::string_view text, const TextStyle& style, TextBox box,

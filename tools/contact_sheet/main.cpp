@@ -1,17 +1,18 @@
-// am-contact-sheet: a grid of random, coherent avatars composed from the built resources.
+// am-contact-sheet: a grid of the app's own random avatars composed from the built resources: the
+// avatar controller makes each one as the editor's random button does (its random source seeded
+// with S, nothing else drawing from it) and the export's composition draws it, so the sheet shows
+// what the random button really gives, uncurated.
 //
-//   am-contact-sheet [--resources DIR] [--rules FILE] [--count N] [--seed S] [--columns C]
-//                    [--cell PX] [--out FILE] [--set TITLE=N[,N…]]… [--color TAG=#RRGGBB]…
-//                    [--view "X Y SIDE"]   (a window of each avatar, for looking at details)
+//   am-contact-sheet [--resources DIR] [--count N] [--seed S] [--columns C] [--cell PX]
+//                    [--out FILE] [--view "X Y SIDE"]   (a window of each avatar, for details)
 //   am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]   (one layer's grid previews)
 //   am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]  (every picture of a resource folder)
 
-#include "tools/contact_sheet/AvatarComposer.h"
-#include "tools/contact_sheet/CharacterPicker.h"
-#include "tools/contact_sheet/CharacterRules.h"
 #include "tools/contact_sheet/ContactSheet.h"
 #include "tools/content/PngFile.h"
-#include "tools/content/PreviewSettings.h"
+#include "tools/content/RandomAvatarSource.h"
+
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,6 @@ namespace {
 
 struct Options {
     std::string resources = AM_DEFAULT_RESOURCES;
-    std::string rules = AM_DEFAULT_RULES;
     std::string out = "contact-sheet.png";
     std::string previews;
     std::string pictures;
@@ -38,36 +38,7 @@ struct Options {
     int columns = 0;
     int cell = 256;
     PixelBox view{0, 0, 1024, 1024}; // the window of each avatar to show
-    std::map<std::string, std::vector<int>> forced;
-    std::map<std::string, Tint> colors;
 };
-
-bool ParseForced(const std::string& text, Options& options) {
-    size_t eq = text.find('=');
-    if (eq == std::string::npos) {
-        return false;
-    }
-    std::vector<int>& parts = options.forced[text.substr(0, eq)];
-    std::istringstream in(text.substr(eq + 1));
-    std::string number;
-    while (std::getline(in, number, ',')) {
-        if (!number.empty()) {
-            parts.push_back(std::atoi(number.c_str()));
-        }
-    }
-    return true;
-}
-
-bool ParseColor(const std::string& text, Options& options) {
-    size_t eq = text.find('=');
-    std::optional<Tint> color =
-        eq == std::string::npos ? std::nullopt : PreviewSettings::ParseColor(text.substr(eq + 1));
-    if (!color) {
-        return false;
-    }
-    options.colors[text.substr(0, eq)] = *color;
-    return true;
-}
 
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -78,8 +49,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         std::string value = argv[++i];
         if (arg == "--resources") {
             o.resources = value;
-        } else if (arg == "--rules") {
-            o.rules = value;
         } else if (arg == "--out") {
             o.out = value;
         } else if (arg == "--previews") {
@@ -101,14 +70,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
             }
             o.view = PixelBox{x, y, side, side};
-        } else if (arg == "--set") {
-            if (!ParseForced(value, o)) {
-                return false;
-            }
-        } else if (arg == "--color") {
-            if (!ParseColor(value, o)) {
-                return false;
-            }
         } else {
             return false;
         }
@@ -130,16 +91,22 @@ int WriteSheet(const ContactSheet& sheet, const std::string& out) {
     return 0;
 }
 
-int PreviewSheet(const Options& o, const AvatarComposer& composer) {
-    int count = composer.PartCount(o.previews);
+fs::path PreviewFile(const Options& o, int n) {
+    return fs::path(o.resources) / "p" / (o.previews + "_" + std::to_string(n) + ".png");
+}
+
+int PreviewSheet(const Options& o) {
+    int count = 0;
+    while (fs::exists(PreviewFile(o, count))) {
+        ++count;
+    }
     if (count == 0) {
         std::fprintf(stderr, "error: layer %s has no previews\n", o.previews.c_str());
         return 1;
     }
     ContactSheet sheet(count, o.columns > 0 ? o.columns : 6, 192, 12);
     for (int n = 0; n < count; ++n) {
-        Result<Raster> preview = PngFile::Read(
-            (fs::path(o.resources) / "p" / (o.previews + "_" + std::to_string(n) + ".png")).string());
+        Result<Raster> preview = PngFile::Read(PreviewFile(o, n).string());
         if (!preview) {
             std::fprintf(stderr, "error: %s\n", preview.error().c_str());
             return 1;
@@ -173,28 +140,42 @@ int PictureSheet(const Options& o) {
     return WriteSheet(sheet, o.out);
 }
 
-int AvatarSheet(const Options& o, AvatarComposer& composer) {
-    Result<CharacterRules> rules = CharacterRules::Load(o.rules);
-    if (!rules) {
-        std::fprintf(stderr, "error: %s\n", rules.error().c_str());
+// The composed texture (straight alpha, bottom row first) as a raster (premultiplied, top row first).
+Raster ToRaster(const Texture& texture) {
+    Raster raster(texture.width(), texture.height());
+    const std::uint8_t* data = texture.Data();
+    int bytes = texture.BytesPerPixel();
+    for (int y = 0; y < texture.height(); ++y) {
+        const std::uint8_t* row = data + static_cast<size_t>(texture.height() - 1 - y) * texture.RowStride();
+        std::uint32_t* out = raster.MutableRow(y);
+        for (int x = 0; x < texture.width(); ++x) {
+            const std::uint8_t* p = row + static_cast<size_t>(x) * bytes;
+            std::uint32_t a = bytes == 4 ? p[3] : 255;
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            out[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        }
+    }
+    raster.MarkDirty();
+    return raster;
+}
+
+int AvatarSheet(const Options& o) {
+    // The avatar controller's own log lines would drown the tool's output.
+    Log::SetQuiet(true);
+    Result<std::unique_ptr<RandomAvatarSource>> source = RandomAvatarSource::Open(o.resources, o.seed);
+    if (!source) {
+        std::fprintf(stderr, "error: %s\n", source.error().c_str());
         return 1;
     }
-    CharacterPicker picker(composer, *rules, o.seed);
     ContactSheet sheet(o.count, Columns(o, o.count), o.cell);
     for (int i = 0; i < o.count; ++i) {
-        AvatarChoice choice = picker.Next();
-        for (const auto& [title, parts] : o.forced) {
-            choice.parts[title] = parts;
-        }
-        for (const auto& [tag, color] : o.colors) {
-            choice.colors[tag] = color;
-        }
-        Result<Raster> avatar = composer.Compose(choice);
+        (*source)->Next();
+        Result<Texture> avatar = (*source)->Compose();
         if (!avatar) {
-            std::fprintf(stderr, "error: %s\n", avatar.error().c_str());
+            std::fprintf(stderr, "error: avatar %d: %s\n", i + 1, avatar.error().c_str());
             return 1;
         }
-        sheet.Place(i, avatar->Copy(o.view));
+        sheet.Place(i, ToRaster(*avatar).Copy(o.view));
     }
     return WriteSheet(sheet, o.out);
 }
@@ -204,22 +185,15 @@ int AvatarSheet(const Options& o, AvatarComposer& composer) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: am-contact-sheet [--resources DIR] [--rules FILE] [--count N] [--seed S]\n"
-            "         [--columns C] [--cell PX] [--out FILE] [--set TITLE=N,…] [--color TAG=#RRGGBB]\n"
-            "         [--view \"X Y SIDE\"]\n"
-            "       am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]\n"
-            "       am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]\n");
+        std::fprintf(stderr,
+                     "usage: am-contact-sheet [--resources DIR] [--count N] [--seed S] [--columns C]\n"
+                     "         [--cell PX] [--out FILE] [--view \"X Y SIDE\"]\n"
+                     "       am-contact-sheet --previews TITLE [--resources DIR] [--out FILE]\n"
+                     "       am-contact-sheet --pictures SUBDIR [--resources DIR] [--out FILE]\n");
         return 2;
     }
     if (!options.pictures.empty()) {
         return PictureSheet(options);
     }
-    Result<AvatarComposer> composer = AvatarComposer::Open(options.resources);
-    if (!composer) {
-        std::fprintf(stderr, "error: %s\n", composer.error().c_str());
-        return 1;
-    }
-    return options.previews.empty() ? AvatarSheet(options, *composer) : PreviewSheet(options, *composer);
+    return options.previews.empty() ? AvatarSheet(options) : PreviewSheet(options);
 }

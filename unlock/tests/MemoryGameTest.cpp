@@ -154,6 +154,29 @@ TEST_F(MemoryGameTest, ThePreviewShowsEveryCardOnceAndPlayBeginsAfterFivePointTw
     EXPECT_EQ(scene.TimerText(), "59");
 }
 
+TEST_F(MemoryGameTest, ATurnedCardOpensOutToItsFullWidthWithinItsFlipTime) {
+    StartPlay();
+    auto width = [this] { return Card(4).Object().Layout().localScale().x; };
+    ASSERT_EQ(width(), 1.0f);
+    scene.Tap(4);
+    EXPECT_LT(width(), 0.5f) << "the new face starts edge-on";
+    EXPECT_TRUE(Card(4).IsShown()) << "while it turns the face is already up";
+    Frame();
+    EXPECT_GT(width(), 0.0f);
+    EXPECT_LT(width(), 1.0f);
+    Step(MemoryGameCard::kFlipTime);
+    EXPECT_EQ(width(), 1.0f);
+    EXPECT_LT(MemoryGameCard::kFlipTime, MemoryGameController::kPairWait) << "a mismatch shows fully";
+    // A card hidden with the game mid-turn is whole when it is dealt again.
+    scene.Tap(5);
+    ASSERT_LT(Card(5).Object().Layout().localScale().x, 1.0f);
+    scene.MiniGame().SetActive(false);
+    scene.OpenGame();
+    Step(1);
+    EXPECT_EQ(width(), 1.0f);
+    EXPECT_EQ(Card(5).Object().Layout().localScale().x, 1.0f);
+}
+
 TEST_F(MemoryGameTest, TheFaceUpCardTappedAgainTurnsDownAndNothingElseChanges) {
     StartPlay();
     scene.Tap(4);

@@ -8,7 +8,10 @@
 
 namespace {
 
-// The single text table of the test program, made from this table whatever the device language.
+bool withoutExportTexts = false;
+
+// The single text table of the test program, made from this table whatever the device language;
+// while `withoutExportTexts` is set, a table that lacks the export's keys.
 void UseTestTable() {
     static bool given = false;
     if (given) {
@@ -19,8 +22,11 @@ void UseTestTable() {
                         "</string><string name=\"avatarsaved\">" + std::string(ExportScene::kSavedMessage) +
                         "</string><string name=\"addtext\">" + std::string(ExportScene::kShareFormat) +
                         "</string></resources>";
-    Local::UseSources(
-        {[table](const std::string&) -> std::optional<std::string> { return table; }, "English"});
+    std::string lacking = "<resources><string name=\"other\">Other</string></resources>";
+    Local::UseSources({[table, lacking](const std::string&) -> std::optional<std::string> {
+                           return withoutExportTexts ? lacking : table;
+                       },
+                       "English"});
 }
 
 // Unix seconds of a UTC calendar time.
@@ -43,6 +49,11 @@ ExportScene::ExportScene(const std::filesystem::path& resources)
     UseTestTable();
     avatar.resourceFolder = resources;
     avatar.gallery.SetFolder(GalleryFolder());
+}
+
+void ExportScene::UseTableWithoutExportTexts(bool without) {
+    withoutExportTexts = without;
+    Local::getInstance().initLocal();
 }
 
 ExportScene::~ExportScene() {

@@ -32,6 +32,9 @@ class ExportScene {
     };
 
     explicit ExportScene(const std::filesystem::path& resources);
+    // Reloads the text table: one without the export's texts ("saved", "avatarsaved", "addtext"),
+    // or the usual one again.
+    static void UseTableWithoutExportTexts(bool without);
     ~ExportScene();
 
     // Starts the scene (first frame run) and wires the services.

@@ -231,6 +231,196 @@ def beret():
     return doc.svg()
 
 
+# ---------------------------------------------------------------------------------------- more items
+def aviators():
+    def lens(cx, s):
+        return smooth([(cx - s * 58, EYE_Y - 36, 0.4), (cx + s * 58, EYE_Y - 38, 0.4), (cx + s * 56, EYE_Y + 10), (cx + s * 20, EYE_Y + 48),
+                       (cx - s * 36, EYE_Y + 34)])
+    return _glasses(lens, frame="#c9a24a", lens="#6b7a8f", lens_opacity=0.75, width=6)
+
+
+def half_rims():
+    doc = Doc()
+    for s in (-1, 1):
+        cx = CX + s * EYE_DX
+        d = smooth([(cx - 60, EYE_Y - 30, 0.3), (cx + 60, EYE_Y - 30, 0.3), (cx + 54, EYE_Y + 30), (cx, EYE_Y + 38), (cx - 54, EYE_Y + 30)])
+        doc.add(doc.path(d, fill=LENS, opacity=0.3))
+        _lens_shine(doc, d, cx, EYE_Y, 36)
+        doc.add(doc.path(d, stroke="#8a8a8a", width=3))
+        doc.add(doc.path(smooth([(cx - 62, EYE_Y - 18), (cx - 56, EYE_Y - 34), (cx + 56, EYE_Y - 34), (cx + 62, EYE_Y - 18)], closed=False),
+                         stroke="#3a3a4a", width=12))
+        doc.add(doc.path("M%d %d L%d %d" % (cx + s * 60, EYE_Y - 26, CX + s * 228, EYE_Y - 12), stroke="#3a3a4a", width=7))
+    doc.add(doc.path(smooth([(CX - 38, EYE_Y - 20), (CX, EYE_Y - 30), (CX + 38, EYE_Y - 20)], closed=False), stroke="#3a3a4a", width=7))
+    return doc.svg()
+
+
+def heart_glasses():
+    def lens(cx, s):
+        return ("M{0} {1} C{0} {2} {3} {2} {3} {1} C{3} {4} {0} {5} {0} {6} C{0} {5} {7} {4} {7} {1} C{7} {2} {0} {2} {0} {1} Z"
+                .format(cx, EYE_Y - 14, EYE_Y - 56, cx - 56, EYE_Y + 14, EYE_Y + 30, EYE_Y + 50, cx + 56))
+    return _glasses(lens, frame="#e0457a", lens="#ff7aa2", lens_opacity=0.7, width=8)
+
+
+def thin_glasses():
+    def lens(cx, s):
+        return smooth([(cx - 56, EYE_Y - 24, 0.3), (cx + 56, EYE_Y - 24, 0.3), (cx + 56, EYE_Y + 24, 0.3), (cx - 56, EYE_Y + 24, 0.3)])
+    return _glasses(lens, frame="#5a5a6a", width=5)
+
+
+def monocle():
+    doc = Doc()
+    cx = CX + EYE_DX
+    d = circle(cx, EYE_Y, 50)
+    doc.add(doc.path(d, fill=LENS, opacity=0.3))
+    _lens_shine(doc, d, cx, EYE_Y, 36)
+    doc.add(doc.path(d, stroke="#c9a24a", width=8))
+    doc.add(doc.path(smooth([(cx + 30, EYE_Y + 42), (cx + 60, EYE_Y + 160), (cx + 40, EYE_Y + 280)], closed=False), stroke="#c9a24a", width=4))
+    return doc.svg()
+
+
+def goggles():
+    doc = Doc()
+    y = 250
+    strap = [(258, y + 30), (300, y - 10), (CX, y - 30), (724, y - 10), (766, y + 30)]
+    doc.add(doc.path(taper(strap, 22), fill="#5a5060", stroke=OUTLINE, width=5))
+    for s in (-1, 1):
+        cx = CX + s * 90
+        doc.shape(ellipse_path(cx, y - 4, 70, 50), fill="#e8e8e8", width=6)
+        d = ellipse_path(cx, y - 4, 52, 34)
+        doc.add(doc.path(d, fill="#8fd3ff", opacity=0.8))
+        _lens_shine(doc, d, cx, y - 4, 30)
+        doc.add(doc.path(d, stroke=OUTLINE, width=4))
+    return doc.svg()
+
+
+def bucket_hat():
+    doc = Doc()
+    _rim_shadow(doc, 300)
+    dome = sym([(CX, 110), (420, 116), (340, 150), (310, 230), (300, 296, 0.3), (CX, 290)])
+    doc.shape(dome, fill="#e6d6a8", shading=[doc.soft(ellipse_path(640, 240, 120, 70), 0.14, 18)])
+    brim = smooth([(300, 286, 0.3), (CX, 276), (724, 286, 0.3), (800, 350, 0.5), (CX, 346), (224, 350, 0.5)])
+    doc.shape(brim, fill="#d9c58e", shading=[doc.soft(ellipse_path(CX, 340, 260, 16), 0.16, 8)])
+    doc.add(doc.path(smooth([(304, 270), (CX, 258), (720, 270)], closed=False), stroke=OUTLINE, width=4, opacity=0.35))
+    return doc.svg()
+
+
+def top_hat():
+    doc = Doc()
+    _rim_shadow(doc, 230)
+    crown_d = smooth([(380, 230, 0.0), (392, 20, 0.0), (632, 20, 0.0), (644, 230, 0.0)])
+    doc.shape(crown_d, fill="#5a5a6a", shading=[doc.soft(ellipse_path(600, 120, 40, 100), 0.2, 14)])
+    doc.shape(smooth([(384, 190, 0.0), (640, 190, 0.0), (642, 226, 0.0), (382, 226, 0.0)]), fill="#d9534f", width=5)
+    doc.shape(smooth([(270, 240, 0.4), (CX, 220), (754, 240, 0.4), (760, 262, 0.4), (CX, 256), (264, 262, 0.4)]), fill="#4a4a5a")
+    return doc.svg()
+
+
+def visor():
+    doc = Doc()
+    band = [(262, 330), (290, 250), (380, 200), (CX, 186), (644, 200), (734, 250), (762, 330)]
+    doc.add(doc.path(taper(band, 28), fill="#ffffff", stroke=OUTLINE, width=5))
+    brim = smooth([(330, 246, 0.3), (CX, 222), (694, 246, 0.3), (730, 300, 0.5), (CX, 322), (294, 300, 0.5)])
+    doc.shape(brim, fill="#ffe066", shading=[doc.soft(ellipse_path(CX, 318, 200, 16), 0.18, 8)])
+    return doc.svg()
+
+
+def bandana():
+    doc = Doc()
+    cloth = sym([(CX, 120), (420, 128), (330, 170), (276, 250), (262, 320, 0.3), (CX, 300)])
+    dots = "".join('<circle cx="%d" cy="%d" r="7" fill="#ffffff" opacity="0.8"/>' % (x, y)
+                   for y in range(150, 320, 40) for x in range(270 + (y // 40 % 2) * 20, 760, 40))
+    doc.shape(cloth, fill="#e0505a", shading=[dots, doc.soft(ellipse_path(640, 230, 120, 70), 0.14, 18)])
+    doc.shape(smooth([(744, 300, 0.3), (800, 330, 0.0), (790, 400, 0.0), (758, 350)]), fill="#e0505a", width=5)
+    return doc.svg()
+
+
+def earmuffs():
+    doc = Doc()
+    band = [(262, 430), (262, 260), (330, 150), (CX, 110), (694, 150), (762, 260), (762, 430)]
+    doc.add(doc.path(taper(band, 16), fill="#d0d0d0", stroke=OUTLINE, width=5))
+    for s in (-1, 1):
+        doc.shape(circle(CX + s * 254, EAR_Y, 58), fill="#fff0f5", shading=[doc.soft(ellipse_path(CX + s * 254 + 20, EAR_Y + 20, 30, 30), 0.15, 10)])
+    return doc.svg()
+
+
+def pearls():
+    doc = Doc()
+    for x, y in _ear_points():
+        doc.shape(circle(x, y + 6, 14), fill="#fbf6ee", shading=[doc.soft(ellipse_path(x + 4, y + 12, 8, 6), 0.2, 4)], width=4)
+        doc.add(doc.path(circle(x - 4, y + 1, 3.5), fill="#ffffff"))
+    return doc.svg()
+
+
+def drops():
+    doc = Doc()
+    for x, y in _ear_points():
+        doc.add(doc.path("M%d %d V%d" % (x, y, y + 30), stroke="#c9a24a", width=4))
+        doc.shape(smooth([(x, y + 26, 0.0), (x + 16, y + 56), (x, y + 76), (x - 16, y + 56)]), fill="#7be0c8", width=4)
+    return doc.svg()
+
+
+def choker():
+    doc = Doc()
+    band = [(CX - 80, 700), (CX - 40, 716), (CX, 720), (CX + 40, 716), (CX + 80, 700)]
+    doc.add(doc.path(taper(band, 16), fill="#4a4a5a", stroke=OUTLINE, width=4))
+    doc.shape(circle(CX, 734, 12), fill="#c7a6ff", width=4)
+    return doc.svg()
+
+
+def pearl_necklace():
+    doc = Doc()
+    for k in range(17):
+        t = k / 16
+        x = CX - 96 + 192 * t
+        y = 790 + 70 * math.sin(math.pi * t)
+        doc.shape(circle(x, y, 11), fill="#fbf6ee", width=3)
+    return doc.svg()
+
+
+def face_mask():
+    doc = Doc()
+    top = 548
+    mask = sym([(CX, top), (440, top + 4), (350, top + 20), (316, 590), (330, 660), (400, 712), (CX, 728)])
+    pleats = "".join('<path d="M300 %d Q512 %d 724 %d" fill="none" stroke="#000" stroke-width="4" opacity="0.12"/>' % (y, y + 18, y)
+                     for y in (600, 640, 680))
+    doc.shape(mask, fill="#cfe9f7", shading=[pleats])
+    for s in (-1, 1):
+        doc.add(doc.path(smooth([(CX + s * 190, 568), (CX + s * 226, 540), (CX + s * 230, 600)], closed=False), stroke="#e8e8e8", width=6))
+    return doc.svg()
+
+
+def eye_patch():
+    doc = Doc()
+    doc.add(doc.path(smooth([(270, 380), (CX, 420), (760, 470)], closed=False), stroke="#2a2a2a", width=8))
+    doc.shape(smooth([(CX + EYE_DX - 50, EYE_Y - 34, 0.4), (CX + EYE_DX + 50, EYE_Y - 30, 0.4), (CX + EYE_DX + 44, EYE_Y + 30),
+                      (CX + EYE_DX, EYE_Y + 44), (CX + EYE_DX - 44, EYE_Y + 30)]), fill="#3a3a3a", width=6)
+    return doc.svg()
+
+
+def flower_clip():
+    doc = Doc()
+    _flower(doc, 330, 300, 38, "#ffb3c7")
+    return doc.svg()
+
+
+def cat_ears():
+    doc = Doc()
+    band = [(262, 350), (284, 252), (374, 184), (CX, 164), (650, 184), (740, 252), (762, 350)]
+    for s in (-1, 1):
+        ear = smooth([(CX + s * 90, 176, 0.0), (CX + s * 150, 40, 0.0), (CX + s * 210, 200, 0.0)])
+        doc.shape(ear, fill="#5a5060")
+        doc.add(doc.path(smooth([(CX + s * 118, 170, 0.0), (CX + s * 148, 86, 0.0), (CX + s * 182, 186, 0.0)]), fill="#ff9ec4"))
+    doc.add(doc.path(taper(band, 24), fill="#5a5060", stroke=OUTLINE, width=5))
+    return doc.svg()
+
+
+def halo():
+    doc = Doc()
+    doc.add(doc.soft(ellipse_path(CX, 80, 150, 34), 0.6, 14, "#fff3a8"))
+    doc.add(doc.path(ellipse_path(CX, 80, 130, 28), stroke=OUTLINE, width=20))
+    doc.add(doc.path(ellipse_path(CX, 80, 130, 28), stroke="#ffd45c", width=12))
+    return doc.svg()
+
+
 # name, maker, kinds (one of each kind at most; hats clash with tall hair)
 ITEMS = [
     ("round glasses", round_glasses, "glasses"),
@@ -251,4 +441,24 @@ ITEMS = [
     ("star clip", star_clip, "clip"),
     ("party hat", party_hat, "hat"),
     ("beret", beret, "hat"),
+    ("aviators", aviators, "glasses"),
+    ("half-rim glasses", half_rims, "glasses"),
+    ("heart sunglasses", heart_glasses, "glasses"),
+    ("thin glasses", thin_glasses, "glasses"),
+    ("monocle", monocle, "glasses"),
+    ("goggles", goggles, "clip"),
+    ("bucket hat", bucket_hat, "hat"),
+    ("top hat", top_hat, "hat"),
+    ("sun visor", visor, "hat"),
+    ("bandana", bandana, "hat"),
+    ("earmuffs", earmuffs, "hat earwear"),
+    ("pearl earrings", pearls, "earwear"),
+    ("drop earrings", drops, "earwear"),
+    ("choker", choker, "neck"),
+    ("pearl necklace", pearl_necklace, "neck"),
+    ("face mask", face_mask, "mask"),
+    ("eye patch", eye_patch, "glasses"),
+    ("flower clip", flower_clip, "clip"),
+    ("cat ears", cat_ears, "hat"),
+    ("halo", halo, "clip"),
 ]

@@ -283,5 +283,224 @@ def jersey():
     return doc.svg()
 
 
+# ------------------------------------------------------------------------------------ more tops
+def _stripes_h(y0=860, step=52, h=22, opacity=0.16):
+    return "".join('<rect x="0" y="%d" width="1024" height="%d" fill="#000" opacity="%s"/>' % (y, h, opacity)
+                   for y in range(y0, 1070, step))
+
+
+def _stripes_v(step=48, w=18, opacity=0.12):
+    return "".join('<rect x="%d" y="700" width="%d" height="400" fill="#000" opacity="%s"/>' % (x, w, opacity)
+                   for x in range(100, 930, step))
+
+
+def _dots(step=64, r=9, opacity=0.16):
+    return "".join('<circle cx="%d" cy="%d" r="%d" fill="#000" opacity="%s"/>' % (x + (row % 2) * step // 2, y, r, opacity)
+                   for row, y in enumerate(range(870, 1080, step // 2 + 14)) for x in range(120, 920, step))
+
+
+def _patterned(neckline, pattern, band=True, depth=836):
+    doc = Doc()
+    d = torso(neckline)
+    doc.shape(d, shading=[pattern] + folds(doc))
+    fold_lines(doc, 0.2)
+    if band:
+        _crew_band(doc, depth)
+    return doc
+
+
+def pocket_tee():
+    doc = Doc()
+    _base(doc, crew())
+    _crew_band(doc)
+    doc.shape(smooth([(CX + 120, 900, 0.2), (CX + 200, 900, 0.2), (CX + 200, 980, 0.3), (CX + 160, 990), (CX + 120, 980, 0.3)]),
+              fill="#f0f0f0", width=5)
+    return doc.svg()
+
+
+def pinstripe_tee():
+    return _patterned(crew(), _stripes_v()).svg()
+
+
+def polka_tee():
+    return _patterned(crew(), _dots()).svg()
+
+
+def breton():
+    return _patterned(crew(826), _stripes_h(850, 36, 14, 0.22), depth=826).svg()
+
+
+def striped_vneck():
+    doc = _patterned([(CX - 94, 790), (CX - 50, 850), (CX, 910, 0.0)], _stripes_h(880, 60, 26, 0.14), band=False)
+    band = [(CX - 96, 788), (CX - 50, 850), (CX, 912, 0.0), (CX + 50, 850), (CX + 96, 788)]
+    doc.add(doc.path(taper(band, 16, cap=True), fill="#f4f4f4", stroke=OUTLINE, width=5))
+    neck_shadow(doc, band)
+    return doc.svg()
+
+
+def star_tee():
+    doc = Doc()
+    _base(doc, crew())
+    _crew_band(doc)
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + math.pi * k / 5
+        r = 70 if k % 2 == 0 else 30
+        pts.append((CX + r * math.cos(a), 960 + r * math.sin(a), 0.0))
+    doc.shape(smooth(pts), fill="#b0b0b0", width=5)
+    return doc.svg()
+
+
+def heart_tee():
+    doc = Doc()
+    _base(doc, crew())
+    _crew_band(doc)
+    heart = ("M{0} 940 C{0} 910 {1} 910 {1} 940 C{1} 970 {0} 1000 {0} 1020 C{0} 1000 {2} 970 {2} 940 C{2} 910 {0} 910 {0} 940 Z"
+             .format(CX, CX - 62, CX + 62))
+    doc.shape(heart, fill="#b0b0b0", width=5)
+    return doc.svg()
+
+
+def henley():
+    doc = Doc()
+    _base(doc, crew(830))
+    _crew_band(doc, 830, 16)
+    doc.add(doc.path("M%d 840 V940" % CX, stroke=OUTLINE, width=4, opacity=0.5))
+    for y in (866, 902, 936):
+        doc.add(doc.path(circle(CX + 14, y, 5.5), fill="#ffffff", stroke=OUTLINE, width=3))
+    return doc.svg()
+
+
+def zip_hoodie():
+    doc = Doc()
+    _base(doc, crew(850))
+    hood = sym([(CX, 760), (CX - 110, 758), (CX - 160, 800), (CX - 150, 860), (CX - 80, 880), (CX, 884)])
+    doc.shape(hood, fill="#efefef", shading=[doc.soft(ellipse_path(CX, 770, 120, 30), 0.2, 10)])
+    doc.shape(sym([(CX, 800), (CX - 86, 792), (CX - 104, 830), (CX - 60, 856), (CX, 862)]), fill="#b9b9b9", width=5)
+    doc.add(doc.path("M%d 884 V1070" % CX, stroke=OUTLINE, width=6, opacity=0.6))
+    doc.add(doc.path("M%d 884 V1070" % CX, stroke="#000", width=14, opacity=0.08))
+    doc.shape(smooth([(CX - 8, 900, 0.2), (CX + 8, 900, 0.2), (CX + 8, 940, 0.2), (CX - 8, 940, 0.2)]), fill="#9a9a9a", width=3)
+    for s in (-1, 1):
+        doc.add(doc.path("M%d 1000 q%d 20 %d 60" % (CX + s * 60, s * 60, s * 70), stroke=OUTLINE, width=4, opacity=0.4))
+    return doc.svg()
+
+
+def puffer():
+    quilt = "".join('<path d="M100 %d Q512 %d 924 %d" fill="none" stroke="#000" stroke-width="5" opacity="0.16"/>' % (y, y + 24, y)
+                    for y in range(880, 1080, 48))
+    doc = Doc()
+    d = torso(crew(830))
+    doc.shape(d, shading=[quilt] + folds(doc))
+    collar = sym([(CX, 740), (CX - 96, 746), (CX - 128, 800), (CX - 110, 846), (CX, 850)])
+    doc.shape(collar, fill="#f2f2f2", shading=[doc.soft(ellipse_path(CX, 752, 110, 24), 0.25, 8)])
+    doc.add(doc.path("M%d 850 V1070" % CX, stroke=OUTLINE, width=5, opacity=0.55))
+    return doc.svg()
+
+
+def bomber():
+    doc = Doc()
+    _base(doc, crew(830))
+    ribs = "".join('<path d="M%d 780 V850" stroke="#000" stroke-width="3" opacity="0.12"/>' % x for x in range(CX - 110, CX + 111, 14))
+    band = [(CX - 104, 784), (CX - 70, 826), (CX, 842), (CX + 70, 826), (CX + 104, 784)]
+    doc.add(doc.path(taper(band, 30), fill="#9e9e9e", stroke=OUTLINE, width=5))
+    doc.add('<g clip-path="url(#%s)">%s</g>' % (doc.clip(taper(band, 30)), ribs))
+    neck_shadow(doc, band)
+    doc.add(doc.path("M%d 842 V1070" % CX, stroke=OUTLINE, width=5, opacity=0.55))
+    for s in (-1, 1):
+        doc.add(doc.path("M%d 960 l%d 40" % (CX + s * 150, s * 30), stroke=OUTLINE, width=5, opacity=0.45))
+    return doc.svg()
+
+
+def denim_jacket():
+    doc = Doc()
+    _base(doc, crew(830))
+    _crew_band(doc, 830, 14)
+    seams = ['<path d="M%d 880 H%d" stroke="#000" stroke-width="4" opacity="0.15" stroke-dasharray="10 8"/>' % (CX + s * 300, CX + s * 60)
+             for s in (-1, 1)]
+    _panels(doc, [(CX - 96, 790, 0.0), (CX - 120, 830), (CX - 110, 880, 0.0), (CX - 70, 1080, 0.0)], "#c4c4c4", seams)
+    for s in (-1, 1):
+        doc.shape(smooth([(CX + s * 140, 900, 0.2), (CX + s * 220, 900, 0.2), (CX + s * 220, 950, 0.3), (CX + s * 140, 950, 0.3)]),
+                  fill="#b6b6b6", width=4)
+        doc.add(doc.path(circle(CX + s * 180, 912, 5), fill="#c9a24a", stroke=OUTLINE, width=2.5))
+    return doc.svg()
+
+
+def sundress():
+    doc = Doc()
+    body = smooth([(CX - 150, 890, 0.5), (CX - 120, 870), (CX, 900), (CX + 120, 870), (CX + 150, 890, 0.5),
+                   (CX + 240, 980), (CX + 260, 1070, 0.0), (CX - 260, 1070, 0.0), (CX - 240, 980)])
+    doc.shape(body, shading=[_dots(56, 7, 0.14), doc.soft(ellipse_path(CX, 1060, 200, 50), 0.12, 16)])
+    for s in (-1, 1):
+        doc.add(doc.path(taper([(CX + s * 130, 876), (CX + s * 140, 830), (CX + s * 150, 800)], 12), fill="#eeeeee", stroke=OUTLINE, width=4))
+    neck_shadow(doc, [(CX - 120, 870), (CX, 900), (CX + 120, 870)])
+    return doc.svg()
+
+
+def sailor():
+    doc = Doc()
+    _base(doc, [(CX - 94, 790), (CX - 50, 850), (CX, 910, 0.0)])
+    for s in (-1, 1):
+        flap = smooth([(CX + s * 96, 786, 0.0), (CX + s * 190, 820, 0.0), (CX + s * 150, 900, 0.0), (CX, 912, 0.0), (CX + s * 50, 850)])
+        doc.shape(flap, fill="#a8a8a8", width=5,
+                  shading=['<path d="%s" fill="none" stroke="#ffffff" stroke-width="6"/>' % smooth(
+                      [(CX + s * 100, 804), (CX + s * 170, 828), (CX + s * 138, 888)], closed=False)])
+    doc.shape(smooth([(CX - 30, 904, 0.0), (CX + 30, 904, 0.0), (CX, 960, 0.0)]), fill="#8a8a8a", width=4)
+    return doc.svg()
+
+
+def lab_coat():
+    doc = Doc()
+    _base(doc, crew(830), fill="#e4e4e4")
+    _crew_band(doc, 830, 14)
+    _panels(doc, [(CX - 100, 788, 0.0), (CX - 130, 820, 0.0), (CX - 100, 870, 0.0), (CX - 80, 1080, 0.0)], "#ffffff")
+    doc.shape(smooth([(CX - 240, 930, 0.2), (CX - 170, 930, 0.2), (CX - 170, 980, 0.3), (CX - 240, 980, 0.3)]), fill="#f6f6f6", width=4)
+    doc.add(doc.path("M%d 920 V960" % (CX - 220), stroke="#4f86c6", width=6))
+    return doc.svg()
+
+
+def raglan():
+    doc = Doc()
+    sleeves = ['<path d="%s" fill="#000" opacity="0.2"/>' % smooth(
+        [(CX + s * 96, 790), (CX + s * 420, 880), (CX + s * 440, 1080), (CX + s * 260, 1080), (CX + s * 150, 900)]) for s in (-1, 1)]
+    _base(doc, crew(), shading_extra=sleeves)
+    _crew_band(doc)
+    return doc.svg()
+
+
+def vest():
+    doc = Doc()
+    _base(doc, [(CX - 96, 788), (CX - 40, 820), (CX, 836, 0.0)], fill="#ffffff")
+    _collar(doc, spread=110, length=60)
+    _panels(doc, [(CX - 96, 792, 0.0), (CX - 60, 880), (CX, 960, 0.0), (CX - 20, 1080, 0.0)], "#bdbdbd")
+    for y in (990, 1040):
+        doc.add(doc.path(circle(CX - 16, y, 6.5), fill="#555", stroke=OUTLINE, width=3))
+    return doc.svg()
+
+
+def checked_shirt():
+    doc = Doc()
+    plaid = "".join('<rect x="%d" y="700" width="26" height="400" fill="#000" opacity="0.1"/>' % x for x in range(100, 930, 80))
+    plaid += "".join('<rect x="0" y="%d" width="1024" height="26" fill="#000" opacity="0.1"/>' % y for y in range(840, 1080, 80))
+    d = torso([(CX - 96, 788), (CX - 40, 820), (CX, 836, 0.0)])
+    doc.shape(d, shading=[plaid] + folds(doc))
+    fold_lines(doc, 0.2)
+    doc.add(doc.path("M%d 836 V1070" % (CX + 2), stroke=OUTLINE, width=4, opacity=0.5))
+    for y in (880, 950, 1020):
+        doc.add(doc.path(circle(CX + 16, y, 6.5), fill="#ffffff", stroke=OUTLINE, width=3.5))
+    neck_shadow(doc, [(CX - 96, 788), (CX, 830), (CX + 96, 788)])
+    _collar(doc)
+    return doc.svg()
+
+
+def striped_turtleneck():
+    doc = _patterned(crew(830), _stripes_h(870, 44, 18, 0.15), band=False)
+    roll = sym([(CX, 700), (CX - 84, 702), (CX - 104, 760), (CX - 110, 830), (CX - 50, 850), (CX, 852)])
+    ribs = "".join('<path d="M%d 700 V852" stroke="#000" stroke-width="4" opacity="0.09"/>' % x for x in range(CX - 100, CX + 101, 18))
+    doc.shape(roll, fill="#f4f4f4", shading=[ribs, doc.soft(ellipse_path(CX, 712, 110, 26), 0.25, 10)])
+    return doc.svg()
+
+
 STYLES = [tee, vneck, hoodie, shirt, polo, turtleneck, striped, sweater, jacket, blazer, overalls, tank, kimono,
-          cardigan, scarf, jersey]
+          cardigan, scarf, jersey, pocket_tee, pinstripe_tee, polka_tee, breton, striped_vneck, star_tee, heart_tee, henley,
+          zip_hoodie, puffer, bomber, denim_jacket, sundress, sailor, lab_coat, raglan, vest, checked_shirt,
+          striped_turtleneck]

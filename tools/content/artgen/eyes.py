@@ -80,6 +80,17 @@ STYLES = [
     ("determined", Eye([(-46, -4, 0.4), (-20, -18), (20, -28), (48, -10, 0.4), (22, 18), (-22, 16)], iris=25,
                        iris_at=(0, 0), lid_w=11)),
     ("sparkle", round_eye(44, 46, iris=31, iris_at=(0, 3), shine="star", lashes=[(1.0, 14)])),
+    ("narrow", Eye(almond(50, 20, 16, tilt=4), iris=22, iris_at=(0, 2), lid_w=10, shine="small")),
+    ("upturned", Eye(almond(48, 30, 18, tilt=12, inner=4), iris=25, lashes=[(1.0, 16)])),
+    ("downturned", Eye(almond(48, 30, 22, tilt=-8, inner=-6), iris=26, iris_at=(0, 4))),
+    ("hooded", Eye(almond(48, 26, 22, tilt=2, flat=8), iris=26, iris_at=(0, 4), lid_w=13)),
+    ("monolid", Eye(almond(50, 18, 20, tilt=6, flat=6), iris=22, iris_at=(0, 3), lid_w=8, lower=False, shine="small")),
+    ("deep set", Eye(almond(44, 28, 22, tilt=2), iris=24, iris_at=(0, 3), lid_w=14, lashes=[(1.0, 10)])),
+    ("doe", round_eye(44, 48, iris=32, iris_at=(0, 4), shine="big", lashes=[(0.6, 14), (0.8, 18), (1.0, 22)])),
+    ("tired", Eye(almond(48, 16, 24, tilt=-2, flat=12), iris=24, iris_at=(0, 8), lid_w=12, shine="small")),
+    ("focused", Eye(almond(48, 24, 18, tilt=10), iris=20, iris_at=(0, 1), lid_w=11)),
+    ("closed smile", Eye(closed=[(-44, 6), (-20, -12), (20, -14), (46, 4)], lashes=[(1.0, 14)])),
+    ("sad", Eye(closed=[(-44, -8), (-18, 8), (20, 10), (46, -2)])),
 ]
 
 

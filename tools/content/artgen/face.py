@@ -26,6 +26,18 @@ BROWS = [
     ("flat", [(-46, 0), (0, -1), (48, 2)], 17, 13),
     ("high thin", [(-42, -6), (-4, -22), (44, -12)], 9, 4),
     ("one raised", None, 0, 0),
+    ("soft arch", [(-46, 6), (-14, -6), (20, -10), (50, 0)], 14, 6),
+    ("straight thick", [(-48, 0), (0, -2), (50, -1)], 22, 16),
+    ("sharp arch", [(-46, 8), (4, -14), (22, -18), (52, 6)], 14, 4),
+    ("rounded", [(-46, 8), (-16, -10), (18, -12), (48, 6)], 18, 10),
+    ("fine", [(-44, 4), (-10, -6), (24, -8), (50, 0)], 7, 3),
+    ("heavy", [(-52, 4), (-8, -6), (30, -6), (56, 6)], 30, 20),
+    ("slanted up", [(-46, 10), (0, -2), (50, -14)], 16, 8),
+    ("sad low", [(-46, -8), (-6, -2), (48, 12)], 17, 9),
+    ("tapered", [(-46, 4), (-10, -4), (26, -6), (54, 6)], 24, 4),
+    ("block", [(-40, 2), (0, -2), (40, 0)], 24, 22),
+    ("wispy", [(-44, 6), (-8, -8), (28, -10), (54, 2)], 11, 3),
+    ("curved thick", [(-48, 10), (-14, -10), (22, -14), (52, 2)], 22, 10),
 ]
 
 
@@ -119,11 +131,56 @@ def nose(kind):
         doc.add(doc.path(smooth([(CX - 34, y + 18), (CX - 28, y - 12), (CX, y - 22), (CX + 28, y - 12), (CX + 34, y + 18), (CX, y + 32)]),
                          stroke=OUTLINE, width=5, opacity=0.55))
         _nostrils(doc, dx=14, y=y + 20, r=4)
+    elif kind == "small button":
+        _nose_shadow(doc, 0.1)
+        _line(doc, [(CX - 16, y + 12), (CX - 8, y + 21), (CX + 8, y + 21), (CX + 16, y + 12)], w=4.5)
+    elif kind == "broad":
+        _nose_shadow(doc, 0.15)
+        _line(doc, [(CX - 46, y), (CX - 46, y + 18), (CX - 28, y + 26)], w=6)
+        _line(doc, [(CX + 46, y), (CX + 46, y + 18), (CX + 28, y + 26)], w=6)
+        _line(doc, [(CX - 14, y + 28), (CX, y + 31), (CX + 14, y + 28)], w=4.5)
+        _nostrils(doc, dx=24, y=y + 18, r=6)
+    elif kind == "hook":
+        _nose_shadow(doc, 0.14)
+        _line(doc, [(CX + 2, y - 66), (CX + 20, y - 30), (CX + 34, y + 4), (CX + 24, y + 24), (CX + 4, y + 22)], w=6.5)
+        _nostrils(doc, dx=14, y=y + 22, r=4)
+    elif kind == "snub":
+        _nose_shadow(doc, 0.1)
+        _line(doc, [(CX - 20, y + 8), (CX - 8, y + 18), (CX + 8, y + 18), (CX + 20, y + 8)], w=4)
+        _nostrils(doc, dx=10, y=y + 12, r=4, opacity=0.55)
+    elif kind == "flat":
+        doc.add(doc.soft(ellipse_path(CX, y + 10, 40, 16), opacity=0.12, radius=8))
+        _line(doc, [(CX - 36, y + 14), (CX - 18, y + 24), (CX + 18, y + 24), (CX + 36, y + 14)], w=5)
+    elif kind == "angular":
+        _nose_shadow(doc, 0.12)
+        _line(doc, [(CX + 6, y - 54), (CX + 26, y + 12), (CX - 4, y + 22)], w=5.5)
+    elif kind == "petite":
+        _line(doc, [(CX - 8, y + 20), (CX, y + 23), (CX + 8, y + 20)], w=4, opacity=0.6)
+        doc.add(doc.soft(ellipse_path(CX + 2, y + 8, 16, 14), opacity=0.12, radius=6))
+    elif kind == "bulb":
+        doc.add(doc.soft(ellipse_path(CX + 6, y + 8, 38, 32), opacity=0.14, radius=8))
+        doc.add(doc.path(smooth([(CX - 30, y + 22), (CX - 34, y - 2), (CX - 12, y - 20), (CX + 12, y - 20), (CX + 34, y - 2),
+                                 (CX + 30, y + 22), (CX, y + 34)]), stroke=OUTLINE, width=5, opacity=0.5))
+    elif kind == "nostrils":
+        _nose_shadow(doc, 0.1)
+        _nostrils(doc, dx=16, y=y + 16, r=5.5, opacity=0.55)
+        _line(doc, [(CX - 30, y + 8), (CX - 26, y + 22)], w=4, opacity=0.5)
+        _line(doc, [(CX + 30, y + 8), (CX + 26, y + 22)], w=4, opacity=0.5)
+    elif kind == "wide button":
+        _nose_shadow(doc, 0.12)
+        _line(doc, [(CX - 32, y + 6), (CX - 16, y + 24), (CX + 16, y + 24), (CX + 32, y + 6)], w=5.5)
+    elif kind == "hint":
+        doc.add(doc.soft(ellipse_path(CX + 14, y - 6, 10, 34), opacity=0.12, radius=7))
+        _line(doc, [(CX - 6, y + 22), (CX + 6, y + 24)], w=3.5, opacity=0.55)
+    elif kind == "curve":
+        _nose_shadow(doc, 0.12)
+        _line(doc, [(CX - 12, y - 50), (CX - 26, y - 4), (CX - 20, y + 20), (CX + 4, y + 26), (CX + 22, y + 16)], w=6)
     return doc.svg()
 
 
 NOSES = ["button", "line", "round", "pointed", "wide", "upturned", "long", "roman", "dots", "triangle", "soft",
-         "big round"]
+         "big round", "small button", "broad", "hook", "snub", "flat", "angular", "petite", "bulb", "nostrils",
+         "curve", "wide button", "hint"]
 
 
 # ---------------------------------------------------------------------------------------------- mouths
@@ -205,11 +262,45 @@ def mouth(kind):
     elif kind == "fang":
         _mouth_line(doc, [(CX - 50, y - 10), (CX - 20, y + 10), (CX + 20, y + 10), (CX + 50, y - 10)])
         doc.shape("M%d %d L%d %d L%d %d Z" % (CX + 10, y + 9, CX + 17, y + 26, CX + 25, y + 7), fill=TEETH, width=3.5)
+    elif kind == "big smile":
+        _open(doc, [(CX - 62, y - 14, 0.2), (CX, y - 8), (CX + 62, y - 14, 0.2), (CX + 40, y + 26), (CX, y + 36), (CX - 40, y + 26)],
+              teeth=smooth([(CX - 60, y - 16), (CX, y - 10), (CX + 60, y - 16), (CX + 52, y + 2), (CX, y + 6), (CX - 52, y + 2)]))
+        _dimples(doc, CX - 66, CX + 66, y - 16)
+    elif kind == "frown":
+        _mouth_line(doc, [(CX - 48, y + 18), (CX - 24, y + 2), (CX + 24, y + 2), (CX + 48, y + 18)], w=6.5)
+        _mouth_line(doc, [(CX - 12, y + 26), (CX, y + 28), (CX + 12, y + 26)], w=3.5)
+    elif kind == "oh":
+        _open(doc, [(CX - 14, y + 6), (CX, y - 10), (CX + 14, y + 6), (CX, y + 22)])
+    elif kind == "gritted":
+        outline = [(CX - 50, y - 8, 0.3), (CX, y - 10), (CX + 50, y - 8, 0.3), (CX + 50, y + 14, 0.3), (CX, y + 16), (CX - 50, y + 14, 0.3)]
+        doc.shape(smooth(outline), fill=TEETH, width=6,
+                  shading=['<path d="M%d %d H%d" stroke="%s" stroke-width="3" opacity="0.5"/>' % (CX - 60, y + 3, CX + 60, OUTLINE)] +
+                  ['<path d="M%d %d V%d" stroke="%s" stroke-width="3" opacity="0.35"/>' % (CX + dx, y - 12, y + 18, OUTLINE)
+                   for dx in (-30, -10, 10, 30)])
+    elif kind == "lopsided":
+        _mouth_line(doc, [(CX - 46, y - 2), (CX - 16, y + 10), (CX + 20, y + 8), (CX + 46, y - 16)])
+    elif kind == "whistle":
+        doc.shape(ellipse_path(CX + 6, y + 4, 14, 12), fill=MOUTH_DARK, width=5)
+        _mouth_line(doc, [(CX - 20, y - 12), (CX + 6, y - 14), (CX + 30, y - 10)], w=3.5)
+    elif kind == "buck teeth":
+        _mouth_line(doc, [(CX - 46, y - 8), (CX - 20, y + 8), (CX + 20, y + 8), (CX + 46, y - 8)])
+        doc.shape(smooth([(CX - 16, y + 7, 0.2), (CX + 16, y + 7, 0.2), (CX + 15, y + 30, 0.3), (CX - 15, y + 30, 0.3)]), fill=TEETH, width=3.5)
+        doc.add(doc.path("M%d %d V%d" % (CX, y + 9, y + 29), stroke=OUTLINE, width=2.5, opacity=0.5))
+    elif kind == "grimace":
+        _mouth_line(doc, [(CX - 50, y + 6), (CX - 30, y - 4), (CX - 10, y + 6), (CX + 10, y - 4), (CX + 30, y + 6), (CX + 50, y - 4)], w=5)
+        _mouth_line(doc, [(CX - 54, y + 10), (CX - 48, y + 2)], w=3.5)
+    elif kind == "tiny smile":
+        _mouth_line(doc, [(CX - 18, y), (CX - 8, y + 7), (CX + 8, y + 7), (CX + 18, y)], w=5)
+    elif kind == "pout":
+        doc.shape(smooth([(CX - 26, y, 0.4), (CX, y - 10), (CX + 26, y, 0.4), (CX + 18, y + 16), (CX, y + 20), (CX - 18, y + 16)]),
+                  fill=LIP, width=4.5, shading=[doc.soft(ellipse_path(CX - 8, y + 10, 10, 4), 0.35, 3, "#ffffff")])
+        _mouth_line(doc, [(CX - 22, y + 4), (CX, y + 6), (CX + 22, y + 4)], w=4)
     return doc.svg()
 
 
 MOUTHS = ["smile", "grin", "laugh", "small smile", "smirk", "neutral", "surprised", "sad", "tongue", "cat", "lips",
-          "kiss", "toothy", "wavy", "happy", "fang"]
+          "kiss", "toothy", "wavy", "happy", "fang", "big smile", "frown", "oh", "gritted", "lopsided", "whistle",
+          "buck teeth", "pout", "grimace", "tiny smile"]
 
 
 # ---------------------------------------------------------------------------------------------- details
@@ -304,8 +395,51 @@ def details(kind):
                 pts = [(CX + s * 96, y), (CX + s * 140, y + k * 5 - 2), (CX + s * 180, y + k * 10)]
                 doc.add(doc.path(taper(pts, lambda u: 5 * (1 - u) + 1), fill=OUTLINE, opacity=0.8))
         doc.add(doc.path(ellipse_path(CX, NOSE_Y + 14, 16, 11), fill="#5a3a38"))
+    elif kind == "light freckles":
+        _freckles(doc, seed=13, opacity=0.3)
+    elif kind == "moles":
+        for x, y, r in ((CX - 70, MOUTH_Y + 30, 5.5), (CX + 130, EYE_Y + 40, 5), (CX + 40, NOSE_Y - 40, 4)):
+            doc.add(doc.path(circle(x, y, r), fill="#4a2a24", opacity=0.85))
+    elif kind == "rosy nose":
+        doc.add(doc.soft(ellipse_path(CX, NOSE_Y + 4, 34, 24), opacity=0.32, radius=10, color=BLUSH))
+    elif kind == "under-eye":
+        for s in (-1, 1):
+            doc.add(doc.path(taper([(CX + s * (EYE_DX - 34), EYE_Y + 50), (CX + s * EYE_DX, EYE_Y + 58), (CX + s * (EYE_DX + 34), EYE_Y + 48)],
+                                   lambda u: 1 + 3 * math.sin(math.pi * u)), fill=OUTLINE, opacity=0.3))
+    elif kind == "dimples":
+        for s in (-1, 1):
+            doc.add(doc.path(taper([(CX + s * 92, MOUTH_Y - 20), (CX + s * 98, MOUTH_Y - 6), (CX + s * 94, MOUTH_Y + 8)],
+                                   lambda u: 1 + 3 * math.sin(math.pi * u)), fill=OUTLINE, opacity=0.4))
+    elif kind == "face paint":
+        for s in (-1, 1):
+            for k in range(2):
+                y = NOSE_Y - 10 + k * 30
+                doc.add(doc.path(taper([(CX + s * 110, y), (CX + s * 150, y + 4), (CX + s * 190, y + 2)], 9), fill="#4f86c6", opacity=0.8))
+    elif kind == "bindi":
+        doc.shape(circle(CX, BROW_Y - 8, 10), fill="#d23c4f", width=3)
+    elif kind == "cheek heart":
+        doc.shape(_heart(CX + 130, MOUTH_Y - 48, 1.2), fill="#ff5f86", width=3.5)
+    elif kind == "nose freckles":
+        rnd = random.Random(17)
+        for _ in range(12):
+            x, y = CX + rnd.uniform(-50, 50), NOSE_Y + rnd.uniform(-24, 6)
+            doc.add(doc.path(circle(x, y, rnd.uniform(2.8, 4.4)), fill=FRECKLE, opacity=0.45))
+    elif kind == "laugh lines":
+        for s in (-1, 1):
+            doc.add(doc.path(taper([(CX + s * 56, NOSE_Y + 20), (CX + s * 74, MOUTH_Y - 20), (CX + s * 72, MOUTH_Y + 4)],
+                                   lambda u: 1 + 3 * math.sin(math.pi * u)), fill=OUTLINE, opacity=0.3))
+            for k in range(3):
+                doc.add(doc.path(taper([(CX + s * (EYE_DX + 58), EYE_Y - 10 + k * 14), (CX + s * (EYE_DX + 80), EYE_Y - 18 + k * 18)],
+                                       lambda u: 1 + 2 * math.sin(math.pi * u)), fill=OUTLINE, opacity=0.3))
+    elif kind == "glitter":
+        rnd = random.Random(21)
+        for s in (-1, 1):
+            for _ in range(9):
+                x, y = CX + s * rnd.uniform(100, 180), rnd.uniform(EYE_Y + 20, MOUTH_Y - 10)
+                doc.add(doc.path(_star(x, y, rnd.uniform(6, 11), 2.5, n=4), fill="#ffe9a8", stroke=OUTLINE, width=2))
     return doc.svg()
 
 
 DETAILS = ["freckles", "blush", "blush lines", "beauty mark", "freckles and blush", "bandage", "scar", "stars",
-           "hearts", "sweat", "sparkles", "tear", "whiskers"]
+           "hearts", "sweat", "sparkles", "tear", "whiskers", "light freckles", "moles", "rosy nose", "under-eye",
+           "dimples", "face paint", "bindi", "cheek heart", "glitter", "nose freckles", "laugh lines"]

@@ -56,59 +56,6 @@ def write_parts(all_parts):
                 f.write(text)
 
 
-CHARACTERS = os.path.join(ROOT, "content", "art", "characters.xml")
-
-PALETTES = {
-    "skin": "#ffe3cf #f9d2b4 #f1c19b #e6ab82 #d6976a #c08056 #a56a43 #8a5434 #6d3f27 #f3cdbf",
-    "hair": "#2b2523 #2b2523 #2b2523 #4a3226 #4a3226 #4a3226 #6b4430 #6b4430 #8e6240 #8e6240 #8f3e25 #c96a32 "
-            "#e0b872 #e0b872 #eee0c0 #b8b2ac #f29fc0 #7a9ae0",
-    "eyes": "#6b4226 #3d2a1e #8a6a30 #5b8a4a #4a7ec0 #7f8c99 #b07a2a",
-    "clothes": "#6cc2b4 #f2a2b8 #8fb8f0 #f6d06a #b8a2e8 #f49a7a #9ad17c #5d6b8a #e8e2d6 #d9534f #3f7f9f #ffffff",
-}
-
-# Optional layers are worn only sometimes; the random background skips the two plain parts.
-LAYER_RULES = [
-    ("background", 'first="2"'),
-    ("details", 'chance="0.35"'),
-    ("facial_hair", 'chance="0.25"'),
-    ("hair", 'chance="0.94"'),
-    ("accessory", 'chance="0.65" most="2"'),
-]
-
-
-# Fanciful parts are drawn less often, so that most characters look like people.
-RARE = [("ears", 3, 0.35), ("ears", 4, 0.2), ("ears", 7, 0.35), ("details", 12, 0.3), ("details", 6, 0.5),
-        ("mouth", 15, 0.4), ("hair", 10, 0.4), ("eyes", 14, 0.6)]
-
-
-def write_characters():
-    lines = ["<!-- Written by tools/content/artgen/generate.py: what the contact sheet draws from to make",
-             "     believable characters (colours per tag, how often optional layers are worn, parts that",
-             "     clash). -->", "<characters>"]
-    for tag, colors in PALETTES.items():
-        lines.append('  <palette tag="%s">%s</palette>' % (tag, colors))
-    for title, attrs in LAYER_RULES:
-        lines.append('  <layer title="%s" %s/>' % (title, attrs))
-    for n, (_, _, kinds) in enumerate(hair.STYLES):
-        if kinds:
-            lines.append('  <part layer="hair" n="%d" kinds="%s"/>' % (n, " ".join(kinds)))
-    for n, (_, _, kinds) in enumerate(accessories.ITEMS):
-        lines.append('  <part layer="accessory" n="%d" kinds="%s"/>' % (n, kinds))
-    for layer, n, weight in RARE:
-        lines.append('  <part layer="%s" n="%d" weight="%s"/>' % (layer, n, weight))
-    for n, kind in enumerate(face.MOUTHS):
-        if kind in ("lips", "kiss"):
-            lines.append('  <part layer="mouth" n="%d" kinds="lipstick"/>' % n)
-    for n in range(len(beards.STYLES)):
-        lines.append('  <part layer="facial_hair" n="%d" kinds="beard"/>' % n)
-    lines.append('  <clash a="hat" b="tall"/>')
-    lines.append('  <clash a="beard" b="lipstick"/>')
-    lines.append('  <clash a="clip" b="hat"/>')
-    lines.append("</characters>")
-    with open(CHARACTERS, "w") as f:
-        f.write("\n".join(lines) + "\n")
-
-
 PICTURES = os.path.join(ROOT, "content", "art", "pictures")
 LAYER_TITLES = ["background", "body", "head", "ears", "eyes", "brows", "nose", "mouth", "details", "facial_hair",
                 "clothes", "hair", "accessory"]
@@ -130,7 +77,6 @@ def write_pictures():
 def main():
     write_parts(parts())
     write_pictures()
-    write_characters()
 
 
 if __name__ == "__main__":

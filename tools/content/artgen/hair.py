@@ -5,7 +5,7 @@ lines and shading, so the hair colour tints them. Also beards, tinted with the s
 import math
 
 from anchors import CX, SKULL_TOP, MOUTH_Y
-from svg import Doc, OUTLINE, smooth, taper, sym, mirror, ellipse_path
+from svg import Doc, OUTLINE, smooth, taper, sym, mirror, ellipse_path, circle, mirrored
 
 BASE = "#ececec"
 BACK = "#d2d2d2"
@@ -344,6 +344,255 @@ def undercut():
     return doc.svg(), None
 
 
+# ---------------------------------------------------------------------------------- more styles
+def _cap_front(line=None):
+    """A close cap of hair over the cranium down to the temples, for styles whose volume is
+    elsewhere (buns, braids, locs)."""
+    line = line or [(736, 470), (734, 380), (712, 300), (650, 262), (580, 250), (CX, 256), (440, 250), (374, 262), (312, 300),
+                    (290, 380), (288, 470)]
+    outer = [(276, 470, 0.3), (262, 360), (282, 250), (350, 170), (440, 136), (CX, 130), (584, 136), (674, 170), (742, 250),
+             (762, 360), (748, 470, 0.3)]
+    return Piece(smooth(outer + line), strands=both([[(CX, 140), (450, 180), (370, 250)], [(CX - 8, 150), (420, 200), (330, 300)]]),
+                 shines=[shine([(380, 190), (460, 150), (560, 150), (640, 190)], 18)], cast=fringe_cast(line[::-1][1:-1]))
+
+
+def bald():
+    """No hair: only the shadow at the temples and the crown (the tint would colour a highlight)."""
+    doc = Doc()
+    for s in (-1, 1):
+        doc.add(doc.soft(ellipse_path(CX + s * 206, 360, 26, 80), opacity=0.08, radius=14))
+    doc.add(doc.soft(ellipse_path(CX + 40, 200, 150, 26), opacity=0.05, radius=14))
+    return doc.svg(), None
+
+
+def shaved():
+    line = [(298, 470), (298, 390), (310, 320), (360, 282), (440, 266), (CX, 264)]
+    left = [(CX, 162)] + around(SKULL[1:], 4) + [(280, 440), (290, 478, 0.2)] + line
+    d = sym(left)
+    doc = Doc()
+    texture = "".join('<circle cx="%d" cy="%d" r="1.8" fill="#000" opacity="0.16"/>' % (x, y)
+                      for y in range(170, 470, 11) for x in range(272 + (y // 11 % 2) * 5, 756, 11))
+    doc.add('<path d="%s" fill="#9a9a9a" fill-opacity="0.3"/>' % d)
+    doc.add('<g clip-path="url(#%s)">%s</g>' % (doc.clip(d), texture))
+    return doc.svg(), None
+
+
+def crew_cut():
+    line = [(300, 470), (298, 396), (310, 330), (356, 292), (440, 282), (CX, 280)]
+    left = [(CX, 148)] + around(SKULL[1:], 16) + [(270, 440), (284, 478, 0.2)] + line
+    d = sym(left)
+    doc = Doc()
+    texture = "".join('<circle cx="%d" cy="%d" r="2.4" fill="#000" opacity="0.15"/>' % (x, y)
+                      for y in range(150, 470, 16) for x in range(262 + (y // 16 % 2) * 8, 764, 16))
+    Piece(d, shines=[shine([(400, 180), (470, 162), (540, 162)], 12)], cast=fringe_cast(line[1:] + mirror(line[1:])[::-1])).draw(doc)
+    doc.add('<g clip-path="url(#%s)">%s</g>' % (doc.clip(d), texture))
+    return doc.svg(), None
+
+
+def bowl_cut():
+    outer = [(276, 480, 0.3), (258, 360), (276, 250), (346, 168), (440, 132), (CX, 126), (584, 132), (678, 168), (748, 250),
+             (766, 360), (748, 480, 0.3)]
+    line = [(734, 480, 0.0), (730, 352, 0.0), (CX, 346), (294, 352, 0.0), (290, 480, 0.0)]
+    strands = [[(x, 170 + abs(x - CX) // 5), (x + (x - CX) // 20, 340)] for x in range(340, 700, 48)]
+    return picture([Piece(smooth(outer + line), strands=strands, shines=[shine([(380, 190), (460, 156), (560, 156)], 18)],
+                          cast=fringe_cast([(294, 352), (CX, 346), (730, 352)]))]), None
+
+
+def _puff(cx, cy, r, count=9):
+    return smooth(_bumps(cx, cy, r, r, count, 0, 360, 0.08)[:-1])
+
+
+def afro_puffs():
+    doc = Doc()
+    for x in (CX - 190, CX + 190):
+        Piece(_puff(x, 170, 92), shines=[shine([(x - 50, 130), (x, 100), (x + 40, 110)], 10)]).draw(doc)
+        for dx, dy in ((-40, -30), (20, -50), (40, 20), (-20, 30)):
+            _curl(doc, x + dx, 170 + dy, 12, 0.3)
+    _cap_front().draw(doc)
+    return doc.svg(), None
+
+
+def space_buns():
+    doc = Doc()
+    for x in (CX - 160, CX + 160):
+        Piece(ellipse_path(x, 140, 74, 66), strands=[[(x - 40, 130), (x, 104), (x + 44, 132)], [(x - 36, 160), (x, 140), (x + 40, 164)]],
+              shines=[shine([(x - 40, 110), (x, 96), (x + 30, 104)], 10)]).draw(doc)
+    _cap_front().draw(doc)
+    return doc.svg(), None
+
+
+def low_bun():
+    bun = Piece(ellipse_path(CX + 226, 600, 64, 58), base=BACK,
+                strands=[[(CX + 190, 580), (CX + 226, 560), (CX + 262, 590)], [(CX + 190, 620), (CX + 226, 600), (CX + 264, 626)]])
+    return picture([_cap_front()]), picture([bun])
+
+
+def man_bun():
+    line = [(736, 470), (734, 380), (712, 296), (650, 250), (CX, 236), (374, 250), (312, 296), (290, 380), (288, 470)]
+    front = _cap_front(line)
+    bun = Piece(ellipse_path(CX, 112, 58, 48), strands=[[(470, 106), (CX, 84), (554, 108)]], shines=[shine([(480, 90), (CX, 76), (540, 84)], 8)])
+    tie = Piece(smooth([(466, 152, 0.4), (558, 152, 0.4), (552, 168, 0.4), (472, 168, 0.4)]), base="#a0a0a0")
+    return picture([bun, tie, front]), None
+
+
+def cornrows():
+    doc = Doc()
+    d = sym([(CX, 140)] + around(SKULL[1:], 12) + [(272, 440), (286, 478, 0.2), (298, 470), (300, 380), (320, 320), (380, 290),
+                                                   (450, 278), (CX, 276)])
+    doc.shape(d, fill="#dadada", width=5)
+    rows = []
+    for k, x in enumerate(range(330, 720, 48)):
+        bottom = 300 - abs(x - CX) // 6
+        rows.append('<path d="%s" fill="none" stroke="#000" stroke-width="5" opacity="0.25"/>' % smooth(
+            [(x, bottom), (x + (x - CX) // 8, 220), (CX + (x - CX) // 2, 140)], closed=False))
+        for y in range(bottom - 10, 150, -26):
+            t = (bottom - y) / max(1, bottom - 140)
+            cx = x + (x - CX) / 8 * min(1, t * 2) + (CX + (x - CX) / 2 - x) * max(0, t * 2 - 1)
+            rows.append('<path d="M%.1f %d l10 -10 M%.1f %d l-10 -10" stroke="#000" stroke-width="3" opacity="0.18"/>' % (cx - 6, y, cx + 6, y))
+    doc.add('<g clip-path="url(#%s)">%s</g>' % (doc.clip(d), "".join(rows)))
+    return doc.svg(), None
+
+
+def _rope(x0, y0, length, width, sway, seed):
+    pts = [(x0 + sway * math.sin(k * 0.9 + seed), y0 + length * k / 6) for k in range(7)]
+    return taper(pts, lambda u: width * (1 - 0.25 * u))
+
+
+def box_braids():
+    pieces = []
+    for k, x in enumerate(range(250, 790, 36)):
+        if 330 < x < 700:
+            top, length = 420, 480
+        else:
+            top, length = 340, 560
+        pieces.append(Piece(_rope(x, top, length, 13, 6, k), base=BACK))
+    doc = Doc()
+    _cap_front().draw(doc)
+    for s in (-1, 1):
+        for k in range(4):
+            x = CX + s * (226 + k * 16)
+            doc.add(doc.path(_rope(x, 400, 380 - k * 30, 12, 5, k), fill="#e2e2e2", stroke=OUTLINE, width=4))
+    return doc.svg(), picture(pieces)
+
+
+def locs():
+    doc = Doc()
+    _cap_front().draw(doc)
+    for s in (-1, 1):
+        for k in range(5):
+            x = CX + s * (224 + k * 18)
+            doc.add(doc.path(_rope(x, 380 + k * 10, 320 - k * 20, 17, 8, k * 1.7), fill="#e6e6e6", stroke=OUTLINE, width=4.5))
+    back = [Piece(_rope(x, 300, 520, 18, 7, x), base=BACK) for x in range(230, 800, 30)]
+    return doc.svg(), picture(back)
+
+
+def coily():
+    outer = _bumps(CX, 410, 262, 290, 16, 165, 375, 0.05)
+    line = [(740, 470, 0.3), (732, 380), (700, 320), (650, 306), (600, 290), (550, 304), (500, 288), (450, 304), (400, 290), (350, 306),
+            (314, 330), (290, 380), (284, 470, 0.3)]
+    doc = Doc()
+    Piece(smooth(outer + line), shines=[shine([(380, 200), (460, 166), (540, 160)], 16)], shades=[ellipse_path(CX, 320, 210, 34)],
+          cast=fringe_cast(line[::-1][1:-1])).draw(doc)
+    for y in range(180, 300, 34):
+        for x in range(330 + (y // 34 % 2) * 20, 720, 44):
+            _curl(doc, x, y, 9, 0.3)
+    return doc.svg(), None
+
+
+def big_afro():
+    back_outer = _bumps(CX, 330, 380, 310, 14, 140, 400, 0.04)
+    back = Piece(smooth(back_outer + [(820, 640), (CX, 660), (204, 640)]), base=BACK)
+    bdoc = Doc()
+    back.draw(bdoc)
+    for x, y in ((190, 300), (170, 450), (840, 300), (860, 450), (280, 120), (740, 120), (512, 50), (230, 580), (800, 580)):
+        _curl(bdoc, x, y, 22, 0.28)
+    front, _ = afro()
+    return front, bdoc.svg()
+
+
+def slick_back():
+    line = [(734, 470), (732, 380), (716, 300), (660, 250), (590, 232), (CX, 228), (434, 232), (364, 250), (308, 300), (292, 380), (290, 470)]
+    outer = [(276, 470, 0.3), (262, 360), (278, 250), (346, 160), (440, 120), (CX, 112), (584, 120), (678, 160), (746, 250), (762, 360),
+             (748, 470, 0.3)]
+    strands = both([[(470, 236), (450, 180), (440, 130)], [(420, 246), (380, 190), (360, 150)], [(370, 270), (320, 230), (300, 200)]])
+    return picture([Piece(smooth(outer + line), strands=strands, shines=[shine([(420, 160), (500, 130), (580, 140)], 16)],
+                          cast=fringe_cast(line[::-1][1:-1]))]), None
+
+
+def side_shave():
+    doc = Doc()
+    side = smooth([(298, 470), (290, 380), (300, 300), (340, 240), (420, 200), (470, 196), (460, 300), (330, 320), (316, 380), (322, 470)])
+    doc.add('<path d="%s" fill="#9a9a9a" fill-opacity="0.35"/>' % side)
+    texture = "".join('<circle cx="%d" cy="%d" r="1.8" fill="#000" opacity="0.18"/>' % (x, y)
+                      for y in range(190, 470, 11) for x in range(286 + (y // 11 % 2) * 5, 480, 11))
+    doc.add('<g clip-path="url(#%s)">%s</g>' % (doc.clip(side), texture))
+    top = smooth([(440, 300, 0.3), (430, 200), (480, 140), (570, 120), (680, 150), (750, 230), (770, 340), (760, 470, 0.3),
+                  (730, 470), (726, 380), (700, 320), (600, 300), (520, 310)])
+    Piece(top, strands=[[(480, 160), (600, 160), (700, 230), (740, 360)], [(470, 220), (600, 220), (700, 300)]],
+          shines=[shine([(500, 150), (600, 136), (690, 170)], 16)], cast=fringe_cast([(520, 310), (600, 300), (700, 320), (726, 380)])).draw(doc)
+    return doc.svg(), None
+
+
+def half_up():
+    front, back = long_straight()
+    doc = Doc()
+    Piece(ellipse_path(CX, 120, 46, 38), strands=[[(480, 116), (CX, 98), (546, 118)]]).draw(doc)
+    knot = doc.svg()
+    return front.replace("</defs>\n", "</defs>\n" + knot.split("</defs>\n", 1)[1].rsplit("\n</svg>", 1)[0] + "\n", 1), back
+
+
+def _curly_long_back():
+    outer = _bumps(CX, 480, 300, 400, 12, 150, 390, 0.05)
+    return Piece(smooth(outer + [(790, 880), (CX, 900), (234, 880)]), base=BACK)
+
+
+def curly_long():
+    front, _ = curly_short()
+    bdoc = Doc()
+    _curly_long_back().draw(bdoc)
+    for x, y in ((230, 500), (220, 700), (800, 500), (810, 700), (260, 850), (770, 850)):
+        _curl(bdoc, x, y, 20, 0.28)
+    return front, bdoc.svg()
+
+
+def shag():
+    front, _ = messy()
+    back = Piece(sym([(CX, 300), (300, 330), (240, 480), (236, 640, 0.4), (280, 610), (300, 700, 0.3), (380, 690), (CX, 700)]), base=BACK,
+                 strands=both([[(270, 480), (264, 600)]]))
+    return front, picture([back])
+
+
+def mullet():
+    front, _ = spiky()
+    back = Piece(sym([(CX, 300), (310, 330), (260, 480), (262, 700, 0.4), (300, 760, 0.3), (330, 700), (CX, 720)]), base=BACK,
+                 strands=both([[(290, 500), (286, 700)]]))
+    return front, picture([back])
+
+
+def wavy_long():
+    left = [(CX, 150), (420, 150), (340, 186), (290, 250), (262, 340), (240, 460), (262, 560), (236, 660), (262, 760), (246, 860, 0.0),
+            (290, 800), (312, 700), (290, 600), (310, 500), (312, 390), (356, 330), (420, 296), (480, 270), (CX, 240)]
+    strands_l = [[(470, 170), (360, 250), (290, 420), (280, 560), (270, 700), (276, 820)]]
+    fl = Piece(smooth(left), strands=strands_l, shines=[shine([(290, 360), (330, 250), (420, 180)], 20)],
+               cast=fringe_cast([(312, 390), (356, 330), (420, 296), (480, 270), (CX, 250)]))
+    fr = Piece(smooth(mirror(left)), strands=[mirror(s) for s in strands_l], shines=[shine(mirror([(420, 180), (330, 250), (290, 360)]), 20)],
+               cast=fringe_cast(mirror([(CX, 250), (480, 270), (420, 296), (356, 330), (312, 390)])))
+    back = Piece(sym([(CX, 150), (380, 170), (270, 260), (226, 420), (206, 560), (230, 680), (200, 800), (226, 910, 0.5), (CX, 920)]),
+                 base=BACK, strands=both([[(300, 500), (280, 700), (300, 880)]]))
+    return picture([fl, fr]), picture([back])
+
+
+def _combined(front_of, back_of):
+    return lambda: (front_of()[0], back_of()[1])
+
+
+def _mirror_style(make):
+    def made():
+        front, back = make()
+        return mirrored(front), mirrored(back)
+    return made
+
+
 STYLES = [
     ("short crop", short_crop, ()),
     ("side part", side_part, ()),
@@ -364,6 +613,33 @@ STYLES = [
     ("curtain", curtain_long, ()),
     ("long bangs", long_bangs, ()),
     ("undercut", undercut, ()),
+    ("bald", bald, ()),
+    ("shaved", shaved, ()),
+    ("crew cut", crew_cut, ()),
+    ("side part left", _mirror_style(side_part), ()),
+    ("coily", coily, ()),
+    ("afro puffs", afro_puffs, ("tall",)),
+    ("long layered", _combined(short_crop, long_straight), ()),
+    ("box braids", box_braids, ()),
+    ("space buns", space_buns, ("tall",)),
+    ("bowl cut", bowl_cut, ()),
+    ("low bun", low_bun, ()),
+    ("ponytail left", _mirror_style(ponytail), ()),
+    ("big afro", big_afro, ("tall",)),
+    ("slick back", slick_back, ()),
+    ("cornrows", cornrows, ()),
+    ("curly long", curly_long, ()),
+    ("man bun", man_bun, ("tall",)),
+    ("pixie left", _mirror_style(pixie), ()),
+    ("locs", locs, ()),
+    ("side shave", side_shave, ()),
+    ("wavy long", wavy_long, ()),
+    ("half up", half_up, ()),
+    ("shag", shag, ()),
+    ("mullet", mullet, ("tall",)),
+    ("undercut left", _mirror_style(undercut), ()),
+    ("side part long", _combined(side_part, long_straight), ()),
+    ("messy long", _combined(messy, curtain_long), ()),
 ]
 
 

@@ -282,3 +282,23 @@ def _stops(stops):
         else:
             out.append(s)
     return out
+
+
+def transformed(text, transform):
+    """A whole picture drawn through an SVG transform (mirrored or scaled variants of a part)."""
+    if text is None:
+        return None
+    head, rest = text.split("</defs>\n", 1)
+    body, tail = rest.rsplit("\n</svg>", 1)
+    return '%s</defs>\n<g transform="%s">\n%s\n</g>\n</svg>%s' % (head, transform, body, tail)
+
+
+def mirrored(text):
+    """The picture reflected across the frame's vertical centre line."""
+    return transformed(text, "translate(%d 0) scale(-1 1)" % FRAME)
+
+
+def scaled(text, sx, sy, cx, cy):
+    """The picture scaled by (sx, sy) around the point (cx, cy)."""
+    return transformed(text, "translate(%s %s) scale(%s %s) translate(%s %s)" % (
+        fmt(cx), fmt(cy), fmt(sx), fmt(sy), fmt(-cx), fmt(-cy)))

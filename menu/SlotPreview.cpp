@@ -1,0 +1,32 @@
+#include "menu/SlotPreview.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The texture starts at this size; decoding gives it the picture's own.
+constexpr int kStartSide = 64;
+
+} // namespace
+
+Result<std::shared_ptr<Sprite>> SlotPreview::Load(const DataDirectory& data, const std::string& slotName) {
+    const std::string file = slotName + kExtension;
+    Result<std::vector<std::uint8_t>> bytes = data.ReadAllBytes(file);
+    if (!bytes) {
+        return MakeError(bytes.error());
+    }
+    auto texture = std::make_shared<Texture>(kStartSide, kStartSide, TextureFormat::RGBA32, slotName);
+    if (Status decoded = texture->LoadImage(*bytes); !decoded) {
+        return MakeError(file + ": " + decoded.error());
+    }
+    std::shared_ptr<Sprite> sprite = Sprite::Create(texture);
+    if (!sprite) {
+        return MakeError(file + ": the picture cannot be shown");
+    }
+    return sprite;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Fails when code includes a header of a layer above its own: the libraries link one way, lowest first
+# in the table below, and a file may include headers of its own layer and of the layers before it.
+# A file belongs to the layer of the deepest folder (or file name, without extension) listed above it.
+# Tests, benchmarks and fuzzers are programs on top of everything and are not checked. A new folder
+# goes into the table at its place; CMake links the same way (platform/CMakeLists.txt).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+layers=(
+    "platform"
+    "platform/net"
+    "platform/text"
+    "platform/input"
+    "platform/render"
+    "platform/ui"
+    "platform/ui/picker platform/ui/ColorPicker" # ColorPicker.h and .cpp sit in ui/ but are the picker's
+    "platform/native"
+    "platform/ads"
+    "platform/driver"
+    "localisation"
+    "ads"
+    "avatar"
+    "export"
+    "editor_ui"
+    "unlock"
+    "menu"
+    "app"
+    "tools"
+)
+
+declare -A rank
+for i in "${!layers[@]}"; do
+    for folder in ${layers[$i]}; do
+        rank[$folder]=$i
+    done
+done
+
+# The layer of a path, or nothing when no folder above it is listed.
+layer_of() {
+    local path="${1%.*}"
+    while :; do
+        if [ -n "${rank[$path]+set}" ]; then
+            echo "${rank[$path]}"
+            return
+        fi
+        [ "$path" = "${path%/*}" ] && return
+        path="${path%/*}"
+    done
+}
+
+status=0
+while IFS= read -r file; do
+    own="$(layer_of "$file")"
+    if [ -z "$own" ]; then
+        echo "$file: its folder is in no layer of scripts/check-includes.sh" >&2
+        status=1
+        continue
+    fi
+    while IFS= read -r included; do
+        other="$(layer_of "$included")"
+        if [ -n "$other" ] && [ "$other" -gt "$own" ]; then
+            echo "$file includes $included: ${layers[$other]%% *} is above ${layers[$own]%% *}" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(git ls-files '*.h' '*.cpp' | grep -v -E '(^|/)tests/|^(bench|fuzz|content)/')
+exit $status
