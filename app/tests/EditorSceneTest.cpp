@@ -504,3 +504,36 @@ TEST(EditorSceneTest, FiftySlotsScrollIntoReachAndTakeASave) {
     EXPECT_TRUE(session.data->Exists("slot50.avatar"));
     EXPECT_FALSE(session.Object("Editor/SlotWindow").ActiveSelf());
 }
+
+namespace {
+
+// An editor left alone keeps running its frames but draws none of them; a tap draws again, and the
+// picture kept on screen is the one a full redraw gives.
+TEST(EditorSceneTest, AnIdleEditorDrawsNothingUntilTheScreenChanges) {
+    EditorSession session;
+    session.Launch();
+    session.Frames(120); // the start's fades and first tasks settle
+    const uint64_t drawn = session.device->FramesDrawn();
+    const double clockBefore = session.engine->Time().PreciseTime();
+    session.Frames(120);
+    EXPECT_EQ(session.device->FramesDrawn(), drawn);
+    EXPECT_GT(session.engine->Time().PreciseTime(), clockBefore + 1.9); // the frames' logic still ran
+
+    session.TapTab("head");
+    session.TapTile(1);
+    EXPECT_GT(session.device->FramesDrawn(), drawn);
+    session.Frames(120);
+    const Texture kept = session.Capture();
+    EXPECT_TRUE(session.device->LastFrameSkipped());
+    session.device->SetSkipUnchangedFrames(false);
+    const Texture redrawn = session.Capture();
+    EXPECT_FALSE(session.device->LastFrameSkipped());
+    ASSERT_EQ(kept.width(), redrawn.width());
+    for (int y = 0; y < kept.height(); y += 7) {
+        for (int x = 0; x < kept.width(); x += 7) {
+            ASSERT_EQ(kept.GetPixel(x, y), redrawn.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+} // namespace

@@ -150,6 +150,22 @@ TEST_F(MenuControllerTest, MenuOpensAtOnceWithoutAnInterstitialAndClosesWithTheB
     EXPECT_EQ(scene.ads.bannerHides, 1);
 }
 
+TEST_F(MenuControllerTest, WithoutAnAdControllerTheMenuStillOpensAndSlotsStillSave) {
+    scene.Start();
+    menu().ads = nullptr; // the live controller, and none is alive in this scene
+    scene.Unlocker().ads = nullptr;
+    menu().ClickMenuButton();
+    EXPECT_TRUE(Active("MenuPanel"));
+    menu().UpdateAge(20);
+    menu().SaveSlots();
+    scene.Frames(3);
+    scene.Unlocker().OnClick();
+    EXPECT_FALSE(scene.MoreButton().interactable()) << "no video is loaded";
+    scene.SlotButton(1).Click();
+    EXPECT_TRUE(data().Exists("slot1.avatar"));
+    EXPECT_FALSE(Active("MenuPanel"));
+}
+
 TEST_F(MenuControllerTest, SecondTapDuringTheWaitAfterAnInterstitialIsIgnored) {
     scene.Start();
     scene.ads.interstitialLoaded = true;

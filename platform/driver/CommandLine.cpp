@@ -251,7 +251,8 @@ Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) 
     AppConfig config;
     Command command = Command::None;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (i == 0 && (args[i] == "screenshot" || args[i] == "export")) {
+        // The command word may come after options, as with git: avatar-maker --data-dir D export ...
+        if (command == Command::None && (args[i] == "screenshot" || args[i] == "export")) {
             command = args[i] == "export" ? Command::Export : Command::Screenshot;
             continue;
         }

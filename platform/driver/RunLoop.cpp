@@ -173,6 +173,9 @@ void RunLoop::WaitWhilePaused() {
 
 void RunLoop::HandleWindowEvents() {
     for (const InputEvent& event : input.FrameEvents()) {
+        if (event.type == InputEventType::Exposed || event.type == InputEventType::Restored) {
+            device->Invalidate(); // the window system may have lost what was presented
+        }
         if (event.type == InputEventType::Resized && !window &&
             PixelSize{event.width, event.height} != device->ScreenSize()) {
             device->Resize(event.width, event.height);

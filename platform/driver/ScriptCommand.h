@@ -1,12 +1,18 @@
 #pragma once
 // ScriptCommand: one line of a UI script, parsed. Script: the commands of one file, with the name
-// that failure messages start with. The language is described with ScriptParser.
+// that failure messages start with. ScriptCommandSpec: one form of a command in the table of the
+// language (ScriptCommands), which the parser and the runner both follow.
 
 #include "platform/Geometry.h"
+#include "platform/Result.h"
 #include "platform/input/Key.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class ScriptRunner;
 
 enum class ScriptOp {
     Tap,           // path
@@ -44,3 +50,26 @@ struct Script {
     std::string origin; // the file name, for messages
     std::vector<ScriptCommand> commands;
 };
+
+using ScriptWords = std::vector<std::string>;
+
+struct ScriptCommandSpec {
+    ScriptOp op;
+    std::string_view name;  // the command word
+    std::string_view usage; // the form, as the help shows it
+    std::string_view help;
+    // Reads the words of a line (the command word first) into `command`, whose op it may change
+    // to another form of the same word; an error names what is wrong.
+    Status (*read)(const ScriptWords& words, ScriptCommand& command);
+    // Plays the command.
+    void (*run)(ScriptRunner& runner, const ScriptCommand& command);
+};
+
+namespace ScriptCommands {
+// Every form of every command, in the order the help lists them.
+std::span<const ScriptCommandSpec> All();
+// The first form of a command word, or null.
+const ScriptCommandSpec* Named(std::string_view name);
+// The form that plays an op.
+const ScriptCommandSpec& Of(ScriptOp op);
+} // namespace ScriptCommands

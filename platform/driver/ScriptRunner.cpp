@@ -45,75 +45,93 @@ int ScriptRunner::Run(const Script& toRun) {
 }
 
 void ScriptRunner::Execute(const ScriptCommand& command) {
+    ScriptCommands::Of(command.op).run(*this, command);
+}
+
+// ---- The runners of the command table ----
+
+void ScriptRunner::RunTap(ScriptRunner& r, const ScriptCommand& command) {
     Vec2 point;
-    switch (command.op) {
-    case ScriptOp::Tap:
-        if (TargetPoint(command, point)) {
-            Tap(point);
-        }
-        break;
-    case ScriptOp::TapAt:
-        Tap(command.from);
-        break;
-    case ScriptOp::Drag:
-        Drag(command);
-        break;
-    case ScriptOp::Scroll:
-        if (TargetPoint(command, point)) {
-            Scroll(point, command.amount);
-        }
-        break;
-    case ScriptOp::PressKey:
-        PressKey(command);
-        break;
-    case ScriptOp::WaitSeconds:
-        WaitSeconds(command.seconds);
-        break;
-    case ScriptOp::WaitFrames:
-        WaitFrames(command.frames);
-        break;
-    case ScriptOp::Resize:
-        loop.RequestResize(command.width, command.height);
-        Frame();
-        break;
-    case ScriptOp::Pause:
-    case ScriptOp::Resume:
-        // As a phone app going to the background and back; it takes effect in the next frame.
-        loop.GetInput().Inject(InputEvent::Of(command.op == ScriptOp::Pause ? InputEventType::Minimised
-                                                                            : InputEventType::Restored));
-        Frame();
-        break;
-    case ScriptOp::Screenshot:
-        if (Status saved = loop.CaptureFrame(command.text); !saved) {
-            Fail(command, saved.error());
-        } else {
-            Log::Info("Script: screenshot " + command.text);
-        }
-        break;
-    case ScriptOp::CheckActive:
-        Target(command, true);
-        break;
-    case ScriptOp::CheckInactive:
-        if (SceneObject* object = Target(command, false); object && object->ActiveInHierarchy()) {
-            Fail(command, command.path + " is active");
-        }
-        break;
-    case ScriptOp::CheckText:
-        CheckText(command);
-        break;
-    case ScriptOp::GalleryPick:
-        if (!hooks.galleryPick) {
-            Fail(command, "no gallery to pick from");
-        } else if (Status queued = hooks.galleryPick(command.text); !queued) {
-            Fail(command, queued.error());
-        }
-        break;
-    case ScriptOp::Quit:
-        quit = true;
-        loop.Stop();
-        break;
+    if (r.TargetPoint(command, point)) {
+        r.Tap(point);
     }
 }
+
+void ScriptRunner::RunTapAt(ScriptRunner& r, const ScriptCommand& command) {
+    r.Tap(command.from);
+}
+
+void ScriptRunner::RunDrag(ScriptRunner& r, const ScriptCommand& command) {
+    r.Drag(command);
+}
+
+void ScriptRunner::RunScroll(ScriptRunner& r, const ScriptCommand& command) {
+    Vec2 point;
+    if (r.TargetPoint(command, point)) {
+        r.Scroll(point, command.amount);
+    }
+}
+
+void ScriptRunner::RunKey(ScriptRunner& r, const ScriptCommand& command) {
+    r.PressKey(command);
+}
+
+void ScriptRunner::RunWaitSeconds(ScriptRunner& r, const ScriptCommand& command) {
+    r.WaitSeconds(command.seconds);
+}
+
+void ScriptRunner::RunWaitFrames(ScriptRunner& r, const ScriptCommand& command) {
+    r.WaitFrames(command.frames);
+}
+
+void ScriptRunner::RunResize(ScriptRunner& r, const ScriptCommand& command) {
+    r.loop.RequestResize(command.width, command.height);
+    r.Frame();
+}
+
+void ScriptRunner::RunPauseResume(ScriptRunner& r, const ScriptCommand& command) {
+    // As a phone app going to the background and back; it takes effect in the next frame.
+    r.loop.GetInput().Inject(
+        InputEvent::Of(command.op == ScriptOp::Pause ? InputEventType::Minimised : InputEventType::Restored));
+    r.Frame();
+}
+
+void ScriptRunner::RunScreenshot(ScriptRunner& r, const ScriptCommand& command) {
+    if (Status saved = r.loop.CaptureFrame(command.text); !saved) {
+        r.Fail(command, saved.error());
+    } else {
+        Log::Info("Script: screenshot " + command.text);
+    }
+}
+
+void ScriptRunner::RunCheckActive(ScriptRunner& r, const ScriptCommand& command) {
+    r.Target(command, true);
+}
+
+void ScriptRunner::RunCheckInactive(ScriptRunner& r, const ScriptCommand& command) {
+    if (SceneObject* object = r.Target(command, false); object && object->ActiveInHierarchy()) {
+        r.Fail(command, command.path + " is active");
+    }
+}
+
+void ScriptRunner::RunCheckText(ScriptRunner& r, const ScriptCommand& command) {
+    r.CheckText(command);
+}
+
+void ScriptRunner::RunGalleryPick(ScriptRunner& r, const ScriptCommand& command) {
+    if (!r.hooks.galleryPick) {
+        r.Fail(command, "no gallery to pick from");
+    } else if (Status queued = r.hooks.galleryPick(command.text); !queued) {
+        r.Fail(command, queued.error());
+    }
+}
+
+void ScriptRunner::RunQuit(ScriptRunner& r, const ScriptCommand&) {
+    r.quit = true;
+    r.loop.Stop();
+}
+
+// ---- Actions ----
 
 void ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
     ++failures;

@@ -1,5 +1,6 @@
 #pragma once
-// ScriptRunner: plays a parsed UI script against the running app, between frames of a RunLoop.
+// ScriptRunner: plays a parsed UI script against the running app, between frames of a RunLoop; each
+// command's runner is named in the command table (ScriptCommands).
 // Taps, drags, scrolls and keys go in through Input as the user's would, so they reach the
 // interface through the same dispatch; waits run frames. A failed check (a missing or inactive
 // object, a wrong text, a screenshot that cannot be written ...) is logged as an error with the
@@ -38,6 +39,25 @@ class ScriptRunner {
     int Failures() const { return failures; }
 
   private:
+    friend std::span<const ScriptCommandSpec> ScriptCommands::All();
+
+    // How each command plays (the runners of the command table).
+    static void RunTap(ScriptRunner& r, const ScriptCommand& command);
+    static void RunTapAt(ScriptRunner& r, const ScriptCommand& command);
+    static void RunDrag(ScriptRunner& r, const ScriptCommand& command);
+    static void RunScroll(ScriptRunner& r, const ScriptCommand& command);
+    static void RunKey(ScriptRunner& r, const ScriptCommand& command);
+    static void RunWaitSeconds(ScriptRunner& r, const ScriptCommand& command);
+    static void RunWaitFrames(ScriptRunner& r, const ScriptCommand& command);
+    static void RunResize(ScriptRunner& r, const ScriptCommand& command);
+    static void RunPauseResume(ScriptRunner& r, const ScriptCommand& command);
+    static void RunScreenshot(ScriptRunner& r, const ScriptCommand& command);
+    static void RunCheckActive(ScriptRunner& r, const ScriptCommand& command);
+    static void RunCheckInactive(ScriptRunner& r, const ScriptCommand& command);
+    static void RunCheckText(ScriptRunner& r, const ScriptCommand& command);
+    static void RunGalleryPick(ScriptRunner& r, const ScriptCommand& command);
+    static void RunQuit(ScriptRunner& r, const ScriptCommand& command);
+
     void Execute(const ScriptCommand& command);
     void Fail(const ScriptCommand& command, const std::string& message);
     // The object at a path, failing the command when it is missing or (when it must be) inactive.

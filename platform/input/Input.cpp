@@ -57,6 +57,7 @@ void Input::Apply(const InputEvent& event) {
     case InputEventType::Text:
     case InputEventType::Resized:
     case InputEventType::FileDropped:
+    case InputEventType::Exposed:
         break; // read from FrameEvents
     }
 }

@@ -23,6 +23,7 @@ enum class InputEventType {
     Restored,
     QuitRequested,
     FileDropped,
+    Exposed, // the window's picture was lost or covered: it must be drawn again
 };
 
 constexpr int kMousePointer = 0;

@@ -105,6 +105,8 @@ std::optional<InputEvent> SdlEventTranslator::TranslateWindow(const SDL_Event& e
         return InputEvent::Of(InputEventType::Minimised);
     case SDL_WINDOWEVENT_RESTORED:
         return InputEvent::Of(InputEventType::Restored);
+    case SDL_WINDOWEVENT_EXPOSED:
+        return InputEvent::Of(InputEventType::Exposed);
     default:
         return std::nullopt;
     }

@@ -40,16 +40,104 @@ void RenderDevice::BeginFrame(DrawColor clear) {
     assert(!inFrame && "BeginFrame twice: call EndFrame first");
     inFrame = true;
     frameSize = OnScreenSize();
+    pending.clear();
+    drawing = !skipUnchanged;
+    settled = false;
+    skipped = false;
     clips.clear();
-    OnSetClip(nullptr);
-    OnClear(ToRgba8(clear));
+    Record(Step::Of(Step::Kind::NoClip));
+    Record(Step::Of(Step::Kind::Clear, ToRgba8(clear)));
 }
 
 void RenderDevice::EndFrame() {
     assert(inFrame && "EndFrame without BeginFrame");
     assert(clips.empty() && "a PushClip in this frame has no PopClip");
+    SettleFrame();
     inFrame = false;
-    OnPresent();
+    lastSkipped = skipped;
+    if (skipped) {
+        ++framesSkipped;
+        OnSkipPresent();
+    } else {
+        ++framesDrawn;
+        OnPresent();
+    }
+    onScreen.swap(pending);
+    onScreenSize = frameSize;
+    onScreenValid = true;
+}
+
+void RenderDevice::Record(const Step& step) {
+    pending.push_back(step);
+    if (drawing) {
+        Run(step);
+    }
+}
+
+void RenderDevice::Run(const Step& step) {
+    switch (step.kind) {
+    case Step::Kind::Clear:
+        OnClear(step.color);
+        break;
+    case Step::Kind::Clip:
+        OnSetClip(&step.target);
+        break;
+    case Step::Kind::NoClip:
+        OnSetClip(nullptr);
+        break;
+    case Step::Kind::Fill:
+        OnFill(step.target, step.color);
+        break;
+    case Step::Kind::Texture:
+        OnDrawTexture(*step.texture, step.source, step.target, step.color, step.filter);
+        break;
+    }
+}
+
+void RenderDevice::RunAll() {
+    for (const Step& step : pending) {
+        Run(step);
+    }
+}
+
+// A texture is about to change or go while steps that use it wait: they run first, on its old pixels.
+void RenderDevice::DrawPendingNow() {
+    if (inFrame && !drawing) {
+        RunAll();
+        drawing = true;
+    }
+}
+
+// Draws the held-back steps unless the screen already shows exactly them.
+void RenderDevice::SettleFrame() {
+    if (settled) {
+        return;
+    }
+    settled = true;
+    if (!drawing) {
+        skipped = onScreenValid && onScreenSize == frameSize && pending == onScreen;
+        if (!skipped) {
+            RunAll();
+        }
+    }
+    drawing = true;
+}
+
+void RenderDevice::Fill(const DeviceRect& target, Rgba8 color) {
+    Record(Step::Of(Step::Kind::Fill, color, target));
+}
+
+void RenderDevice::DrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target,
+                               Rgba8 tint, Filter filter) {
+    Record({Step::Kind::Texture, filter, tint, source, target, &texture, texture.serial});
+}
+
+Status RenderDevice::UpdateTexture(DeviceTexture& texture, const uint8_t* rgba) {
+    if (texture.serial != 0) {
+        DrawPendingNow(); // waiting steps may draw its old pixels; a new texture has none
+    }
+    texture.serial = nextSerial++;
+    return OnUpdateTexture(texture, rgba);
 }
 
 void RenderDevice::Resize(int width, int height) {
@@ -58,6 +146,7 @@ void RenderDevice::Resize(int width, int height) {
         Log::Warning("Resize to " + std::to_string(width) + "x" + std::to_string(height) + " ignored");
         return;
     }
+    onScreenValid = false;
     OnResize(width, height);
 }
 
@@ -81,6 +170,7 @@ TextureHandle RenderDevice::Upload(const PixelSource& source) {
 bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& source) {
     const std::string name = "Upload of texture " + std::to_string(source.id);
     if (!entry.texture || entry.width != source.width || entry.height != source.height) {
+        DrawPendingNow();
         entry.texture.reset();
         auto created = OnCreateTexture(source.width, source.height);
         if (!created) {
@@ -90,7 +180,7 @@ bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& sourc
         entry.texture = std::move(created.value());
     }
     CopyToRgbaTopRowFirst(source, staging);
-    if (Status status = OnUpdateTexture(*entry.texture, staging.data()); !status) {
+    if (Status status = UpdateTexture(*entry.texture, staging.data()); !status) {
         Log::Error(name + ": " + status.error());
         return false;
     }
@@ -102,10 +192,15 @@ bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& sourc
 }
 
 void RenderDevice::Forget(uint64_t id) {
-    textures.erase(id);
+    if (textures.count(id) != 0) {
+        DrawPendingNow();
+        textures.erase(id);
+    }
 }
 
 void RenderDevice::DropTextures() {
+    DrawPendingNow();
+    onScreenValid = false;
     textures.clear();
     cornerMasks.clear();
 }
@@ -119,7 +214,7 @@ void RenderDevice::FillRect(const Rect& target, DrawColor color) {
     const DeviceRect rect = ToDeviceRect(target, frameSize.height);
     const Rgba8 rgba = ToRgba8(color);
     if (rgba.a != 0 && !ClippedAway(rect)) {
-        OnFill(rect, rgba);
+        Fill(rect, rgba);
     }
 }
 
@@ -138,7 +233,7 @@ void RenderDevice::DrawImage(TextureHandle texture, const Rect& source, const Re
     const DeviceRect to = ToDeviceRect(target, frameSize.height);
     const Rgba8 rgba = ToRgba8(tint);
     if (rgba.a != 0 && !from.Empty() && !ClippedAway(to)) {
-        OnDrawTexture(*it->second.texture, from, to, rgba, filter);
+        DrawTexture(*it->second.texture, from, to, rgba, filter);
     }
 }
 
@@ -166,20 +261,20 @@ void RenderDevice::FillRoundedRect(const Rect& target, float radius, DrawColor c
 void RenderDevice::FillRoundedDeviceRect(const DeviceRect& rect, int r, Rgba8 color) {
     DeviceTexture* mask = r > 0 ? CornerMask(r) : nullptr;
     if (mask == nullptr) {
-        OnFill(rect, color);
+        Fill(rect, color);
         return;
     }
     const int right = rect.Right() - r, bottom = rect.Bottom() - r;
-    OnDrawTexture(*mask, {0, 0, r, r}, {rect.x, rect.y, r, r}, color, Filter::Nearest);
-    OnDrawTexture(*mask, {r, 0, r, r}, {right, rect.y, r, r}, color, Filter::Nearest);
-    OnDrawTexture(*mask, {0, r, r, r}, {rect.x, bottom, r, r}, color, Filter::Nearest);
-    OnDrawTexture(*mask, {r, r, r, r}, {right, bottom, r, r}, color, Filter::Nearest);
+    DrawTexture(*mask, {0, 0, r, r}, {rect.x, rect.y, r, r}, color, Filter::Nearest);
+    DrawTexture(*mask, {r, 0, r, r}, {right, rect.y, r, r}, color, Filter::Nearest);
+    DrawTexture(*mask, {0, r, r, r}, {rect.x, bottom, r, r}, color, Filter::Nearest);
+    DrawTexture(*mask, {r, r, r, r}, {right, bottom, r, r}, color, Filter::Nearest);
     const DeviceRect middle{rect.x + r, rect.y, rect.width - 2 * r, rect.height};
     const DeviceRect left{rect.x, rect.y + r, r, rect.height - 2 * r};
     const DeviceRect rightSide{right, rect.y + r, r, rect.height - 2 * r};
     for (const DeviceRect& part : {middle, left, rightSide}) {
         if (!part.Empty()) {
-            OnFill(part, color);
+            Fill(part, color);
         }
     }
 }
@@ -189,6 +284,7 @@ RenderDevice::DeviceTexture* RenderDevice::CornerMask(int radius) {
         return it->second.get();
     }
     if (cornerMasks.size() >= kMaxCornerMasks) {
+        DrawPendingNow();
         cornerMasks.clear();
     }
     const std::vector<uint8_t> coverage = MakeDiscMask(radius);
@@ -199,7 +295,7 @@ RenderDevice::DeviceTexture* RenderDevice::CornerMask(int radius) {
         return nullptr;
     }
     CopyToRgbaTopRowFirst(source, staging);
-    if (Status status = OnUpdateTexture(*created.value(), staging.data()); !status) {
+    if (Status status = UpdateTexture(*created.value(), staging.data()); !status) {
         Log::Error("Rounded corner of radius " + std::to_string(radius) + ": " + status.error());
         return nullptr;
     }
@@ -223,7 +319,11 @@ void RenderDevice::PopClip() {
 }
 
 void RenderDevice::ApplyClip() {
-    OnSetClip(clips.empty() ? nullptr : &clips.back());
+    if (clips.empty()) {
+        Record(Step::Of(Step::Kind::NoClip));
+    } else {
+        Record(Step::Of(Step::Kind::Clip, {}, clips.back()));
+    }
 }
 
 Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
@@ -232,6 +332,13 @@ Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
     if (wanted.Empty() || Intersect(wanted, {0, 0, screen.width, screen.height}) != wanted) {
         return MakeError("ReadPixels: rectangle " + Describe(wanted) + " (from the top) is not inside the " +
                          std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen");
+    }
+    if (inFrame) {
+        SettleFrame();
+        if (skipped && !OnKeepsPixels()) {
+            RunAll(); // the surface lost the picture left on screen: draw it again to read it
+            skipped = false;
+        }
     }
     PixelImage image{wanted.width, wanted.height,
                      std::vector<uint8_t>(size_t(wanted.width) * size_t(wanted.height) * 4)};

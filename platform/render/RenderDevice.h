@@ -29,8 +29,22 @@ class RenderDevice {
 
     // Draw calls go between BeginFrame and EndFrame. BeginFrame clears the whole screen; EndFrame
     // shows the frame (in a window) and paces it.
+    //
+    // A frame's drawing is held back as a list of backend steps until EndFrame (or a read of the
+    // pixels): when the list equals the one on screen, with every texture unchanged, the backend
+    // draws and presents nothing, so an idle interface costs no rasterising. A texture changed in
+    // the middle of a frame draws the rest of that frame at once.
     void BeginFrame(DrawColor clear);
     void EndFrame();
+    // The screen's picture must be drawn again at the next frame (say a window was uncovered).
+    void Invalidate() { onScreenValid = false; }
+    // Off: every frame is drawn and presented (for measuring the drawing itself).
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged = skip; }
+    // Whether the last finished frame was left out because it equalled the one before.
+    bool LastFrameSkipped() const { return lastSkipped; }
+    // Frames drawn and frames left out since the device was made.
+    uint64_t FramesDrawn() const { return framesDrawn; }
+    uint64_t FramesSkipped() const { return framesSkipped; }
     PixelSize ScreenSize() const { return OnScreenSize(); }
     // Headless: a new screen of this size, which drops every texture (upload them again). Windowed: asks
     // the window for this size; the screen follows the window. Call between frames.
@@ -72,6 +86,12 @@ class RenderDevice {
     class DeviceTexture {
       public:
         virtual ~DeviceTexture() = default;
+
+      private:
+        friend class RenderDevice;
+        // Which content it holds: a new number at every update, never reused, so a recorded draw
+        // also tells a texture made again at the same address apart.
+        uint64_t serial = 0;
     };
 
     // Backend hooks. Rectangles are whole pixels, top-left origin, y down; pixel buffers are RGBA,
@@ -88,11 +108,44 @@ class RenderDevice {
     virtual void OnDrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target,
                                Rgba8 tint, Filter filter) = 0;
     virtual Status OnReadPixels(const DeviceRect& rect, uint8_t* rgba) = 0;
+    // A frame that drew nothing new: nothing to present, but a window still keeps its pace.
+    virtual void OnSkipPresent() {}
+    // True when the drawing surface still holds the last frame's pixels after it was presented.
+    virtual bool OnKeepsPixels() const { return false; }
 
     // Destroys every texture: backends call it before their context goes (and when it loses them).
     void DropTextures();
 
   private:
+    // One backend step of a frame, kept so that the next frame can be compared with it.
+    struct Step {
+        enum class Kind : uint8_t { Clear, Clip, NoClip, Fill, Texture };
+        Kind kind = Kind::Clear;
+        Filter filter = Filter::Linear;
+        Rgba8 color;
+        DeviceRect source, target;
+        DeviceTexture* texture = nullptr;
+        uint64_t serial = 0;
+        friend bool operator==(const Step&, const Step&) = default;
+        static Step Of(Kind kind, Rgba8 color = {}, const DeviceRect& target = {}) {
+            Step step;
+            step.kind = kind;
+            step.color = color;
+            step.target = target;
+            return step;
+        }
+    };
+
+    void Record(const Step& step);
+    void Run(const Step& step);
+    void RunAll();
+    void DrawPendingNow();
+    void SettleFrame();
+    void Fill(const DeviceRect& target, Rgba8 color);
+    void DrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target, Rgba8 tint,
+                     Filter filter);
+    Status UpdateTexture(DeviceTexture& texture, const uint8_t* rgba);
+
     struct CachedTexture {
         uint32_t version = 0;
         int width = 0, height = 0;
@@ -112,4 +165,15 @@ class RenderDevice {
     PixelSize frameSize;
     bool inFrame = false;
     int uploads = 0;
+    // This frame's steps and those of the picture on screen.
+    std::vector<Step> pending, onScreen;
+    PixelSize onScreenSize;
+    bool onScreenValid = false;
+    bool drawing = false; // this frame's steps run as they come
+    bool settled = false; // this frame was compared (and drawn or left out)
+    bool skipped = false;
+    bool skipUnchanged = true;
+    bool lastSkipped = false;
+    uint64_t nextSerial = 1;
+    uint64_t framesDrawn = 0, framesSkipped = 0;
 };

@@ -175,6 +175,12 @@ void SdlRenderDevice::OnPresent() {
     }
 }
 
+void SdlRenderDevice::OnSkipPresent() {
+    if (pacer) {
+        pacer->FrameDone(); // nothing new to show, but the loop must not spin
+    }
+}
+
 Result<std::unique_ptr<RenderDevice::DeviceTexture>> SdlRenderDevice::OnCreateTexture(int width, int height) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);

@@ -48,6 +48,8 @@ class SdlRenderDevice : public RenderDevice {
     void OnDrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target, Rgba8 tint,
                        Filter filter) override;
     Status OnReadPixels(const DeviceRect& rect, uint8_t* rgba) override;
+    void OnSkipPresent() override;
+    bool OnKeepsPixels() const override { return surface != nullptr; }
 
   private:
     class SdlTexture;

@@ -108,7 +108,7 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"play"}, "unexpected argument 'play'"},
-        {{"--headless", "screenshot", "--out", "a.png"}, "unexpected argument 'screenshot'"},
+        {{"screenshot", "--out", "a.png", "screenshot"}, "unexpected argument 'screenshot'"},
         {{"screenshot"}, "screenshot needs --out FILE"},
         {{"--out", "a.png"}, "--out belongs to the screenshot command"},
         {{"screenshot", "--out", "a.png", "--script", "s"}, "cannot run together"},

@@ -31,6 +31,22 @@ TEST(DriverExportCommandLineTest, TheExportCommandReadsItsFileAndItsAvatar) {
     EXPECT_EQ(batch->exportCount, 12);
 }
 
+TEST(DriverExportCommandLineTest, OptionsMayComeBeforeTheCommandWord) {
+    auto exported = Parse({"--data-dir", "d", "--seed=3", "export", "--out", "me.png", "--random"});
+    ASSERT_TRUE(exported.ok()) << exported.error();
+    EXPECT_EQ(exported->dataDir, "d");
+    EXPECT_EQ(exported->seed, 3u);
+    EXPECT_EQ(exported->exportOut, "me.png");
+    EXPECT_TRUE(exported->exportRandom);
+
+    // A value that looks like a command word stays the option's value.
+    auto shot = Parse({"--data-dir", "export", "screenshot", "--out", "a.png"});
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    EXPECT_EQ(shot->dataDir, "export");
+    EXPECT_EQ(shot->screenshotOut, "a.png");
+    EXPECT_FALSE(shot->exportOut);
+}
+
 TEST(DriverExportCommandLineTest, GalleryModesAreNamed) {
     EXPECT_EQ(Parse({})->galleryMode, GalleryMode::Authorised);
     EXPECT_EQ(Parse({"--gallery-mode", "refused"})->galleryMode, GalleryMode::Refused);
@@ -57,7 +73,8 @@ TEST(DriverExportCommandLineTest, CombinationsThatMakeNoSenseAreRefused) {
         {{"screenshot", "--out", "a.png", "--slot", "slot1"}, "belong to the export command"},
         {{"--gallery-mode", "maybe"}, "--gallery-mode: 'maybe' is not one of authorised, refused, failing"},
         {{"--out", "a.png"}, "--out belongs to the screenshot command"},
-        {{"--headless", "export", "--out", "a.png"}, "unexpected argument 'export'"},
+        {{"export", "--out", "a.png", "export"}, "unexpected argument 'export'"},
+        {{"screenshot", "--out", "a.png", "export"}, "unexpected argument 'export'"},
     };
     for (const Case& c : cases) {
         auto config = Parse(c.args);

@@ -192,6 +192,7 @@ TEST(InputSdlEventTest, WindowAndApplicationEventsTranslate) {
         {Window(SDL_WINDOWEVENT_FOCUS_LOST), InputEventType::FocusLost},
         {Window(SDL_WINDOWEVENT_MINIMIZED), InputEventType::Minimised},
         {Window(SDL_WINDOWEVENT_RESTORED), InputEventType::Restored},
+        {Window(SDL_WINDOWEVENT_EXPOSED), InputEventType::Exposed},
         {Blank(SDL_QUIT), InputEventType::QuitRequested},
     };
     for (const auto& [event, type] : plain) {
