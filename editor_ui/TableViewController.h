@@ -64,7 +64,8 @@ class TableViewController : public Component {
     void SetTilesNumInRow(int32_t count) { tilesNumInRow = count; }
     int32_t GetTilesNumInRow() const { return tilesNumInRow; }
 
-    // Read-only views for the tab bar, the palette tab and tests.
+    // Read-only views of the grid's state, for the tests and the app's scene tests that check what
+    // the grid shows; the editor's own components read none of them.
     const std::vector<TableCell*>& Pool() const { return cachePool; }
     const std::string& ContentTitle() const { return contentTitle; }
     int32_t ContentCount() const { return static_cast<int32_t>(content.size()); }

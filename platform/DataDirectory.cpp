@@ -96,86 +96,53 @@ bool DataDirectory::Exists(std::string_view name) const {
 }
 
 Result<std::string> DataDirectory::ReadAllText(std::string_view name) const {
-    Result<std::string> path = Join(name);
-    if (!path) {
-        return MakeError(path.error());
-    }
+    AM_TRY_ASSIGN(std::string path, Join(name));
     std::string text;
-    Status read = ReadWhole(*path, text);
-    if (!read) {
-        return MakeError(read.error());
-    }
+    AM_TRY(ReadWhole(path, text));
     return text;
 }
 
 Result<std::vector<std::uint8_t>> DataDirectory::ReadAllBytes(std::string_view name) const {
-    Result<std::string> path = Join(name);
-    if (!path) {
-        return MakeError(path.error());
-    }
+    AM_TRY_ASSIGN(std::string path, Join(name));
     std::vector<std::uint8_t> bytes;
-    Status read = ReadWhole(*path, bytes);
-    if (!read) {
-        return MakeError(read.error());
-    }
+    AM_TRY(ReadWhole(path, bytes));
     return bytes;
 }
 
 Result<std::vector<std::string>> DataDirectory::ReadLines(std::string_view name) const {
-    Result<std::string> text = ReadAllText(name);
-    if (!text) {
-        return MakeError(text.error());
-    }
-    return SplitLines(*text);
+    AM_TRY_ASSIGN(std::string text, ReadAllText(name));
+    return SplitLines(text);
 }
 
 Status DataDirectory::WriteAllText(std::string_view name, std::string_view text) const {
-    Result<std::string> path = Join(name);
-    if (!path) {
-        return MakeError(path.error());
-    }
-    return AtomicFile::Write(*path, text);
+    AM_TRY_ASSIGN(std::string path, Join(name));
+    return AtomicFile::Write(path, text);
 }
 
 Status DataDirectory::WriteAllBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
-    Result<std::string> path = Join(name);
-    if (!path) {
-        return MakeError(path.error());
-    }
-    return AtomicFile::Write(*path, bytes);
+    AM_TRY_ASSIGN(std::string path, Join(name));
+    return AtomicFile::Write(path, bytes);
 }
 
 Status DataDirectory::Delete(std::string_view name) const {
-    Result<std::string> path = Join(name);
-    if (!path) {
-        return MakeError(path.error());
-    }
-    if (::unlink(path->c_str()) != 0 && errno != ENOENT) {
-        return MakeError("cannot delete " + *path + ": " + Reason(errno));
+    AM_TRY_ASSIGN(std::string path, Join(name));
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return MakeError("cannot delete " + path + ": " + Reason(errno));
     }
     return Status::Ok();
 }
 
 Status DataDirectory::Move(std::string_view from, std::string_view to) const {
-    Result<std::string> fromPath = Join(from);
-    if (!fromPath) {
-        return MakeError(fromPath.error());
-    }
-    Result<std::string> toPath = Join(to);
-    if (!toPath) {
-        return MakeError(toPath.error());
-    }
-    return AtomicFile::Rename(*fromPath, *toPath);
+    AM_TRY_ASSIGN(std::string fromPath, Join(from));
+    AM_TRY_ASSIGN(std::string toPath, Join(to));
+    return AtomicFile::Rename(fromPath, toPath);
 }
 
 Result<std::int64_t> DataDirectory::LastWriteTime(std::string_view name) const {
-    Result<std::string> path = Join(name);
-    if (!path) {
-        return MakeError(path.error());
-    }
+    AM_TRY_ASSIGN(std::string path, Join(name));
     struct stat info;
-    if (::stat(path->c_str(), &info) != 0) {
-        return MakeError("cannot read the time of " + *path + ": " + Reason(errno));
+    if (::stat(path.c_str(), &info) != 0) {
+        return MakeError("cannot read the time of " + path + ": " + Reason(errno));
     }
     return static_cast<std::int64_t>(info.st_mtim.tv_sec);
 }

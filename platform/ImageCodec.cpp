@@ -89,16 +89,12 @@ Result<Texture> ImageCodec::DecodeImage(std::span<const uint8_t> bytes, std::str
     }
     Texture texture(info->width, info->height, info->DecodedFormat());
     std::span<uint8_t> pixels(texture.MutableData(), DecodedBytes(*info));
-    if (Status decoded = DecodeInto(bytes, nameForErrors, *info, pixels); !decoded) {
-        return MakeError(decoded.error());
-    }
+    AM_TRY(DecodeInto(bytes, nameForErrors, *info, pixels));
     return texture;
 }
 
 Result<std::vector<uint8_t>> ImageCodec::EncodePng(const Texture& texture, PngOptions options) {
-    if (Status ready = NeedPixels(texture); !ready) {
-        return MakeError(ready.error());
-    }
+    AM_TRY(NeedPixels(texture));
     Result<std::vector<uint8_t>> bytes = PngCodec::Encode(texture, options);
     if (!bytes) {
         return MakeError(Named(texture.name(), bytes.error()));
@@ -107,9 +103,7 @@ Result<std::vector<uint8_t>> ImageCodec::EncodePng(const Texture& texture, PngOp
 }
 
 Result<std::vector<uint8_t>> ImageCodec::EncodeJpeg(const Texture& texture, int quality) {
-    if (Status ready = NeedPixels(texture); !ready) {
-        return MakeError(ready.error());
-    }
+    AM_TRY(NeedPixels(texture));
     Result<std::vector<uint8_t>> bytes = JpegCodec::Encode(texture, std::clamp(quality, 1, 100));
     if (!bytes) {
         return MakeError(Named(texture.name(), bytes.error()));

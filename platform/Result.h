@@ -1,6 +1,7 @@
 #pragma once
 // Result<T>: a value or an error text, for everything that reads outside data (files, pictures,
-// downloads). Callers test it, take the value or pass the error on; nothing throws.
+// downloads). Callers test it, take the value or pass the error on; nothing throws. AM_TRY and
+// AM_TRY_ASSIGN pass a failure on unchanged, as SerenityOS's TRY does.
 
 #include <cassert>
 #include <string>
@@ -64,3 +65,23 @@ class [[nodiscard]] Status {
 inline Error MakeError(std::string message) {
     return Error{std::move(message)};
 }
+
+// AM_TRY(expression): when the Result or Status fails, the calling function returns its error (as
+// a Status or a Result of any type); otherwise it goes on.
+#define AM_TRY(expression)                                                                                   \
+    do {                                                                                                     \
+        if (auto&& am_try_ = (expression); !am_try_) {                                                       \
+            return MakeError(am_try_.error());                                                               \
+        }                                                                                                    \
+    } while (false)
+
+// AM_TRY_ASSIGN(declaration, expression): the same for a Result, whose value the declaration then
+// takes:  AM_TRY_ASSIGN(std::string path, Join(name));
+#define AM_TRY_ASSIGN(declaration, expression)                                                               \
+    auto&& AM_TRY_NAME_(__LINE__) = (expression);                                                            \
+    if (!AM_TRY_NAME_(__LINE__)) {                                                                           \
+        return MakeError(AM_TRY_NAME_(__LINE__).error());                                                    \
+    }                                                                                                        \
+    declaration = std::move(*AM_TRY_NAME_(__LINE__))
+#define AM_TRY_NAME_(line) AM_TRY_JOIN_(am_try_, line)
+#define AM_TRY_JOIN_(a, b) a##b

@@ -259,19 +259,13 @@ Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) 
         if (!args[i].starts_with("-")) {
             return MakeError("unexpected argument '" + std::string(args[i]) + "'");
         }
-        if (Status status = ReadOption(args, i, config); !status) {
-            return MakeError(status.error());
-        }
+        AM_TRY(ReadOption(args, i, config));
     }
     if (config.showHelp) {
         return config;
     }
-    if (Status status = CheckCombination(config, command); !status) {
-        return MakeError(status.error());
-    }
-    if (Status status = CheckExport(config, command); !status) {
-        return MakeError(status.error());
-    }
+    AM_TRY(CheckCombination(config, command));
+    AM_TRY(CheckExport(config, command));
     // --out names the file of whichever command was given.
     if (command == Command::Export) {
         config.exportOut = std::move(config.screenshotOut);

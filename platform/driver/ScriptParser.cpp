@@ -62,9 +62,7 @@ Result<ScriptCommand> ParseCommand(const Words& words, int line) {
         return MakeError("unknown command '" + words[0] + "'");
     }
     command.op = spec->op;
-    if (Status status = spec->read(words, command); !status) {
-        return MakeError(status.error());
-    }
+    AM_TRY(spec->read(words, command));
     return command;
 }
 
