@@ -13,12 +13,7 @@ constexpr float kSmallestFit = 0.5f;
 } // namespace
 
 void UiBuilder::Span(SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
-    LayoutRect& layout = object.Layout();
-    layout.SetAnchorMin(anchorMin);
-    layout.SetAnchorMax(anchorMax);
-    layout.SetPivot({0.5f, 0.5f});
-    layout.SetOffsetMin(offsetMin);
-    layout.SetOffsetMax(offsetMax);
+    object.Layout().SetSpan(anchorMin, anchorMax, offsetMin, offsetMax);
 }
 
 void UiBuilder::Fill(SceneObject& object, float inset) {

@@ -205,12 +205,9 @@ void TableViewController::LoadContent(const std::vector<std::string>& images) {
 
 void TableViewController::PlaceCell(TableCell& cell, int32_t column, float y) {
     LayoutRect& layout = *cell.GetTransform();
-    layout.SetAnchorMin({0, 1});
-    layout.SetAnchorMax({0, 1});
-    layout.SetPivot({0, 1});
+    // y is the cell's top edge from the content's top, up (so zero or below).
+    layout.SetBoxFromTopLeft({padding + static_cast<float>(column) * cellSize, -y, tileSize, tileSize});
     layout.SetLocalScale({1, 1, 1});
-    layout.SetSizeDelta({tileSize, tileSize});
-    layout.SetAnchoredPosition({padding + static_cast<float>(column) * cellSize, y});
 }
 
 void TableViewController::SetMovable(TableCell& movable, int32_t num) {

@@ -112,3 +112,33 @@ Vec2 LayoutRect::WorldToLocal(Vec2 world) const {
     Vec2 scale = WorldScale();
     return {Unscale(d.x, scale.x), Unscale(d.y, scale.y)};
 }
+
+void LayoutRect::SetSpan(Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
+    SetAnchorMin(anchorMin);
+    SetAnchorMax(anchorMax);
+    SetPivot({0.5f, 0.5f});
+    SetOffsetMin(offsetMin);
+    SetOffsetMax(offsetMax);
+}
+
+void LayoutRect::SetBoxFromBottomLeft(Rect box) {
+    SetAnchorMin({0, 0});
+    SetAnchorMax({0, 0});
+    SetPivot({0, 0});
+    SetAnchoredPosition({box.x, box.y});
+    SetSizeDelta({box.width, box.height});
+}
+
+void LayoutRect::SetBoxFromTopLeft(Rect box) {
+    SetAnchorMin({0, 1});
+    SetAnchorMax({0, 1});
+    SetPivot({0, 1});
+    SetAnchoredPosition({box.x, -box.y});
+    SetSizeDelta({box.width, box.height});
+}
+
+void LayoutRect::SetStretchedInset(float inset) {
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetSizeDelta({-2 * inset, -2 * inset});
+}

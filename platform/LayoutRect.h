@@ -54,6 +54,17 @@ class LayoutRect {
     // Sets the size along both axes, keeping the pivot where it is: sizeDelta absorbs the difference.
     void SetSize(Vec2 size);
 
+    // Placements that code building a scene repeats; each sets every value it depends on.
+    // Between two anchor points of the parent (0..1), moved by the offsets of the lower-left and
+    // upper-right corners; pivot in the middle.
+    void SetSpan(Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax);
+    // A box measured from the parent's lower-left corner (x right, y up), in the parent's units.
+    void SetBoxFromBottomLeft(Rect box);
+    // A box measured from the parent's top-left corner (x right, y down to the box's top edge).
+    void SetBoxFromTopLeft(Rect box);
+    // Over the whole parent but `inset` on every side (pivot and position as they are).
+    void SetStretchedInset(float inset);
+
     // The parent's own rectangle relative to its pivot, or (0, 0, rootSize) for a root.
     Rect ParentRect() const;
     Vec2 Size() const;

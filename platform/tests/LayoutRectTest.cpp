@@ -444,3 +444,26 @@ TEST(LayoutRectTest, ZeroScaleMapsPointsToThePivot) {
 }
 
 } // namespace
+
+TEST(LayoutRectTest, ScenePlacementsLandWhereTheyAreMeasuredFrom) {
+    LayoutRect root;
+    MakeStretchRoot(root, {400, 300});
+    LayoutRect child;
+    child.SetParent(&root);
+    // A value left over from an earlier placement must not leak into the next one.
+    child.SetPivot({0.3f, 0.9f});
+    child.SetAnchoredPosition({7, 7});
+
+    child.SetBoxFromBottomLeft({10, 20, 100, 50});
+    EXPECT_EQ(child.WorldRect(), (Rect{10, 20, 100, 50}));
+    child.SetBoxFromTopLeft({10, 20, 100, 50});
+    EXPECT_EQ(child.WorldRect(), (Rect{10, 300 - 20 - 50, 100, 50}));
+    child.SetSpan({0, 1}, {1, 1}, {5, -60}, {-15, -10});
+    EXPECT_EQ(child.WorldRect(), (Rect{5, 240, 380, 50}));
+    EXPECT_EQ(child.pivot(), (Vec2{0.5f, 0.5f}));
+
+    LayoutRect inset;
+    inset.SetParent(&root);
+    inset.SetStretchedInset(12);
+    EXPECT_EQ(inset.WorldRect(), (Rect{12, 12, 376, 276}));
+}

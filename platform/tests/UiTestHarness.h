@@ -83,12 +83,7 @@ class UiHarness {
     // A child of `parent` at `rect` from the parent's lower-left corner (its units).
     static SceneObject& Box(SceneObject& parent, std::string name, Rect rect) {
         SceneObject& object = parent.CreateChild(std::move(name));
-        LayoutRect& layout = object.Layout();
-        layout.SetAnchorMin({0, 0});
-        layout.SetAnchorMax({0, 0});
-        layout.SetPivot({0, 0});
-        layout.SetAnchoredPosition({rect.x, rect.y});
-        layout.SetSizeDelta({rect.width, rect.height});
+        object.Layout().SetBoxFromBottomLeft(rect);
         return object;
     }
     SceneObject& Box(std::string name, Rect rect) { return Box(*canvasObject, std::move(name), rect); }

@@ -35,22 +35,14 @@ constexpr float kButtonGap = 24;
 
 SceneObject& Stretched(SceneObject& parent, std::string name, float inset = 0) {
     SceneObject& object = parent.CreateChild(std::move(name));
-    LayoutRect& layout = object.Layout();
-    layout.SetAnchorMin({0, 0});
-    layout.SetAnchorMax({1, 1});
-    layout.SetSizeDelta({-2 * inset, -2 * inset});
+    object.Layout().SetStretchedInset(inset);
     return object;
 }
 
 // A box of the panel from its lower-left corner, in canvas units.
 SceneObject& Box(SceneObject& parent, std::string name, Rect rect) {
     SceneObject& object = parent.CreateChild(std::move(name));
-    LayoutRect& layout = object.Layout();
-    layout.SetAnchorMin({0, 0});
-    layout.SetAnchorMax({0, 0});
-    layout.SetPivot({0, 0});
-    layout.SetAnchoredPosition({rect.x, rect.y});
-    layout.SetSizeDelta({rect.width, rect.height});
+    object.Layout().SetBoxFromBottomLeft(rect);
     return object;
 }
 

@@ -19,22 +19,14 @@ constexpr float kOutlineWidth = 2;
 // A child at `rect`, measured from the parent's top-left corner (x right, y down).
 SceneObject& Place(SceneObject& parent, std::string name, Rect rect) {
     SceneObject& object = parent.CreateChild(std::move(name));
-    LayoutRect& layout = object.Layout();
-    layout.SetAnchorMin({0, 1});
-    layout.SetAnchorMax({0, 1});
-    layout.SetPivot({0, 1});
-    layout.SetAnchoredPosition({rect.x, -rect.y});
-    layout.SetSizeDelta({rect.width, rect.height});
+    object.Layout().SetBoxFromTopLeft(rect);
     return object;
 }
 
 // A child covering the parent but `inset` on every side.
 SceneObject& Inset(SceneObject& parent, std::string name, float inset) {
     SceneObject& object = parent.CreateChild(std::move(name));
-    LayoutRect& layout = object.Layout();
-    layout.SetAnchorMin({0, 0});
-    layout.SetAnchorMax({1, 1});
-    layout.SetSizeDelta({-2 * inset, -2 * inset});
+    object.Layout().SetStretchedInset(inset);
     return object;
 }
 
