@@ -9,6 +9,15 @@ constexpr std::string_view kPick = "--pick-picture";
 constexpr std::string_view kWindow = "--window";
 constexpr std::string_view kShowcase = "--showcase";
 
+constexpr std::string_view kEditorKeys =
+    "\n"
+    "Keys in the editor window (not while a panel, a dialog or the game is open):\n"
+    "  Ctrl+Z undo; Ctrl+Shift+Z or Ctrl+Y redo; Left / Right the previous / next part of the layer;\n"
+    "  Tab / Shift+Tab the next / previous tab; R a random avatar; Ctrl+S save to a slot; Ctrl+O load a\n"
+    "  slot; Ctrl+E export; Escape closes what is open, then quits.\n"
+    "  A long press on a tab keeps its layer from the random button; one on export leaves the background "
+    "out.\n";
+
 constexpr std::string_view kOwnUsage =
     "  --fonts DIR          font files by name (NotoSans-Regular.ttf ...) instead of the system fonts\n"
     "  --pick-picture FILE  the gallery's next pick takes this picture (again for more)\n"
@@ -130,5 +139,5 @@ std::string AppCommandLine::Usage(std::string_view program) {
     std::string usage = CommandLine::Usage(program);
     const auto help = usage.find("  --help ");
     usage.insert(help == std::string::npos ? usage.size() : help, kOwnUsage);
-    return usage;
+    return usage.append(kEditorKeys);
 }

@@ -6,6 +6,7 @@
 #include "app/scene/OfflineBannersSection.h"
 #include "app/scene/RootSection.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/ShortcutsSection.h"
 #include "app/scene/SquareSection.h"
 #include "app/scene/TabViewSection.h"
 #include "app/scene/UnlockSection.h"
@@ -32,6 +33,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);
+    ShortcutsSection::Build(a);
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
     return a.root;

@@ -44,6 +44,13 @@ int ExportCommand::Run() {
             return kFailed;
         }
     }
+    for (const std::string& title : config.exportKeep) {
+        if (!layers->layersDictionary.Find(title)) {
+            Log::Error("export: --keep names no layer titled " + title);
+            return kFailed;
+        }
+        layers->SetKept(title, true);
+    }
     int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
     for (int index = 1; index <= count; ++index) {
         if (config.exportRandom) {
@@ -89,6 +96,7 @@ Layers* ExportCommand::StartEditor() {
 
 Status ExportCommand::ExportPicture(Layers& layers, const std::string& path) {
     auto composed = std::make_shared<ComposedPicture>();
+    composed->transparentBackground = config.exportTransparent;
     TaskId task =
         layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts, composed.get()));
     while (layers.IsTaskRunning(task)) {

@@ -56,6 +56,8 @@ void SquareBandLayout::ArrangeSquare(Vec2 band) {
     UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
+    PlaceTool(undo, margin, margin + toolSide + gap);
+    PlaceTool(redo, margin, margin + 2 * (toolSide + gap));
     const float count = static_cast<float>(actions.size());
     const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
     const float top = band.y - margin - actionHeight;
@@ -72,6 +74,8 @@ void SquareBandLayout::ArrangeWide(Vec2 band) {
     UiBuilder::FromTopLeft(*menu, right - gap - toolSide, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
+    PlaceTool(undo, right - gap - toolSide, margin + toolSide + gap);
+    PlaceTool(redo, right - gap - toolSide, margin + 2 * (toolSide + gap));
     Stack(margin, margin, beside - 2 * margin, band.y - 2 * margin);
 }
 
@@ -82,6 +86,8 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
     UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*exportButton, right - gap - toolSide, margin, toolSide, toolSide);
+    PlaceTool(undo, margin + toolSide + gap, margin);
+    PlaceTool(redo, margin + 2 * (toolSide + gap), margin);
     const float top = band.y - around + margin;
     const float room = around - 2 * margin;
     const float count = static_cast<float>(actions.size());
@@ -117,5 +123,11 @@ void SquareBandLayout::Stack(float left, float top, float width, float height) {
     const float each = std::min(actionHeight, (height - (count - 1) * gap) / count);
     for (size_t i = 0; i < actions.size(); ++i) {
         UiBuilder::FromTopLeft(*actions[i], left, top + static_cast<float>(i) * (each + gap), width, each);
+    }
+}
+
+void SquareBandLayout::PlaceTool(SceneObject* tool, float left, float top) const {
+    if (tool) {
+        UiBuilder::FromTopLeft(*tool, left, top, toolSide, toolSide);
     }
 }

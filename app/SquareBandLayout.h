@@ -21,6 +21,9 @@ class SquareBandLayout : public Component {
     SceneObject* menu = nullptr;
     SceneObject* share = nullptr;
     SceneObject* exportButton = nullptr;
+    // Undo and redo go with the menu button (left unset, they are not placed).
+    SceneObject* undo = nullptr;
+    SceneObject* redo = nullptr;
     std::vector<SceneObject*> actions;
     // Canvas units.
     float margin = 28;
@@ -42,6 +45,7 @@ class SquareBandLayout : public Component {
     void ArrangeWide(Vec2 band);
     void ArrangeTall(Vec2 band);
     void Stack(float left, float top, float width, float height);
+    void PlaceTool(SceneObject* tool, float left, float top) const;
 
     Vec2 arrangedFor{-1, -1};
     Mode mode = Mode::Square;

@@ -275,6 +275,19 @@ void Layer::Clear() {
     SetColor(tag, RgbaColor::white);
 }
 
+void Layer::ForgetParts() {
+    currentParts.clear();
+    for (auto& child : childs) {
+        if (!child->childs.empty()) {
+            child->ForgetParts();
+        } else if (child->nullable) {
+            child->Clear();
+        } else {
+            child->SetPart(0);
+        }
+    }
+}
+
 void Layer::DestroyImages() {
     imagesLinks.clear();
     for (UiImage* image : images) {

@@ -102,6 +102,9 @@ class Layer {
     void Reset();
     // Removes optional parts, keeps the mandatory one; tag colour white.
     void Clear();
+    // A parent back to the parts the catalogue load gives it: none of its own, its mandatory children
+    // on part 0 and its optional ones on none (what a parent saved with no part shows).
+    void ForgetParts();
     // Stores the preview count as the layer's unlocked count.
     void UnlockAll() const;
 

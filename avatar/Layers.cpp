@@ -107,6 +107,13 @@ RandomClass Classify(const Layer& layer) {
     return RandomClass::Accent;
 }
 
+void ForgetColors(Layer& layer) {
+    layer.SetColor(RgbaColor::white);
+    for (const auto& child : layer.GetChilds()) {
+        ForgetColors(*child);
+    }
+}
+
 bool ShowsCustomPicture(const Layer& layer) {
     std::vector<std::int32_t> parts = layer.GetCurrentParts();
     std::shared_ptr<Sprite> sprite = layer.GetCustomImage();
@@ -202,6 +209,7 @@ void Layers::changeLayer(std::string_view title) {
 }
 
 void Layers::changeColor(std::string_view tag, RgbaColor c) {
+    ++revision;
     for (const auto& layer : layersDictionary) {
         layer->SetColor(tag, c);
     }
@@ -231,7 +239,11 @@ void Layers::ShareAvatar() {
     StartExport(true);
 }
 
-void Layers::StartExport(bool share) {
+void Layers::ExportAvatarWithoutBackground() {
+    StartExport(false, true);
+}
+
+void Layers::StartExport(bool share, bool transparentBackground) {
     if (IsTaskRunning(exportTask)) {
         Log::Warning("An export is still being composed; this one is not started");
         return;
@@ -240,7 +252,7 @@ void Layers::StartExport(bool share) {
         Log::Error("Layers has no picture export; the avatar is not exported");
         return;
     }
-    exportTask = StartTask(pictureExport->Export(*this, canvas, loadedParts, share));
+    exportTask = StartTask(pictureExport->Export(*this, canvas, loadedParts, share, transparentBackground));
 }
 
 // ---- Editing operations and the gallery background ----
@@ -257,6 +269,7 @@ void Layers::ChangePart(std::int32_t z) {
     }
     std::int32_t part = background ? z - 1 : z;
     if (part < unlocked) {
+        ++revision;
         currentLayer->SetPart(part);
     } else {
         SetActiveIfSet(UnlockPanel, true);
@@ -365,7 +378,8 @@ void Layers::CustomBackgroundSelected(std::shared_ptr<Texture> _image) {
     RefreshGrid();
 }
 
-void Layers::RefreshGrid() const {
+void Layers::RefreshGrid() {
+    ++revision;
     if (tabViewController) {
         tabViewController->updateSelected();
     }
@@ -439,7 +453,55 @@ AvatarFile::ColorMap Layers::MergedColors() const {
     return merged;
 }
 
+std::string Layers::AvatarText() const {
+    std::vector<AvatarLayerRecord> saved;
+    for (const auto& layer : layersDictionary) {
+        if (layer->isVisible()) {
+            saved.push_back({layer->GetTitle(), layer->GetCurrentParts()});
+        }
+    }
+    return AvatarFile::Compose(saved, MergedColors());
+}
+
+std::shared_ptr<Texture> Layers::CustomBackground() const {
+    const Layer* background = layersDictionary.Find(kBackground);
+    if (!background || !ShowsCustomPicture(*background)) {
+        return nullptr;
+    }
+    return background->GetCustomImage()->texture();
+}
+
 // ---- Loading and clearing ----
+
+// The avatar exactly as the text has it: the clear's white colours are forgotten and the layers
+// the text leaves out are no longer counted as present, so the text composes again as it was.
+void Layers::RestoreAvatar(std::string_view text, std::shared_ptr<Texture> customBackground) {
+    Result<AvatarRecord> record = AvatarFile::Parse(text);
+    if (!record) {
+        Log::Error("The avatar to restore does not read back: " + record.error());
+        return;
+    }
+    ClearAvatar();
+    for (const auto& layer : layersDictionary) {
+        auto saved = std::find_if(record->layers.begin(), record->layers.end(),
+                                  [&](const AvatarLayerRecord& r) { return r.title == layer->GetTitle(); });
+        ForgetColors(*layer);
+        layer->ChangeVisible(saved != record->layers.end());
+        // A mandatory parent keeps its part through a clear; saved without one, it goes back to none.
+        if (!layer->isNullable() && layer->GetChildsCount() > 0 &&
+            (saved == record->layers.end() || saved->parts.empty())) {
+            layer->ForgetParts();
+        }
+    }
+    ApplyRecord(*record, [&customBackground](Layer& background) {
+        Status shown =
+            customBackground ? background.SetCustomImage(customBackground) : Status(MakeError("no picture"));
+        if (!shown) {
+            Log::Warning("The background picture is not restored: " + shown.error());
+        }
+    });
+    RefreshGrid();
+}
 
 bool Layers::LoadAvatar(bool manual, std::string_view file) {
     if (manual) {
@@ -462,14 +524,7 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
         SetDamagedFileAside(name, path);
         return false;
     }
-    for (const AvatarLayerRecord& saved : record->layers) {
-        if (Layer* layer = layersDictionary.Find(saved.title)) {
-            ApplyParts(*layer, saved.parts, file);
-        }
-    }
-    for (const AvatarColorRecord& saved : record->colors) {
-        changeColor(saved.tag, saved.color);
-    }
+    ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
     for (const std::string& tag : record->refusedColors) {
         Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
                      "\" is not made of finite numbers; that colour stays as it was");
@@ -503,13 +558,24 @@ void Layers::SetDamagedFileAside(const std::string& name, const std::string& pat
     }
 }
 
-void Layers::ApplyParts(Layer& layer, const std::vector<std::int32_t>& parts, std::string_view file) {
-    for (std::int32_t id : parts) {
-        if (layer.GetTitle() == kBackground && id == Layer::kCustomPart) {
-            RestoreBackgroundPicture(layer, file);
-        } else {
-            layer.SetPart(id);
+// The parts in file order, then the colours; `restoreCustom` shows the user's own picture on the
+// background where a part list names it.
+void Layers::ApplyRecord(const AvatarRecord& record, const std::function<void(Layer&)>& restoreCustom) {
+    for (const AvatarLayerRecord& saved : record.layers) {
+        Layer* layer = layersDictionary.Find(saved.title);
+        if (!layer) {
+            continue;
         }
+        for (std::int32_t id : saved.parts) {
+            if (layer->GetTitle() == kBackground && id == Layer::kCustomPart) {
+                restoreCustom(*layer);
+            } else {
+                layer->SetPart(id);
+            }
+        }
+    }
+    for (const AvatarColorRecord& saved : record.colors) {
+        changeColor(saved.tag, saved.color);
     }
 }
 
@@ -555,7 +621,12 @@ void Layers::RandomAvatar() {
     if (AdsController::i) {
         AdsController::i->ShowInterstitial();
     }
-    ClearAvatar();
+    if (keptLayers.empty()) {
+        ClearAvatar();
+    } else {
+        ClearUnkept();
+    }
+    const std::set<std::string, std::less<>> keptTags = KeptTags();
     RgbaColor eye = GetRandomColor(1, 0);
     RgbaColor hair = GetHsvNeighbor(eye, 0.1f);
     RgbaColor skin = GetRandomColor(0.4f, 0.4f);
@@ -571,10 +642,14 @@ void Layers::RandomAvatar() {
     }
     Random& random = GetEngine().GetRandom();
     for (const auto& layer : layersDictionary) {
+        if (IsKept(layer->GetTitle())) {
+            continue;
+        }
         RandomClass kind = Classify(*layer);
         layer->ChangeVisible(true);
         DrawRandomPart(*layer, kind == RandomClass::Background);
-        if (!layer->isColorize() || kind == RandomClass::Background || kind == RandomClass::Extra) {
+        if (!layer->isColorize() || kind == RandomClass::Background || kind == RandomClass::Extra ||
+            keptTags.contains(layer->GetTag())) {
             continue;
         }
         // Only an accent layer draws its colour.
@@ -586,6 +661,73 @@ void Layers::RandomAvatar() {
         changeColor(layer->GetTag(), color);
     }
     SetActiveIfSet(menuPanel, false);
+    RefreshGrid();
+}
+
+void Layers::SetKept(std::string_view title, bool kept) {
+    if (!layersDictionary.Find(title)) {
+        Log::Warning("No top-level layer is titled \"" + std::string(title) + "\": nothing to keep");
+        return;
+    }
+    if (kept) {
+        keptLayers.emplace(title);
+    } else if (auto it = keptLayers.find(title); it != keptLayers.end()) {
+        keptLayers.erase(it);
+    }
+}
+
+bool Layers::IsKept(std::string_view title) const {
+    return keptLayers.contains(title);
+}
+
+// Every colour tag a kept layer or one of its children uses: its own tag and its part pictures'.
+std::set<std::string, std::less<>> Layers::KeptTags() const {
+    std::set<std::string, std::less<>> tags;
+    std::vector<const Layer*> pending;
+    for (const auto& layer : layersDictionary) {
+        if (IsKept(layer->GetTitle())) {
+            pending.push_back(layer.get());
+        }
+    }
+    while (!pending.empty()) {
+        const Layer* layer = pending.back();
+        pending.pop_back();
+        tags.insert(layer->GetTag());
+        for (const auto& [tag, color] : layer->Colors()) {
+            tags.insert(tag);
+        }
+        for (const auto& child : layer->GetChilds()) {
+            pending.push_back(child.get());
+        }
+    }
+    return tags;
+}
+
+// The clear of the random avatar when layers are kept: the other layers are cleared, but a tag they
+// share with a kept layer (the skin of a kept head on the body) keeps the kept layer's colour.
+void Layers::ClearUnkept() {
+    const std::set<std::string, std::less<>> keptTags = KeptTags();
+    std::vector<std::pair<std::string, RgbaColor>> shared;
+    for (const auto& layer : layersDictionary) {
+        if (IsKept(layer->GetTitle())) {
+            for (const std::string& tag : keptTags) {
+                if (layer->Colors().contains(tag)) {
+                    shared.emplace_back(tag, layer->GetColor(tag));
+                }
+            }
+        }
+    }
+    for (const auto& layer : layersDictionary) {
+        if (IsKept(layer->GetTitle())) {
+            continue;
+        }
+        layer->Clear();
+        Log::Info(layer->ToString() + " reseted");
+        for (const auto& [tag, color] : shared) {
+            layer->SetColor(tag, color);
+        }
+    }
+    GetEngine().Resources().ReleaseUnused();
     RefreshGrid();
 }
 

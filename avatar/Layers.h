@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -133,6 +134,9 @@ class Layers : public Component {
     void ExportAvatar();
     // The share button: the avatar's picture to the share sheet.
     void ShareAvatar();
+    // A long press on the export button: the avatar without its background, on a clear canvas,
+    // into the gallery.
+    void ExportAvatarWithoutBackground();
 
     // A grid cell of the current layer was tapped: choose its part, or open the unlock panel for a
     // locked one; on the background, cell 0 picks a picture from the gallery and cell n + 1 is part n.
@@ -161,6 +165,23 @@ class Layers : public Component {
     // with "other", "magic", "accessory", "details" or "emo") and the background keep the colours
     // the clear leaves them. Every top-level layer stays visible (and saved) from then on.
     void RandomAvatar();
+    // Layers kept while randomising: the random button leaves a kept top-level layer (its parts and
+    // every colour tag it uses) as it is. Nothing is kept at start-up.
+    void SetKept(std::string_view title, bool kept);
+    bool IsKept(std::string_view title) const;
+    const std::set<std::string, std::less<>>& KeptLayers() const { return keptLayers; }
+
+    // The avatar file text of the avatar on screen, composed in memory.
+    std::string AvatarText() const;
+    // The user's own background picture while the background shows it, else null.
+    std::shared_ptr<Texture> CustomBackground() const;
+    // Clears the avatar and applies an avatar text, showing `customBackground` where the text names
+    // the user's own picture. Nothing is read or written.
+    void RestoreAvatar(std::string_view text, std::shared_ptr<Texture> customBackground);
+    // Goes up with every operation that may have changed the avatar (a part, a colour, a clear, a
+    // load, a random avatar, a picked background); the undo history compares it after each frame.
+    std::uint64_t Revision() const { return revision; }
+
     // Lifts the tab view above the banner: its lower offset becomes the banner height in canvas units.
     void UpdateOffsetMin();
     static std::string PrintArray(std::span<const std::int32_t> array);
@@ -194,14 +215,18 @@ class Layers : public Component {
     void OnPicturePicked(GalleryPick pick);
     void CustomBackgroundSelected(std::shared_ptr<Texture> _image);
     Status SaveBackgroundPicture(const std::string& name, const Layer& background) const;
-    void ApplyParts(Layer& layer, const std::vector<std::int32_t>& parts, std::string_view file);
+    void ApplyRecord(const AvatarRecord& record, const std::function<void(Layer&)>& restoreCustom);
+    void ClearUnkept();
+    std::set<std::string, std::less<>> KeptTags() const;
     void RestoreBackgroundPicture(Layer& background, std::string_view file);
     void SetDamagedFileAside(const std::string& name, const std::string& path) const;
     AvatarFile::ColorMap MergedColors() const;
-    void RefreshGrid() const;
+    void RefreshGrid();
 
-    void StartExport(bool share);
+    void StartExport(bool share, bool transparentBackground = false);
 
+    std::set<std::string, std::less<>> keptLayers;
+    std::uint64_t revision = 0;
     bool sizesLoaded = false;
     bool loaded = false;
     TaskId exportTask = 0;

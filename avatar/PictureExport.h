@@ -19,8 +19,9 @@ class PictureExport {
     virtual ~PictureExport() = default;
     // The task behind the export (share false) and share buttons: the picture of `loadedParts`, in
     // drawing order, to the gallery or to the share sheet. `canvas` is the avatar's canvas.
-    virtual FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts,
-                             bool share) = 0;
+    // `transparentBackground` leaves the background layer out, on a clear canvas.
+    virtual FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts, bool share,
+                             bool transparentBackground) = 0;
     // Writes a picture as a PNG file, replacing any file there (the custom background of a save).
     virtual Status SavePicture(const std::string& path, const Texture& picture) = 0;
 };

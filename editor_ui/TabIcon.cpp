@@ -8,7 +8,7 @@
 
 TabIcon::TabIcon(const TabIcon& other)
     : ComponentOf<TabIcon>(other), Icon(other.Icon), Border(other.Border), BG(other.BG),
-      Transform(other.Transform), Palette(other.Palette), Button(other.Button),
+      Transform(other.Transform), Palette(other.Palette), Button(other.Button), Kept(other.Kept),
       ownTransform(!other.Transform || other.Transform == &other.Object().Layout()) {}
 
 void TabIcon::Awake() {
@@ -32,6 +32,7 @@ void TabIcon::RemapReferences(const CloneMap& map) {
     map.Remap(BG);
     map.Remap(Palette);
     map.Remap(Button);
+    map.Remap(Kept);
     if (ownTransform) {
         Transform = &Object().Layout();
     }

@@ -23,6 +23,8 @@ class TabIcon : public ComponentOf<TabIcon> {
     SceneObject* Palette = nullptr;
     // Receives the taps on the icon.
     UiButton* Button = nullptr;
+    // Badge shown while the tab's layer is kept by the random button.
+    SceneObject* Kept = nullptr;
 
   protected:
     void Awake() override;

@@ -111,6 +111,20 @@ Status CheckPlan(const CompositionPlan& plan) {
     return Status::Ok();
 }
 
+// Every image of every drawn layer from the plan's base layer on.
+Status PlanMerges(std::span<const CompositionLayer> layers, const PlacementLookup& placements,
+                  CompositionPlan& plan) {
+    for (std::size_t i = plan.baseLayer; i < layers.size(); ++i) {
+        if (!IsDrawn(layers[i])) {
+            continue;
+        }
+        if (Status layer = PlanLayer(layers[i], i, placements, plan.merges); !layer) {
+            return layer;
+        }
+    }
+    return Status::Ok();
+}
+
 } // namespace
 
 bool Compositor::IsWhite(RgbaColor c) {
@@ -146,13 +160,23 @@ Result<CompositionPlan> Compositor::Plan(std::span<const CompositionLayer> layer
         return MakeError(base.error());
     }
     CompositionPlan plan{*baseLayer, baseImage.texture, TintFor(baseImage.color), {}};
-    for (std::size_t i = *baseLayer; i < layers.size(); ++i) {
-        if (!IsDrawn(layers[i])) {
-            continue;
-        }
-        if (Status layer = PlanLayer(layers[i], i, placements, plan.merges); !layer) {
-            return MakeError(layer.error());
-        }
+    if (Status merges = PlanMerges(layers, placements, plan); !merges) {
+        return MakeError(merges.error());
+    }
+    return plan;
+}
+
+Result<CompositionPlan> Compositor::PlanOnClearCanvas(std::span<const CompositionLayer> layers,
+                                                      const PlacementLookup& placements) {
+    auto canvas = std::make_shared<const Texture>(kSide, kSide, TextureFormat::RGBA32, "clear canvas");
+    CompositionPlan plan{0, std::move(canvas), RgbaColor::white, {}};
+    std::optional<std::size_t> first = FindBase(layers);
+    if (!first) {
+        return plan;
+    }
+    plan.baseLayer = *first;
+    if (Status merges = PlanMerges(layers, placements, plan); !merges) {
+        return MakeError(merges.error());
     }
     return plan;
 }

@@ -90,6 +90,11 @@ class Compositor {
     // uses every core. Fails like Plan when a picture changed since the plan was made. Canvas entries
     // among the last ten that a part reaches are written to the log, in drawing order.
     static Result<Texture> Render(const CompositionPlan& plan, unsigned threads = 0);
+    // The plan with a fully transparent 1024 × 1024 canvas as the base: every drawn layer from the
+    // first one with a picture on is blended onto it (given the layers without the background, the
+    // avatar on a clear background). No layer with a picture gives a clear picture.
+    static Result<CompositionPlan> PlanOnClearCanvas(std::span<const CompositionLayer> layers,
+                                                     const PlacementLookup& placements);
     // Plan, then Render.
     static Result<Texture> Compose(std::span<const CompositionLayer> layers,
                                    const PlacementLookup& placements, unsigned threads = 0);

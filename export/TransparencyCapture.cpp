@@ -73,12 +73,12 @@ void ShowDialog(AlertDialog dialog) {
 // The export as the avatar controller asks for it; no state of its own.
 class CaptureLink final : public PictureExport {
   public:
-    FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts,
-                     bool share) override {
+    FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts, bool share,
+                     bool transparentBackground) override {
         // The main camera plays no part in the composition.
-        return share
-                   ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
-                   : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false);
+        return share ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
+                     : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false,
+                                                       transparentBackground);
     }
     Status SavePicture(const std::string& path, const Texture& picture) override {
         return TransparencyCapture::SaveTexture(path, picture);
@@ -107,8 +107,10 @@ PictureExport& TransparencyCapture::Link() {
 // ---- The composition task ----
 
 FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObject*,
-                                          std::vector<Layer*> loadedParts, bool share) {
+                                          std::vector<Layer*> loadedParts, bool share,
+                                          bool transparentBackground) {
     ComposedPicture composed;
+    composed.transparentBackground = transparentBackground;
     co_await ComposePicture(layers, std::move(loadedParts), &composed);
     if (composed.picture) {
         OutputStage(layers, std::move(composed.picture), share);
@@ -126,6 +128,10 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
                                               ComposedPicture* out) {
     _layers = &layers;
     layers.UpdateProgress(0);
+    if (out->transparentBackground) {
+        std::erase_if(loadedParts,
+                      [](const Layer* layer) { return layer->GetTitle() == Layers::kBackground; });
+    }
     std::size_t n = loadedParts.size();
     float progress = 0;
     float delta = n > 0 ? 0.9f / static_cast<float>(n) : 0;
@@ -140,7 +146,9 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
-    Result<CompositionPlan> plan = Compositor::Plan(drawn, Placements());
+    Result<CompositionPlan> plan = out->transparentBackground
+                                       ? Compositor::PlanOnClearCanvas(drawn, Placements())
+                                       : Compositor::Plan(drawn, Placements());
     if (!plan) {
         out->error = plan.error();
         EndWithError(layers, plan.error());

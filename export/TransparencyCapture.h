@@ -41,9 +41,12 @@ class Layers;
 class SceneObject;
 
 // Where ComposePicture leaves the picture; none, with the reason, when the export ended without one.
+// `transparentBackground`, set by the caller, leaves the background layer out and composes the rest
+// on a transparent canvas (a sticker of the character).
 struct ComposedPicture {
     std::shared_ptr<Texture> picture;
     std::string error;
+    bool transparentBackground = false;
 };
 
 class TransparencyCapture {
@@ -60,7 +63,8 @@ class TransparencyCapture {
     // The export: ComposePicture, then the gallery (share false) or the share sheet. `canvas` and
     // `camera` play no part; callers pass the avatar's canvas and the main camera, or nothing.
     static FrameTask Screenshot(Layers& layers, SceneObject* canvas, SceneObject* camera,
-                                std::vector<Layer*> loadedParts, bool share);
+                                std::vector<Layer*> loadedParts, bool share,
+                                bool transparentBackground = false);
     // Screenshot to the share sheet.
     static FrameTask Share(Layers& layers, SceneObject* canvas, SceneObject* camera,
                            std::vector<Layer*> loadedParts);

@@ -8,6 +8,7 @@
 #include <string>
 
 class AdsController;
+class AvatarHistory;
 class ColorPicker;
 class Engine;
 class Layers;
@@ -30,6 +31,7 @@ struct SceneAssembly {
     LocalizationUI* labels = nullptr;
     // Made by the square section.
     Layers* layers = nullptr;
+    AvatarHistory* history = nullptr;
     SceneObject* templates = nullptr;
     // Made by the tab view section.
     TabViewController* bar = nullptr;

@@ -6,6 +6,7 @@
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
 
+#include "avatar/AvatarHistory.h"
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
 #include "export/TransparencyCapture.h"
@@ -72,6 +73,8 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     avatar.Layout().SetLocalScale({scale, scale, 1});
     avatar.AddComponent<RectMask>();
     a.layers = &avatar.AddComponent<Layers>();
+    a.history = &avatar.AddComponent<AvatarHistory>();
+    a.history->layers = a.layers;
     a.layers->canvas = &a.root;
     a.layers->pictureExport = &TransparencyCapture::Link();
 }
@@ -82,15 +85,30 @@ void BuildTools(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {
     UiButton& menu = SceneWidgets::RoundButton(a, tools, "Menu", "ui/menu");
     UiButton& share = SceneWidgets::RoundButton(a, tools, "Share", "ui/share");
     UiButton& exportButton = SceneWidgets::RoundButton(a, tools, "Export", "ui/export");
+    // Undo and redo stand under the menu button, as share and export stand on the right.
+    UiButton& undo = SceneWidgets::RoundButton(a, tools, "Undo", "ui/undo");
+    UiButton& redo = SceneWidgets::RoundButton(a, tools, "Redo", "ui/redo");
+    AvatarHistory* history = a.history;
+    undo.AddClickListener([history] { history->Undo(); });
+    redo.AddClickListener([history] { history->Redo(); });
+    history->changed = [history, &undo, &redo] {
+        undo.SetInteractable(history->CanUndo());
+        redo.SetInteractable(history->CanRedo());
+    };
+    history->changed();
     band.menu = &menu.Object();
     band.share = &share.Object();
     band.exportButton = &exportButton.Object();
+    band.undo = &undo.Object();
+    band.redo = &redo.Object();
     a.layers->menuButton = &menu.Object();
     a.layers->shareButton = &share.Object();
     // The menu button carries the theme's accent (its "more" button).
     a.theme->MoreButton = &menu;
     Layers* layers = a.layers;
     exportButton.AddClickListener([layers] { layers->ExportAvatar(); });
+    // Held, the export button leaves the background out: the character on a clear picture.
+    exportButton.AddLongPressListener([layers] { layers->ExportAvatarWithoutBackground(); });
     share.AddClickListener([layers] { layers->ShareAvatar(); });
 }
 

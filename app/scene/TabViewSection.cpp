@@ -8,6 +8,7 @@
 
 #include "avatar/Layers.h"
 #include "editor_ui/EditorStartup.h"
+#include "editor_ui/KeptLayers.h"
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
 #include "editor_ui/TableViewController.h"
@@ -72,6 +73,11 @@ TabIcon& BuildIconTemplate(SceneAssembly& a) {
     UiBuilder::Span(mark, {1, 1}, {1, 1}, {-52, -52}, {-12, -12});
     UiBuilder::Panel(mark, Theme::Border(), 20).SetRaycastTarget(false);
     icon.Palette = &mark;
+    SceneObject& kept = object.CreateChild("Kept");
+    UiBuilder::Span(kept, {0, 1}, {0, 1}, {10, -66}, {66, -10});
+    UiBuilder::Picture(kept, a.LoadSprite("ui/kept")).SetRaycastTarget(false);
+    kept.SetActive(false);
+    icon.Kept = &kept;
     return icon;
 }
 
@@ -237,4 +243,11 @@ void TabViewSection::Build(SceneAssembly& a) {
     BuildGrid(a, tabView);
     BuildPalette(a, tabView);
     EditorStartup::Attach(*a.layers, *a.bar);
+    // Once the start-up has made the tabs, a long press on one keeps its layer from the random button.
+    Layers& layers = *a.layers;
+    TabViewController& bar = *a.bar;
+    layers.editorStartup = [&layers, &bar, startup = layers.editorStartup] {
+        startup();
+        KeptLayers::Attach(layers, bar);
+    };
 }

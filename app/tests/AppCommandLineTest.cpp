@@ -68,3 +68,11 @@ TEST(AppCommandLineTest, HelpListsTheProgramsOptionsAmongTheDrivers) {
 }
 
 } // namespace
+
+TEST(AppCommandLineTest, HelpListsTheEditorsKeysAndTheExportsNewOptions) {
+    const std::string usage = AppCommandLine::Usage("avatar-maker");
+    for (const char* text : {"Ctrl+Z undo", "Ctrl+Shift+Z or Ctrl+Y redo", "Tab / Shift+Tab", "Ctrl+S",
+                             "Ctrl+O", "Ctrl+E export", "--keep TITLES", "--transparent"}) {
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
+    }
+}

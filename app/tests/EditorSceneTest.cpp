@@ -22,6 +22,7 @@
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
@@ -90,6 +91,7 @@ class EditorSession {
         engine->SetScreen(screen.get());
         engine->SetRandom(&random);
         engine->Provide<NativeGallery>(&gallery);
+        engine->Provide<Input>(&input);
         ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
         ui->SetScreen(width, height, 480);
         engine->SetRenderCallback([this] { ui->Draw(UiColor::ToDraw(EditorScene::kBackground)); });
@@ -478,6 +480,119 @@ TEST(EditorSceneTest, ScreenshotShowsTheAvatarAndTheThemedTabBar) {
 }
 
 } // namespace
+
+TEST(EditorSceneTest, TheUndoAndRedoButtonsStepThroughTheChangesTapped) {
+    EditorSession session;
+    session.Launch();
+    UiButton* undo = session.Object("Editor/Square/Tools/Undo").GetComponent<UiButton>();
+    UiButton* redo = session.Object("Editor/Square/Tools/Redo").GetComponent<UiButton>();
+    EXPECT_FALSE(undo->interactable()) << "nothing to undo at start-up";
+    const std::string before = session.GetLayers().AvatarText();
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string random = session.GetLayers().AvatarText();
+    ASSERT_NE(random, before);
+    ASSERT_TRUE(undo->interactable());
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(session.GetLayers().AvatarText(), before);
+    EXPECT_FALSE(undo->interactable());
+    ASSERT_TRUE(redo->interactable());
+    session.Tap("Editor/Square/Tools/Redo");
+    EXPECT_EQ(session.GetLayers().AvatarText(), random);
+    EXPECT_FALSE(redo->interactable());
+}
+
+TEST(EditorSceneTest, ALongPressOnATabKeepsItsLayerWithABadge) {
+    EditorSession session;
+    session.Launch();
+    session.TapTab("body");
+    TabIcon* head = session.Bar().tabs[static_cast<size_t>(session.TabIndex("head", false))]->tabIcon;
+    const Vec2 at = head->Object().Layout().WorldRect().center();
+    auto longPress = [&] {
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+        session.Frames(40);
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+        session.Frame();
+    };
+    session.TapTile(1);
+    longPress();
+    EXPECT_TRUE(session.GetLayers().IsKept("head"));
+    EXPECT_TRUE(head->Kept->ActiveSelf());
+    EXPECT_EQ(session.GetLayers().currentLayer->GetTitle(), "body") << "the long press is no tap on the tab";
+    bool othersChanged = false;
+    const auto before = session.Parts();
+    for (int i = 0; i < 5; ++i) {
+        session.Tap("Editor/Square/Actions/randombutton");
+        EXPECT_EQ(session.Parts()["head"], before.at("head"));
+        othersChanged |= session.Parts()["background"] != before.at("background");
+    }
+    EXPECT_TRUE(othersChanged) << "the other layers are drawn anew";
+    longPress();
+    EXPECT_FALSE(session.GetLayers().IsKept("head"));
+    EXPECT_FALSE(head->Kept->ActiveSelf());
+}
+
+TEST(EditorSceneTest, KeyboardShortcutsEditTheAvatarUnlessSomethingCoversTheEditor) {
+    EditorSession session;
+    session.Launch();
+    auto press = [&session](std::vector<Key> keys) {
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        session.Frame();
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        session.Frame();
+    };
+    Layers& layers = session.GetLayers();
+    session.TapTab("head");
+    session.preferences->SetInt("unlocks-head", 3);
+    press({Key::Right});
+    EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{1});
+    EXPECT_TRUE(session.CellShowing(1)->GetSelecter()->Enabled()) << "the grid marks the part chosen by key";
+    press({Key::Left});
+    press({Key::Left});
+    EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{0}) << "no part before the first";
+
+    const int headTab = session.TabIndex("head", false);
+    press({Key::Tab});
+    EXPECT_EQ(session.Bar().currentTab, headTab + 1);
+    press({Key::Shift, Key::Tab});
+    EXPECT_EQ(session.Bar().currentTab, headTab);
+    EXPECT_EQ(layers.currentLayer->GetTitle(), "head");
+
+    const std::string before = layers.AvatarText();
+    press({Key::R});
+    const std::string random = layers.AvatarText();
+    ASSERT_NE(random, before);
+    press({Key::Ctrl, Key::Z});
+    EXPECT_EQ(layers.AvatarText(), before);
+    press({Key::Ctrl, Key::Shift, Key::Z});
+    EXPECT_EQ(layers.AvatarText(), random);
+    press({Key::Ctrl, Key::Z});
+    press({Key::Ctrl, Key::Y});
+    EXPECT_EQ(layers.AvatarText(), random);
+
+    // Right on the last unlocked part reaches a locked one: the unlock offer covers the editor.
+    press({Key::Right});
+    press({Key::Right});
+    press({Key::Right});
+    ASSERT_TRUE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
+    const std::string covered = layers.AvatarText();
+    for (std::vector<Key> keys : {std::vector<Key>{Key::R}, {Key::Ctrl, Key::Z}, {Key::Left}, {Key::Tab}}) {
+        press(keys);
+    }
+    EXPECT_EQ(layers.AvatarText(), covered);
+    EXPECT_EQ(session.Bar().currentTab, headTab);
+    session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
+    press({Key::Ctrl, Key::O});
+    ASSERT_TRUE(session.Object("Editor/SlotWindow").ActiveSelf()) << "Ctrl+O opens the slots";
+    press({Key::R});
+    EXPECT_EQ(layers.AvatarText(), covered) << "the slot window covers the editor";
+    session.Tap("Editor/SlotWindow/Card/Close");
+    press({Key::Ctrl, Key::E});
+    EXPECT_TRUE(session.Object("Editor/Exporter").ActiveSelf()) << "Ctrl+E starts an export";
+}
 
 TEST(EditorSceneTest, FiftySlotsScrollIntoReachAndTakeASave) {
     EditorSession session;

@@ -128,6 +128,30 @@ TEST_P(CompositorKnownTest, EqualsTheReferenceCompositionExactly) {
     }
 }
 
+// Without its background the avatar is the reference composition over a clear canvas: a clear
+// 1024 × 1024 picture in the background's place, which the first merge copies onto itself.
+TEST(CompositorTest, ATransparentBaseGivesTheAvatarWithoutItsBackgroundOnAClearCanvas) {
+    PlacementLookup sizes = KnownSizes(false);
+    std::vector<CompositionLayer> withClearBackground =
+        KnownAvatar({0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, false);
+    withClearBackground.front() = Background(std::make_shared<Texture>(1024, 1024));
+    std::optional<Texture> reference = CompositorReference::Compose(withClearBackground, sizes);
+    ASSERT_TRUE(reference.has_value());
+
+    std::vector<CompositionLayer> layers = KnownAvatar({0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, false);
+    layers.erase(layers.begin());
+    Result<CompositionPlan> plan = Compositor::PlanOnClearCanvas(layers, sizes);
+    ASSERT_TRUE(plan.ok()) << plan.error();
+    Result<Texture> picture = Compositor::Render(*plan, 4);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_EQ(FirstDifference(*picture, *reference), -1);
+    EXPECT_EQ(P::At(*picture, 0, 1023), kClear) << "no part reaches the top-left corner";
+    EXPECT_NE(
+        FirstDifference(*picture,
+                        ComposeOrFail(KnownAvatar({0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}, false), sizes)),
+        -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tints, CompositorKnownTest,
     testing::Values(KnownCase{"plain", {0.3f, 0.7f, 0.2f, 1}, {1, 0.5f, 0.25f, 1}},

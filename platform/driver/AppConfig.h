@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppConfig {
     bool showHelp = false;
@@ -26,6 +27,10 @@ struct AppConfig {
     bool exportRandom = false;
     // Set by --count: the file names then carry the picture's number.
     std::optional<int> exportCount;
+    // --keep TITLE[,TITLE...]: layers the random avatars leave as they are.
+    std::vector<std::string> exportKeep;
+    // --transparent: the picture without its background layer, on a clear canvas.
+    bool exportTransparent = false;
 
     std::optional<std::string> resourcesDir;
     std::optional<std::string> dataDir;

@@ -134,6 +134,19 @@ Status SetCount(AppConfig& config, std::string_view value) {
     return Status::Ok();
 }
 
+Status SetKeep(AppConfig& config, std::string_view value) {
+    for (size_t start = 0; start <= value.size();) {
+        size_t comma = std::min(value.find(',', start), value.size());
+        std::string_view title = value.substr(start, comma - start);
+        if (title.empty()) {
+            return Bad("--keep", value, "layer titles separated by commas");
+        }
+        config.exportKeep.emplace_back(title);
+        start = comma + 1;
+    }
+    return Status::Ok();
+}
+
 // An http or https address, in any letter case; empty turns the downloads off.
 Status SetBannerConfig(AppConfig& config, std::string_view value) {
     std::string lower(value.substr(0, 8));
@@ -164,6 +177,8 @@ const std::vector<OptionSpec>& Options() {
         {"--slot", true, Text(&AppConfig::exportSlot, "--slot")},
         {"--random", false, Flag(&AppConfig::exportRandom)},
         {"--count", true, SetCount},
+        {"--keep", true, SetKeep},
+        {"--transparent", false, Flag(&AppConfig::exportTransparent)},
         {"--screen", true, SetScreen},
         {"--dpi", true, SetDpi},
         {"--language", true, SetLanguage},
@@ -231,10 +246,14 @@ Status CheckCombination(const AppConfig& config, Command command) {
 
 // The export command's choice of avatar.
 Status CheckExport(const AppConfig& config, Command command) {
-    bool asked = config.exportSlot || config.exportRandom || config.exportCount;
+    bool asked = config.exportSlot || config.exportRandom || config.exportCount ||
+                 !config.exportKeep.empty() || config.exportTransparent;
     if (command != Command::Export && asked) {
-        return MakeError(
-            "--slot, --random and --count belong to the export command: avatar-maker export --out FILE");
+        return MakeError("--slot, --random, --count, --keep and --transparent belong to the export command: "
+                         "avatar-maker export --out FILE");
+    }
+    if (!config.exportKeep.empty() && !config.exportRandom) {
+        return MakeError("export: --keep needs --random");
     }
     if (config.exportSlot && config.exportRandom) {
         return MakeError("export: --slot and --random cannot go together");
@@ -288,6 +307,7 @@ std::string CommandLine::Usage(std::string_view program) {
            " --headless --script FILE  run a UI script without a window, then quit\n" + "       " + p +
            " screenshot --out FILE     write a screenshot of the first frames, then quit\n" + "       " + p +
            " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" +
+           "                   [--keep TITLES] [--transparent]\n" +
            "                                      write the avatar's 1024 x 1024 picture, then quit\n" +
            "\n"
            "Options:\n"
@@ -298,6 +318,8 @@ std::string CommandLine::Usage(std::string_view program) {
            "  --slot NAME          export: the avatar saved in this slot (default: the automatic save)\n"
            "  --random             export: a random avatar (reproducible with --seed)\n"
            "  --count N            export --random: N pictures, numbered before FILE's extension\n"
+           "  --keep TITLES        export --random: leave these layers as saved (comma-separated titles)\n"
+           "  --transparent        export: without the background layer, on a clear canvas\n"
            "  --resources DIR      the app's read-only resources (default: the built-in ones)\n"
            "  --data-dir DIR       the app's private data (default: the XDG data directory)\n"
            "  --gallery-dir DIR    where exported pictures go (default: \"Avatar Maker\" in the XDG "

@@ -43,6 +43,7 @@ struct ScriptCommand {
     double seconds = 0;
     int frames = 0;
     Key key = Key::Unknown;
+    std::vector<Key> heldKeys; // held down around `key`, in this order
     int width = 0, height = 0;
 };
 

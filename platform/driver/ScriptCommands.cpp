@@ -147,12 +147,23 @@ Status ReadScroll(const ScriptWords& words, ScriptCommand& command) {
 }
 
 Status ReadKey(const ScriptWords& words, ScriptCommand& command) {
-    if (Status status = Arity(words, 2, 2, "key NAME"); !status) {
+    if (Status status = Arity(words, 2, 2, "key NAME, or with held keys: key ctrl+shift+NAME"); !status) {
         return status;
     }
-    auto key = ScriptParser::KeyFromName(words[1]);
+    // "ctrl+shift+z": the keys before the last are held while the last is pressed.
+    std::string_view rest = words[1];
+    for (size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
+         plus = rest.find('+')) {
+        auto held = ScriptParser::KeyFromName(rest.substr(0, plus));
+        if (!held) {
+            return MakeError("key: unknown key '" + std::string(rest.substr(0, plus)) + "'");
+        }
+        command.heldKeys.push_back(*held);
+        rest = rest.substr(plus + 1);
+    }
+    auto key = ScriptParser::KeyFromName(rest);
     if (!key) {
-        return MakeError("key: unknown key '" + words[1] + "'");
+        return MakeError("key: unknown key '" + std::string(rest) + "'");
     }
     command.key = *key;
     return Status::Ok();
@@ -213,7 +224,10 @@ std::span<const ScriptCommandSpec> ScriptCommands::All() {
         {ScriptOp::Scroll, "scroll", "scroll PATH DY",
          "turn the wheel DY notches over the object (positive: up)", ReadScroll, R::RunScroll},
         {ScriptOp::PressKey, "key", "key NAME",
-         "press and release a key (Escape, S, Return, Space, Left, 7 ...)", ReadKey, R::RunKey},
+         "press and release a key (Escape, S, Return, Space, Left, 7, Ctrl, Shift ...); key ctrl+shift+z "
+         "holds "
+         "the keys before the last",
+         ReadKey, R::RunKey},
         {ScriptOp::WaitSeconds, "wait", "wait 1.5s | wait 0.3", "wait seconds (s, or no suffix)",
          ReadWaitLine, R::RunWaitSeconds},
         {ScriptOp::WaitFrames, "wait", "wait 10f", "wait frames", ReadWaitLine, R::RunWaitFrames},

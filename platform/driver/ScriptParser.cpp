@@ -115,7 +115,7 @@ Result<Script> ScriptParser::ParseFile(const std::string& path) {
 }
 
 std::optional<Key> ScriptParser::KeyFromName(std::string_view name) {
-    static const std::array<std::pair<std::string_view, Key>, 12> named{{
+    static const std::array<std::pair<std::string_view, Key>, 14> named{{
         {"escape", Key::Escape},
         {"esc", Key::Escape},
         {"return", Key::Return},
@@ -128,6 +128,8 @@ std::optional<Key> ScriptParser::KeyFromName(std::string_view name) {
         {"right", Key::Right},
         {"up", Key::Up},
         {"down", Key::Down},
+        {"ctrl", Key::Ctrl},
+        {"shift", Key::Shift},
     }};
     const std::string lower = Lower(name);
     if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {

@@ -198,9 +198,16 @@ void ScriptRunner::Scroll(Vec2 point, float notches) {
 }
 
 void ScriptRunner::PressKey(const ScriptCommand& command) {
-    loop.GetInput().Inject(InputEvent::KeyEvent(InputEventType::KeyDown, command.key));
+    Input& input = loop.GetInput();
+    for (Key held : command.heldKeys) {
+        input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, held));
+    }
+    input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, command.key));
     Frame();
-    loop.GetInput().Inject(InputEvent::KeyEvent(InputEventType::KeyUp, command.key));
+    input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, command.key));
+    for (Key held : command.heldKeys) {
+        input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, held));
+    }
     Frame();
 }
 

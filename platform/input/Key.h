@@ -52,7 +52,9 @@ enum class Key {
     Right,
     Up,
     Down,
-    Count // not a key: the number of keys
+    Ctrl,  // either Control key
+    Shift, // either Shift key
+    Count  // not a key: the number of keys
 };
 
 constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);

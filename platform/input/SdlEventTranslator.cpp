@@ -175,6 +175,12 @@ Key SdlEventTranslator::KeyFromSdl(int32_t keycode) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return Key::Return;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return Key::Ctrl;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return Key::Shift;
     case SDLK_SPACE:
         return Key::Space;
     case SDLK_BACKSPACE:

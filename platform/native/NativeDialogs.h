@@ -4,6 +4,7 @@
 // frame loop's thread. The app hands the implementation to the engine
 // (engine.Provide<NativeDialogs>(&dialogs)); platform/native/desktop draws them in the app.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,4 +31,6 @@ class NativeDialogs {
     // Shows the dialog above everything, above earlier dialogs too. A dialog without buttons gets
     // an "OK" that only closes it, so that none can stay open for good.
     virtual void Show(AlertDialog dialog) = 0;
+    // The dialogs on screen now.
+    virtual std::size_t OpenCount() const = 0;
 };

@@ -162,7 +162,11 @@ TEST(InputSdlEventTest, KeyCodesMapByTheCharacterTheyType) {
         {SDLK_LEFT, Key::Left},
         {SDLK_DOWN, Key::Down},
         {SDLK_F1, Key::Unknown},
-        {SDLK_LSHIFT, Key::Unknown},
+        {SDLK_LSHIFT, Key::Shift},
+        {SDLK_RSHIFT, Key::Shift},
+        {SDLK_LCTRL, Key::Ctrl},
+        {SDLK_RCTRL, Key::Ctrl},
+        {SDLK_CAPSLOCK, Key::Unknown},
     };
     for (const auto& [code, key] : cases) {
         EXPECT_EQ(SdlEventTranslator::KeyFromSdl(code), key) << SDL_GetKeyName(code);

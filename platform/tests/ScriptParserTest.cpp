@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,3 +143,13 @@ TEST(ScriptParserTest, AMissingFileIsAnErrorNamingIt) {
 }
 
 } // namespace
+
+TEST(ScriptParserTest, AKeyMayBePressedWithOthersHeld) {
+    ScriptCommand c = ParseOne("key ctrl+shift+z");
+    EXPECT_EQ(c.key, Key::Z);
+    EXPECT_EQ(c.heldKeys, (std::vector<Key>{Key::Ctrl, Key::Shift}));
+    EXPECT_TRUE(ParseOne("key Tab").heldKeys.empty());
+    for (const char* bad : {"key ctrl+", "key meta+z", "key ctrl+zz"}) {
+        EXPECT_FALSE(ScriptParser::Parse(bad, "t.script").ok()) << bad;
+    }
+}

@@ -217,3 +217,30 @@ TEST_F(UiButtonTest, AClonePointsAtItsOwnImageAndHasNoListeners) {
 }
 
 } // namespace
+
+TEST_F(UiButtonTest, AHeldPressIsALongPressInsteadOfAClickOnceItHasListeners) {
+    int longPresses = 0;
+    // Holds a press for that many frames (1/60 s each: 30 frames are the half second) and releases.
+    auto hold = [&](int frames) {
+        clicks = 0;
+        longPresses = 0;
+        world.Down(kInside);
+        world.Frames(frames);
+        world.Up(kInside);
+        world.Frame();
+        world.Tap(kOutside);
+    };
+    hold(90);
+    EXPECT_EQ(clicks, 1) << "without a long-press listener a held press still clicks";
+
+    button->AddLongPressListener([&longPresses] { ++longPresses; });
+    struct Case {
+        int heldFrames;
+        int clicks, longPresses;
+    };
+    for (const Case& c : {Case{10, 1, 0}, Case{40, 0, 1}, Case{200, 0, 1}}) {
+        hold(c.heldFrames);
+        EXPECT_EQ(clicks, c.clicks) << c.heldFrames << " frames";
+        EXPECT_EQ(longPresses, c.longPresses) << c.heldFrames << " frames";
+    }
+}

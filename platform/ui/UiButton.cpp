@@ -77,6 +77,8 @@ void UiButton::OnPointerExit(const PointerEvent&) {
 
 void UiButton::OnPointerDown(const PointerEvent&) {
     pointerDown = interactableValue;
+    heldTime = 0;
+    longPressed = false;
     Refresh(false);
 }
 
@@ -86,7 +88,7 @@ void UiButton::OnPointerUp(const PointerEvent&) {
 }
 
 void UiButton::OnPointerClick(const PointerEvent&) {
-    if (interactableValue && IsActiveAndEnabled()) {
+    if (interactableValue && IsActiveAndEnabled() && !longPressed) {
         Click();
     }
 }
@@ -119,6 +121,7 @@ void UiButton::OnDisable() {
 }
 
 void UiButton::Update() {
+    FollowHeldPress();
     if (!fading) {
         return;
     }
@@ -127,6 +130,21 @@ void UiButton::Update() {
     fading = t < 1;
     if (target) {
         target->SetStateTint(UiColor::Lerp(fadeFrom, fadeTo, t));
+    }
+}
+
+void UiButton::FollowHeldPress() {
+    if (!pointerDown || longPressed || longPressListeners.empty()) {
+        return;
+    }
+    heldTime += GetEngine().Time().DeltaTime();
+    if (heldTime < kLongPressSeconds) {
+        return;
+    }
+    longPressed = true;
+    const std::vector<std::function<void()>> calls = longPressListeners;
+    for (const auto& call : calls) {
+        call();
     }
 }
 

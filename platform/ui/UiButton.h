@@ -35,6 +35,12 @@ class UiButton : public Component, public PointerHandler {
     void SetInteractable(bool value);
 
     void AddClickListener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+    // Called once a press has been held kLongPressSeconds on the button; that press then clicks no
+    // more. A button without long-press listeners clicks on release however long it was held.
+    static constexpr float kLongPressSeconds = 0.5f;
+    void AddLongPressListener(std::function<void()> listener) {
+        longPressListeners.push_back(std::move(listener));
+    }
     void RemoveAllListeners() { listeners.clear(); }
     // Calls the listeners in the order added, as a tap does (whatever the state).
     void Click();
@@ -61,6 +67,7 @@ class UiButton : public Component, public PointerHandler {
 
   private:
     ButtonState Evaluate() const;
+    void FollowHeldPress();
     // Moves to the state the flags give; `instant` skips the fade.
     void Refresh(bool instant);
 
@@ -68,12 +75,16 @@ class UiButton : public Component, public PointerHandler {
     ButtonColors colorSet;
     bool interactableValue = true;
     std::vector<std::function<void()>> listeners;
+    std::vector<std::function<void()>> longPressListeners;
 
     ButtonState stateValue = ButtonState::Normal;
     bool pointerInside = false;
     bool pointerDown = false;
     bool selected = false;
     bool fading = false;
+    // The press being held: how long, and whether it already counted as a long press.
+    float heldTime = 0;
+    bool longPressed = false;
     float fadeTime = 0;
     RgbaColor fadeFrom = RgbaColor::white;
     RgbaColor fadeTo = RgbaColor::white;

@@ -23,7 +23,7 @@ class DesktopDialogs : public NativeDialogs {
     void Show(AlertDialog dialog) override;
 
     // The dialogs open now, oldest first.
-    std::size_t OpenCount() const { return open.size(); }
+    std::size_t OpenCount() const override { return open.size(); }
     const AlertDialog& Dialog(std::size_t index) const { return open.at(index).dialog; }
     SceneObject& DialogObject(std::size_t index) const { return *open.at(index).object; }
     // Presses a button of the topmost dialog, as a tap on it does.

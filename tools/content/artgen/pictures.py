@@ -199,6 +199,22 @@ def _close(doc):
     doc.add(_s("M36 36 L92 92 M92 36 L36 92", width=12))
 
 
+def _undo(doc):
+    doc.add(_s("M44 54 H80 Q104 54 104 78 Q104 102 80 102 H52", width=11))
+    doc.add(_s("M58 34 L36 54 L58 74", width=11))
+
+
+def _redo(doc):
+    doc.add(_s("M84 54 H48 Q24 54 24 78 Q24 102 48 102 H76", width=11))
+    doc.add(_s("M70 34 L92 54 L70 74", width=11))
+
+
+def _kept(doc):
+    doc.add(_s("M42 58 V44 Q42 22 64 22 Q86 22 86 44 V58", width=11))
+    doc.add('<rect x="28" y="56" width="72" height="54" rx="12" fill="%s" stroke="%s" stroke-width="9"/>' % (ROSE, INK))
+    doc.add(_s("M64 74 V92", width=9, color="#ffffff"))
+
+
 def _lock(doc):
     """The badge of a locked grid tile: a white padlock on a dark disc, legible on any preview."""
     doc.add('<circle cx="64" cy="64" r="60" fill="%s" stroke="#ffffff" stroke-width="6"/>' % INK)
@@ -215,7 +231,7 @@ def _round_button(doc):
 
 BUTTONS = {"menu": _menu, "random": _dice, "clear": _clear, "clear_layer": _clear_layer, "export": _export,
            "share": _share, "slots": _slots, "more_slots": _more_slots, "close": _close, "button": _round_button,
-           "lock": _lock}
+           "undo": _undo, "redo": _redo, "kept": _kept, "lock": _lock}
 
 
 # ------------------------------------------------------------------------------------- memory cards
