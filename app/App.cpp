@@ -144,7 +144,7 @@ bool App::OpenServices() {
                   std::to_string(swept.bytes) + " bytes) left by writes that a crash cut short");
     }
     preferences = std::make_unique<PreferenceStore>(*data);
-    const std::uint32_t seed = config.seed.value_or(TimeSeed());
+    seed = config.seed.value_or(TimeSeed());
     Log::Info("Random seed " + std::to_string(seed));
     random = std::make_unique<Random>(seed);
     platform = std::make_unique<PlatformInfo>(PlatformInfo::Resolve(
@@ -219,7 +219,10 @@ void App::ProvideServices(Engine& engine) {
     if (!config.bannerConfig.empty()) {
         Log::Info("Offline banners from " + config.bannerConfig);
     }
-    // Still to wire as they land: the ad networks.
+    // The desktop test networks behind the ad SDKs.
+    adNetworks = std::make_unique<TestAdNetworks>(platform->IsAndroid() || platform->IsIos(),
+                                                  config.displayAds, config.videoAds, seed);
+    adNetworks->ProvideTo(engine);
     for (const std::string& pick : options.picks) {
         if (!std::filesystem::is_regular_file(pick)) {
             Log::Warning("--pick-picture: no file " + pick);
@@ -258,6 +261,9 @@ void App::QueueDroppedFiles(const Input& input) {
 void App::AssembleScene(Engine& engine) {
     // The editor; the widget showcase with --showcase.
     sceneRoot = options.showcase ? &ShowcaseScene::Build(engine) : &EditorScene::Build(engine);
+    if (!options.showcase) {
+        adNetworks->BuildScreen(engine);
+    }
 }
 
 void App::LayoutScene() {
@@ -288,6 +294,7 @@ int App::RunScript(RunLoop& runLoop) {
     ScriptHooks hooks;
     hooks.readText = ReadLabel;
     hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
+    hooks.adAction = [this](const std::string& action) { return adNetworks->Act(action); };
     hooks.findNamed = [&runLoop](const std::string& name) {
         return FindScriptNamed(runLoop.GetEngine(), name);
     };

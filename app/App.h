@@ -8,6 +8,7 @@
 #include "ads/BannerSettings.h"
 #include "app/AppCommandLine.h"
 #include "app/NativeServices.h"
+#include "app/TestAdNetworks.h"
 #include "platform/DataDirectory.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/PreferenceStore.h"
@@ -18,6 +19,7 @@
 #include "platform/driver/ScriptCommand.h"
 #include "platform/net/CurlWebClient.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +70,11 @@ class App {
     std::optional<ResourceStore> resources;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<Random> random;
+    std::uint32_t seed = 0;
     std::unique_ptr<PlatformInfo> platform;
     std::string galleryDirectory;
     std::unique_ptr<NativeServices> nativeServices;
+    std::unique_ptr<TestAdNetworks> adNetworks;
     // Downloads; none when libcurl cannot start (the app then runs without the network).
     std::unique_ptr<CurlWebClient> web;
     BannerSettings bannerSettings;

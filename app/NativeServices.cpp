@@ -1,5 +1,6 @@
 #include "app/NativeServices.h"
 
+#include "export/ParallelPngEncoder.h"
 #include "platform/Engine.h"
 
 #include <filesystem>
@@ -17,6 +18,8 @@ NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& opti
     : dialogs(engine), share(ShareOptions(options)), opener(options.window) {
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
+    // The banded encoder deflates on every core: the save does not hold the frame for long.
+    gallery.SetPngEncoder([](const Texture& picture) { return ParallelPngEncoder::Encode(picture); });
 }
 
 void NativeServices::ProvideTo(Engine& engine) {

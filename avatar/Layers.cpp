@@ -296,6 +296,16 @@ void Layers::ResetLayer() {
     RefreshGrid();
 }
 
+void Layers::DecodeShownParts() const {
+    std::vector<const Texture*> textures;
+    for (const UiImage* image : Object().GetComponentsInChildren<UiImage>()) {
+        if (image->Enabled() && image->sprite() && image->sprite()->texture()) {
+            textures.push_back(image->sprite()->texture().get());
+        }
+    }
+    Texture::DecodeAll(textures);
+}
+
 void Layers::ResetAvatar() {
     for (const auto& layer : layersDictionary) {
         layer->Reset();
@@ -525,6 +535,7 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
         return false;
     }
     ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
+    DecodeShownParts();
     for (const std::string& tag : record->refusedColors) {
         Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
                      "\" is not made of finite numbers; that colour stays as it was");
@@ -661,6 +672,7 @@ void Layers::RandomAvatar() {
         changeColor(layer->GetTag(), color);
     }
     SetActiveIfSet(menuPanel, false);
+    DecodeShownParts();
     RefreshGrid();
 }
 

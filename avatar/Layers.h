@@ -200,6 +200,8 @@ class Layers : public Component {
     void OnDestroy() override;
 
   private:
+    // Decodes the pictures of every part the avatar now shows at once, over the cores.
+    void DecodeShownParts() const;
     // (red + d, green + d, blue + d, 1), each channel drawn from [0, m] in that order.
     RgbaColor GetRandomColor(float m, float d) const;
     // The colour with its hue moved by delta round the circle; alpha 1.

@@ -44,6 +44,8 @@ class Clock {
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, truncated toward zero to 32 bits.
     std::int32_t UnixSeconds() const;
+    // The same in 64 bits, which do not wrap in January 2038.
+    std::int64_t UnixSeconds64() const;
     // The current calendar time; read it once per use so date and time belong together.
     CalendarTime UtcNow() const;
     CalendarTime LocalNow() const;
@@ -58,7 +60,6 @@ class Clock {
 
   private:
     Clock(bool isVirtual, double step) : isVirtual(isVirtual), step(step) {}
-    std::int64_t UnixSeconds64() const;
 
     bool isVirtual;
     double step; // virtual: the frame time; real: the largest frame duration

@@ -26,12 +26,12 @@ std::string ValueFault(const std::string& key, const Json& value) {
     if (!value.is_number_integer()) {
         return "the value of \"" + key + "\" is " + std::string(value.type_name()) + ", not an integer";
     }
-    bool inRange = value.is_number_unsigned()
-                       ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
-                       : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                             value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    // Signed 64-bit numbers (times in Unix seconds); the JSON reader keeps larger ones unsigned.
+    bool inRange =
+        !value.is_number_unsigned() ||
+        value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (!inRange) {
-        return "the value of \"" + key + "\" (" + value.dump() + ") is outside the 32-bit range";
+        return "the value of \"" + key + "\" (" + value.dump() + ") is outside the 64-bit range";
     }
     return {};
 }
@@ -52,10 +52,23 @@ PreferenceStore::~PreferenceStore() {
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto found = values.find(key);
+    if (found == values.end() || found->second < std::numeric_limits<std::int32_t>::min() ||
+        found->second > std::numeric_limits<std::int32_t>::max()) {
+        return defaultValue;
+    }
+    return static_cast<std::int32_t>(found->second);
+}
+
+std::int64_t PreferenceStore::GetLong(std::string_view key, std::int64_t defaultValue) const {
+    auto found = values.find(key);
     return found == values.end() ? defaultValue : found->second;
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    SetLong(key, value);
+}
+
+void PreferenceStore::SetLong(std::string_view key, std::int64_t value) {
     auto found = values.find(key);
     if (found != values.end()) {
         dirty = dirty || found->second != value;
@@ -127,7 +140,7 @@ Status PreferenceStore::Parse(const std::string& text) {
         if (!fault.empty()) {
             return MakeError(fault);
         }
-        values[key] = value.get<std::int32_t>();
+        values[key] = value.get<std::int64_t>();
     }
     return Status::Ok();
 }

@@ -2,13 +2,14 @@
 // PreferenceStore: the app's persistent integer settings ("SlotsCount", "unlocks-hair", "NPA" ...),
 // kept in memory and written as one file in the data directory.
 //
-// The file is a JSON object of keys to 32-bit integers, sorted by key and indented, for example
+// The file is a JSON object of keys to integers (32-bit settings, 64-bit times), sorted by key and
+// indented, for example
 //   { "NPA": 0, "SlotsCount": 12, "unlocks-hair": 3 }
 // A change is written by Save() or Flush(); the engine calls Flush() at the end of every frame, so a
 // change reaches the disk, atomically, by the end of the frame in which it was made.
 //
 // A file that cannot be used (unreadable, not JSON, not an object, a value that is not an integer
-// or lies outside the 32-bit range) is rejected whole, never half applied: the store starts from
+// or lies outside the 64-bit range) is rejected whole, never half applied: the store starts from
 // defaults, a warning names the file and the fault, and the file is kept aside as
 // "<file>.corrupt-<unix time>" so that the next save does not destroy it.
 
@@ -33,8 +34,12 @@ class PreferenceStore {
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // The stored value, or `defaultValue` when the key is absent.
+    // The stored value, or `defaultValue` when the key is absent or holds a number wider than 32 bits.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
     void SetInt(std::string_view key, std::int32_t value);
+    // 64-bit values (Unix times, which outgrow 32 bits in January 2038).
+    std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) const;
+    void SetLong(std::string_view key, std::int64_t value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
@@ -56,7 +61,7 @@ class PreferenceStore {
     DataDirectory directory;
     std::string fileName;
     std::string path;
-    std::map<std::string, std::int32_t, std::less<>> values;
+    std::map<std::string, std::int64_t, std::less<>> values;
     bool dirty = false;
     bool lastSaveFailed = false;
 };

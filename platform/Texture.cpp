@@ -4,9 +4,11 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -119,7 +121,10 @@ void Texture::Materialise() const {
     std::shared_ptr<PendingDecode> source = std::move(pending);
     pending.reset();
     pixels.assign(RowStride() * static_cast<size_t>(heightValue), 0);
-    Status status = ImageCodec::DecodeInto(source->bytes, source->origin, source->info, pixels);
+    FinishDecode(ImageCodec::DecodeInto(source->bytes, source->origin, source->info, pixels));
+}
+
+void Texture::FinishDecode(const Status& status) const {
     if (!status) {
         // Rows decoded before the fault stay out: a failed picture reads uniformly transparent.
         std::fill(pixels.begin(), pixels.end(), uint8_t{0});
@@ -128,6 +133,45 @@ void Texture::Materialise() const {
     }
     if (decodeObserver) {
         decodeObserver(status);
+    }
+}
+
+void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threads) {
+    struct Job {
+        const Texture* texture;
+        std::shared_ptr<PendingDecode> source;
+        Status status = Status::Ok();
+    };
+    std::vector<Job> jobs;
+    for (const Texture* texture : textures) {
+        const bool listed =
+            std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.texture == texture; });
+        if (texture && texture->pending && !listed) {
+            jobs.push_back({texture, std::move(texture->pending)});
+            texture->pending.reset();
+            texture->pixels.assign(texture->RowStride() * static_cast<size_t>(texture->heightValue), 0);
+        }
+    }
+    // Each worker writes only the pixels and status of the jobs it takes; the rest stays here.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            job.status = ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info,
+                                                job.texture->pixels);
+        }
+    };
+    const unsigned cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < std::min<size_t>(cores, jobs.size()); ++i) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const Job& job : jobs) {
+        job.texture->FinishDecode(job.status);
     }
 }
 

@@ -52,6 +52,9 @@ class Texture {
 
     bool IsDecoded() const { return !pending && decodeError.empty(); }
     Status EnsureDecoded() const;
+    // Runs the lazy decodes of several textures at once, one per core (`threads` 0: every core), on
+    // behalf of the frame thread, which waits; failures are logged and observed there as one by one.
+    static void DecodeAll(std::span<const Texture* const> textures, unsigned threads = 0);
     // Called once when a lazy decode has run, with its outcome (the resource store counts decodes).
     void SetDecodeObserver(std::function<void(const Status&)> observer);
 
@@ -86,6 +89,7 @@ class Texture {
 
     void Allocate();
     void Materialise() const;
+    void FinishDecode(const Status& status) const;
     void Touch() { ++versionValue; }
 
     int widthValue = 0;

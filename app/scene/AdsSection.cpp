@@ -3,9 +3,23 @@
 #include "app/scene/SceneAssembly.h"
 
 #include "ads/AdsController.h"
+#include "ads/VidoraInterstitial.h"
+#include "ads/VidoraRewarded.h"
+#include "avatar/Layers.h"
 
 #include "platform/SceneObject.h"
 
 void AdsSection::Build(SceneAssembly& a) {
-    a.ads = &a.adsObject->AddComponent<AdsController>();
+    SceneObject& object = *a.adsObject;
+    VidoraRewarded& rewarded = object.AddComponent<VidoraRewarded>();
+    VidoraInterstitial& interstitial = object.AddComponent<VidoraInterstitial>();
+    AdsController& ads = object.AddComponent<AdsController>();
+    ads.Canvas = &a.root;
+    Layers* layers = a.layers;
+    ads.UpdateOffsetMin = [layers] { layers->UpdateOffsetMin(); };
+    ads.MenuPanel = a.menuPanel;
+    ads.vidoraRewarded = &rewarded;
+    ads.vidoraInterstitial = &interstitial;
+    ads.OfflineAds = a.offlineBanners;
+    a.ads = &ads;
 }

@@ -220,6 +220,19 @@ TEST_F(LayersRandomTest, AnEmptiedLayerIsStillSavedAfterARandomAvatar) {
     EXPECT_EQ(savedHair(), Ids{});
 }
 
+// The parts a random avatar shows are decoded together as it is made, not one by one at the draw.
+TEST_F(LayersRandomTest, TheShownPartsAreDecodedAsTheAvatarIsMade) {
+    layers().RandomAvatar();
+    int shown = 0;
+    for (const UiImage* image : layers().Object().GetComponentsInChildren<UiImage>()) {
+        if (image->Enabled() && image->sprite()) {
+            ++shown;
+            EXPECT_TRUE(image->sprite()->texture()->IsDecoded()) << image->sprite()->name();
+        }
+    }
+    EXPECT_GE(shown, 5);
+}
+
 // With no more than two parts the background draws from all of them; a layer without parts is left
 // as the clear left it.
 TEST(LayersRandomSmallTest, ASmallBackgroundDrawsAnyPartAndALayerWithoutPartsStaysEmpty) {

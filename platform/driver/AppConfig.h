@@ -2,6 +2,7 @@
 // AppConfig: how the program was asked to run, as the command line gives it (see CommandLine).
 // Absent optionals mean "the default of the mode": the app resolves them when it starts.
 
+#include "platform/ads/desktop/TestAdModes.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/native/desktop/GalleryModes.h"
 #include "platform/render/RenderTypes.h"
@@ -37,6 +38,9 @@ struct AppConfig {
     std::optional<std::string> galleryDir;
     // How the desktop gallery answers (authorised, refused, failing saves).
     GalleryMode galleryMode = GalleryMode::Authorised;
+    // How the desktop test ad networks answer (the display network runs on android and ios only).
+    DisplayAdsMode displayAds = DisplayAdsMode::Fill;
+    VideoAdsMode videoAds = VideoAdsMode::Fill;
     std::optional<PixelSize> screen;
     std::optional<float> dpi;
     // A language name as DeviceLanguage gives it ("German").

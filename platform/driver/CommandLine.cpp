@@ -125,6 +125,24 @@ Status SetGalleryMode(AppConfig& config, std::string_view value) {
     return Status::Ok();
 }
 
+Status SetDisplayAds(AppConfig& config, std::string_view value) {
+    auto mode = DisplayAdsModeFromName(value);
+    if (!mode) {
+        return Bad("--display-ads", value, "one of fill, nofill, flaky, failshow");
+    }
+    config.displayAds = *mode;
+    return Status::Ok();
+}
+
+Status SetVideoAds(AppConfig& config, std::string_view value) {
+    auto mode = VideoAdsModeFromName(value);
+    if (!mode) {
+        return Bad("--video-ads", value, "one of fill, nofill, flaky, failinit");
+    }
+    config.videoAds = *mode;
+    return Status::Ok();
+}
+
 Status SetCount(AppConfig& config, std::string_view value) {
     auto count = TextValues::Integer(value);
     if (!count || *count < 1 || *count > kMaxExportCount) {
@@ -174,6 +192,8 @@ const std::vector<OptionSpec>& Options() {
         {"--data-dir", true, Text(&AppConfig::dataDir, "--data-dir")},
         {"--gallery-dir", true, Text(&AppConfig::galleryDir, "--gallery-dir")},
         {"--gallery-mode", true, SetGalleryMode},
+        {"--display-ads", true, SetDisplayAds},
+        {"--video-ads", true, SetVideoAds},
         {"--slot", true, Text(&AppConfig::exportSlot, "--slot")},
         {"--random", false, Flag(&AppConfig::exportRandom)},
         {"--count", true, SetCount},
@@ -326,6 +346,10 @@ std::string CommandLine::Usage(std::string_view program) {
            "pictures\n"
            "                       folder)\n"
            "  --gallery-mode MODE  how the gallery answers: authorised (default), refused, failing\n"
+           "  --display-ads MODE   how the test display ad network answers (android, ios): fill\n"
+           "                       (default), nofill, flaky (by --seed), failshow\n"
+           "  --video-ads MODE     how the test video ad network answers: fill (default), nofill,\n"
+           "                       flaky (by --seed), failinit\n"
            "  --screen WxH         screen size in pixels (headless default 1080x1920)\n"
            "  --dpi N              screen dots per inch (headless default 480)\n"
            "  --language NAME      the device language, e.g. German (default: the locale)\n"

@@ -30,6 +30,7 @@ enum class ScriptOp {
     CheckInactive, // path
     CheckText,     // path, text: the expected text
     GalleryPick,   // text: the picture file
+    Ad,            // text: complete, skip, close or tap
     Quit,          //
 };
 

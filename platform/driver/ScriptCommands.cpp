@@ -205,6 +205,15 @@ Status ReadGalleryPick(const ScriptWords& words, ScriptCommand& command) {
     return Status::Ok();
 }
 
+Status ReadAd(const ScriptWords& words, ScriptCommand& command) {
+    if (words.size() != 2 ||
+        (words[1] != "complete" && words[1] != "skip" && words[1] != "close" && words[1] != "tap")) {
+        return MakeError("usage: ad complete|skip|close|tap");
+    }
+    command.text = words[1];
+    return Status::Ok();
+}
+
 // A command of the word alone.
 Status ReadWord(const ScriptWords& words, ScriptCommand&) {
     return Arity(words, 1, 1, words[0]);
@@ -216,7 +225,7 @@ std::span<const ScriptCommandSpec> ScriptCommands::All() {
     // One row per form; forms of one word share its reader, which picks the form. A new command is
     // a row here, a reader above and a runner in ScriptRunner (and a line in the README's table).
     using R = ScriptRunner;
-    static const std::array<ScriptCommandSpec, 16> commands{{
+    static const std::array<ScriptCommandSpec, 17> commands{{
         {ScriptOp::Tap, "tap", "tap PATH", "tap the centre of the object's rectangle", ReadTap, R::RunTap},
         {ScriptOp::TapAt, "tapxy", "tapxy X Y", "tap a screen point", ReadTapAt, R::RunTapAt},
         {ScriptOp::Drag, "drag", "drag X1 Y1 X2 Y2 [FRAMES]",
@@ -244,6 +253,8 @@ std::span<const ScriptCommandSpec> ScriptCommands::All() {
          ReadCheck, R::RunCheckText},
         {ScriptOp::GalleryPick, "gallery", "gallery pick FILE", "the next gallery pick returns this picture",
          ReadGalleryPick, R::RunGalleryPick},
+        {ScriptOp::Ad, "ad", "ad complete|skip|close|tap", "end, skip, close or tap the test ad on screen",
+         ReadAd, R::RunAd},
         {ScriptOp::Quit, "quit", "quit", "end the script here", ReadWord, R::RunQuit},
     }};
     return commands;

@@ -126,6 +126,14 @@ void ScriptRunner::RunGalleryPick(ScriptRunner& r, const ScriptCommand& command)
     }
 }
 
+void ScriptRunner::RunAd(ScriptRunner& r, const ScriptCommand& command) {
+    if (!r.hooks.adAction) {
+        r.Fail(command, "no test ads in this app");
+    } else if (Status done = r.hooks.adAction(command.text); !done) {
+        r.Fail(command, done.error());
+    }
+}
+
 void ScriptRunner::RunQuit(ScriptRunner& r, const ScriptCommand&) {
     r.quit = true;
     r.loop.Stop();

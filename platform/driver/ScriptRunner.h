@@ -23,6 +23,8 @@ struct ScriptHooks {
     std::function<std::optional<std::string>(SceneObject&)> readText;
     // Queues a picture for the next gallery pick.
     std::function<Status(const std::string& path)> galleryPick;
+    // Acts on the test ad on screen ("complete", "skip", "close", "tap").
+    std::function<Status(const std::string& action)> adAction;
     // An object the app names for scripts, for a path that starts with "@"; null when it names none.
     std::function<SceneObject*(const std::string& name)> findNamed;
 };
@@ -56,6 +58,7 @@ class ScriptRunner {
     static void RunCheckInactive(ScriptRunner& r, const ScriptCommand& command);
     static void RunCheckText(ScriptRunner& r, const ScriptCommand& command);
     static void RunGalleryPick(ScriptRunner& r, const ScriptCommand& command);
+    static void RunAd(ScriptRunner& r, const ScriptCommand& command);
     static void RunQuit(ScriptRunner& r, const ScriptCommand& command);
 
     void Execute(const ScriptCommand& command);

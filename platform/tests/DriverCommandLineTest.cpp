@@ -47,6 +47,14 @@ TEST(DriverCommandLineTest, GoodValuesAreRead) {
         {{"--platform", "Android"},
          [](const AppConfig& c) { return c.platform == RunningPlatform::Android; }},
         {{"--platform=ios"}, [](const AppConfig& c) { return c.platform == RunningPlatform::Ios; }},
+        {{"--display-ads", "failshow", "--video-ads=failinit"},
+         [](const AppConfig& c) {
+             return c.displayAds == DisplayAdsMode::FailShow && c.videoAds == VideoAdsMode::FailInit;
+         }},
+        {{"--display-ads=nofill", "--video-ads", "flaky"},
+         [](const AppConfig& c) {
+             return c.displayAds == DisplayAdsMode::NoFill && c.videoAds == VideoAdsMode::Flaky;
+         }},
         {{"--dev-host"}, [](const AppConfig& c) { return c.devHost; }},
         {{"--seed", "4294967295"}, [](const AppConfig& c) { return c.seed == 4294967295u; }},
         {{"--seed", "0"}, [](const AppConfig& c) { return c.seed == 0u; }},
@@ -101,6 +109,9 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
         {{"--region", "DEU"}, "--region: 'DEU' is not a two-letter region code"},
         {{"--region", "1A"}, "--region: '1A'"},
         {{"--platform", "windows"}, "one of desktop, android, ios"},
+        {{"--display-ads", "failinit"},
+         "--display-ads: 'failinit' is not one of fill, nofill, flaky, failshow"},
+        {{"--video-ads", "Fill"}, "--video-ads: 'Fill' is not one of fill, nofill, flaky, failinit"},
         {{"--seed", "-1"}, "--seed: '-1'"},
         {{"--seed", "4294967296"}, "--seed: '4294967296'"},
         {{"--seed", "12abc"}, "--seed: '12abc'"},
@@ -128,9 +139,10 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
 
 TEST(DriverCommandLineTest, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage("avatar-maker");
-    for (const char* option : {"--headless", "--script", "screenshot --out", "--resources", "--data-dir",
-                               "--gallery-dir", "--screen", "--dpi", "--language", "--region", "--platform",
-                               "--dev-host", "--seed", "--banner-config", "--help"}) {
+    for (const char* option :
+         {"--headless", "--script", "screenshot --out", "--resources", "--data-dir", "--gallery-dir",
+          "--screen", "--dpi", "--language", "--region", "--platform", "--dev-host", "--seed",
+          "--banner-config", "--help", "--display-ads", "--video-ads"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

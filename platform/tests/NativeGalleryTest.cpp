@@ -155,3 +155,32 @@ TEST_F(NativeGalleryTest, AFolderThatCannotBeMadeFailsTheSaveNamingIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The app gives the gallery a faster encoder: the file holds its bytes, and its failure fails the save.
+TEST_F(NativeGalleryTest, AGivenEncoderWritesTheFileAndItsFailureFailsTheSave) {
+    int encoded = 0;
+    gallery.SetPngEncoder([&](const Texture& picture) -> Result<std::vector<uint8_t>> {
+        ++encoded;
+        return ImageCodec::EncodePng(picture, PngOptions{1, PngFilter::Up});
+    });
+    const auto picture = Picture(8, {0, 1, 0, 1});
+    Saved saved = Save(picture, "fast.png");
+    ASSERT_TRUE(saved.result.success) << (saved.error ? saved.error->text : "");
+    EXPECT_EQ(encoded, 1);
+    std::ifstream in(saved.result.path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, ImageCodec::EncodePng(*picture, PngOptions{1, PngFilter::Up}).value());
+    EXPECT_NE(bytes, ImageCodec::EncodePng(*picture).value());
+
+    gallery.SetPngEncoder(
+        [](const Texture&) -> Result<std::vector<uint8_t>> { return MakeError("out of memory"); });
+    saved = Save(picture, "failed.png");
+    EXPECT_FALSE(saved.result.success);
+    ASSERT_TRUE(saved.error.has_value());
+    EXPECT_NE(saved.error->text.find("out of memory"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "Pictures" / "Avatar Maker" / "failed.png"));
+}
+
+} // namespace

@@ -151,8 +151,9 @@ TEST_F(PreferenceStoreTest, UnusableFilesReadAsDefaultsAndAreKeptAside) {
         {"{\"NPA\": \"1\"}", "value of \"NPA\" is string, not an integer"},
         {"{\"NPA\": true}", "value of \"NPA\" is boolean, not an integer"},
         {"{\"NPA\": 1.0}", "value of \"NPA\" is number, not an integer"},
-        {"{\"SlotsCount\": 5000000000}", "value of \"SlotsCount\" (5000000000) is outside the 32-bit range"},
-        {"{\"showTime\": -2147483649}", "(-2147483649) is outside the 32-bit range"},
+        {"{\"SlotsCount\": 10000000000000000000}",
+         "value of \"SlotsCount\" (10000000000000000000) is outside the 64-bit range"},
+        {"{\"showTime\": 9223372036854775808}", "(9223372036854775808) is outside the 64-bit range"},
         {"{\"NPA\": 1, \"SlotsCount\": {\"n\": 12}}", "value of \"SlotsCount\" is object, not an integer"},
     };
     for (const Case& c : cases) {
@@ -209,6 +210,21 @@ TEST_F(PreferenceStoreTest, AValidFileWithExtremeValuesIsReadAsWritten) {
     EXPECT_EQ(store.GetInt("a", 0), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(store.GetInt("b", 0), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(store.GetInt("unlocks-hair", 0), 3);
+}
+
+TEST_F(PreferenceStoreTest, TimesPast2038KeepTheirSixtyFourBitsAcrossARestart) {
+    const std::int64_t after2038 = std::int64_t{1} << 32; // 2106, well past the 32-bit wrap
+    {
+        PreferenceStore store(*data);
+        store.SetLong("LastRewardedTime", after2038);
+        store.SetLong("before", 1700000000);
+        ASSERT_TRUE(store.Save().ok());
+    }
+    PreferenceStore store(*data);
+    EXPECT_EQ(store.GetLong("LastRewardedTime", 0), after2038);
+    EXPECT_EQ(store.GetLong("before", 0), 1700000000);
+    EXPECT_EQ(store.GetInt("before", 0), 1700000000) << "a time before 2038 is the same number";
+    EXPECT_EQ(store.GetInt("LastRewardedTime", -5), -5) << "a wide value is no 32-bit setting";
 }
 
 } // namespace

@@ -35,6 +35,7 @@ TEST(ScriptCommandsTest, EachRowsUsageParsesToItsOwnOp) {
         {ScriptOp::WaitSeconds, "wait 1.5s"},
         {ScriptOp::Resize, "resize 10x20"},
         {ScriptOp::CheckText, "check text A \"T\""},
+        {ScriptOp::Ad, "ad skip"},
     };
     for (const ScriptCommandSpec& spec : ScriptCommands::All()) {
         std::string line(spec.usage);

@@ -74,6 +74,11 @@ TEST(ScriptParserTest, QuotesCommentsAndChecks) {
     c = ParseOne("gallery pick \"my photo.jpg\"");
     EXPECT_EQ(c.op, ScriptOp::GalleryPick);
     EXPECT_EQ(c.text, "my photo.jpg");
+    for (const char* action : {"complete", "skip", "close", "tap"}) {
+        c = ParseOne(std::string("ad ") + action);
+        EXPECT_EQ(c.op, ScriptOp::Ad);
+        EXPECT_EQ(c.text, action);
+    }
     c = ParseOne("screenshot \"out/shot one.png\"");
     EXPECT_EQ(c.op, ScriptOp::Screenshot);
     EXPECT_EQ(c.text, "out/shot one.png");
@@ -121,6 +126,9 @@ TEST(ScriptParserTest, ErrorsNameTheLineAndWhatIsWrong) {
         {"check text A", "usage: check active PATH"},
         {"check text A \"unclosed", "a quoted text has no closing quote"},
         {"gallery A.png", "usage: gallery pick FILE"},
+        {"ad", "usage: ad complete|skip|close|tap"},
+        {"ad finish", "usage: ad complete|skip|close|tap"},
+        {"ad skip now", "usage: ad complete|skip|close|tap"},
     };
     for (const Case& c : cases) {
         auto script = ScriptParser::Parse("wait 1f\n\n" + c.line + "\n", "ui.script");

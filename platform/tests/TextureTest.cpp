@@ -237,3 +237,55 @@ TEST(TextureTest, SetPixelsOnAnUndecodedTextureSkipsTheDecode) {
     EXPECT_EQ(lazy->GetPixel(1, 1), kGreen);
     EXPECT_EQ(decodes, 0);
 }
+
+namespace {
+
+// Decoding a batch over several threads gives every texture the pixels its own lazy decode gives,
+// and the failures, logs and observers come out on the caller's thread as one by one.
+TEST(TextureTest, DecodeAllDecodesEachPendingTextureOnceWithItsOwnOutcome) {
+    Texture big(64, 48, TextureFormat::RGBA32, "big");
+    for (int y = 0; y < big.height(); ++y) {
+        for (int x = 0; x < big.width(); ++x) {
+            big.SetPixel(x, y, RgbaColor{float(x) / 63, float(y) / 47, float((x * y) % 7) / 6, 1});
+        }
+    }
+    const std::vector<uint8_t> bigPng = *ImageCodec::EncodePng(big);
+    const std::vector<uint8_t> cornersPng = *ImageCodec::EncodePng(Corners());
+    std::vector<uint8_t> cut = cornersPng;
+    cut.resize(cut.size() - 30);
+
+    std::vector<Texture> textures;
+    for (int i = 0; i < 6; ++i) {
+        textures.push_back(*Texture::FromEncoded(i % 2 ? bigPng : cornersPng, "t" + std::to_string(i)));
+    }
+    textures.push_back(*Texture::FromEncoded(cut, "cut", "images/cut.png"));
+    std::vector<int> decodes(textures.size(), 0);
+    for (size_t i = 0; i < textures.size(); ++i) {
+        textures[i].SetDecodeObserver([&decodes, i](const Status&) { ++decodes[i]; });
+    }
+    (void)textures[0].EnsureDecoded(); // already decoded: left alone
+    std::vector<const Texture*> batch;
+    for (const Texture& texture : textures) {
+        batch.push_back(&texture);
+    }
+    batch.push_back(&textures[3]); // listed twice: decoded once
+    batch.push_back(nullptr);
+
+    LogCapture log;
+    Log::SetQuiet(true);
+    Texture::DecodeAll(batch, 4);
+    Log::SetQuiet(false);
+    EXPECT_EQ(decodes, std::vector<int>(textures.size(), 1));
+    for (size_t i = 0; i + 1 < textures.size(); ++i) {
+        EXPECT_TRUE(textures[i].IsDecoded()) << i;
+        EXPECT_EQ(textures[i].GetPixels(), (i % 2 ? big : Corners()).GetPixels()) << i;
+    }
+    const Texture& failed = textures.back();
+    EXPECT_FALSE(failed.IsDecoded());
+    ASSERT_FALSE(failed.EnsureDecoded().ok());
+    EXPECT_NE(failed.EnsureDecoded().error().find("images/cut.png"), std::string::npos);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(failed.GetPixels(), std::vector<RgbaColor>(4, RgbaColor::clear));
+}
+
+} // namespace

@@ -36,7 +36,8 @@ void DesktopGallery::SaveImageToGallery(std::shared_ptr<const Texture> picture, 
         done({}, GalleryError{"no picture to save as " + fileName});
         return;
     }
-    Result<std::vector<std::uint8_t>> png = ImageCodec::EncodePng(*picture);
+    Result<std::vector<std::uint8_t>> png =
+        pngEncoder ? pngEncoder(*picture) : ImageCodec::EncodePng(*picture);
     Result<std::string> path =
         png ? UniqueFile::Write(folder, fileName, *png) : Result<std::string>(MakeError(png.error()));
     if (!path) {

@@ -16,11 +16,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DesktopGallery : public NativeGallery {
   public:
     // Asked for a file when nothing is queued; none means the user cancelled.
     using Chooser = std::function<std::optional<std::string>()>;
+    // Encodes a saved picture as a PNG file's bytes.
+    using PngEncoder = std::function<Result<std::vector<std::uint8_t>>(const Texture&)>;
 
     static constexpr std::string_view kFolderName = "Avatar Maker";
     // The gallery folder inside a pictures folder.
@@ -45,6 +48,8 @@ class DesktopGallery : public NativeGallery {
     void SetNextPick(std::string path);
     std::size_t QueuedPicks() const { return queue.size(); }
     void SetChooser(Chooser chooser) { this->chooser = std::move(chooser); }
+    // libpng's defaults until the app gives a faster encoder of the same pixels.
+    void SetPngEncoder(PngEncoder encoder) { pngEncoder = std::move(encoder); }
 
     // Reads and decodes a picture file (PNG or JPEG), the texture named after the file without its
     // folder and extension.
@@ -55,6 +60,7 @@ class DesktopGallery : public NativeGallery {
 
     std::deque<std::string> queue;
     Chooser chooser;
+    PngEncoder pngEncoder;
     std::string folder = std::string(kFolderName);
     GalleryMode mode = GalleryMode::Authorised;
 };
