@@ -1,6 +1,7 @@
 #include "app/EditorScene.h"
 
 #include "app/scene/AdsSection.h"
+#include "app/scene/ConsentSection.h"
 #include "app/scene/ExportOverlaySection.h"
 #include "app/scene/MenuSection.h"
 #include "app/scene/OfflineBannersSection.h"
@@ -36,5 +37,6 @@ SceneObject& EditorScene::Build(Engine& engine) {
     ShortcutsSection::Build(a);
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
+    ConsentSection::Build(a);
     return a.root;
 }

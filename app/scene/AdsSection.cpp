@@ -1,6 +1,5 @@
 #include "app/scene/AdsSection.h"
 
-#include "app/scene/AdsAutoStart.h"
 #include "app/scene/SceneAssembly.h"
 
 #include "ads/AdsController.h"
@@ -23,6 +22,4 @@ void AdsSection::Build(SceneAssembly& a) {
     ads.vidoraInterstitial = &interstitial;
     ads.OfflineAds = a.offlineBanners;
     a.ads = &ads;
-    // Until a consent step decides when, the ads start with the scene.
-    object.AddComponent<AdsAutoStart>();
 }

@@ -10,6 +10,7 @@
 class AdsController;
 class AvatarHistory;
 class ColorPicker;
+class GDPR;
 class Engine;
 class Layers;
 class LocalizationUI;
@@ -53,6 +54,8 @@ struct SceneAssembly {
     // Made by the advertising sections.
     AdsController* ads = nullptr;
     OfflineBanners* offlineBanners = nullptr;
+    // Made by the consent section.
+    GDPR* gdpr = nullptr;
 
     // A sprite of the app's resources, or none.
     std::shared_ptr<Sprite> LoadSprite(const std::string& path) const;

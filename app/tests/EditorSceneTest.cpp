@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/ResourceStore.h"
 #include "platform/driver/DeviceScreen.h"
+#include "platform/driver/PlatformInfo.h"
 #include "platform/input/Input.h"
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/render/SdlRenderDevice.h"
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +84,11 @@ class EditorSession {
         ASSERT_TRUE(opened.ok()) << opened.error();
         data = std::make_unique<DataDirectory>(*opened);
         preferences = std::make_unique<PreferenceStore>(*data);
+        if (answered) {
+            // As after the first launch: no consent or age panel covers the editor.
+            preferences->SetInt("NPA", 0);
+            preferences->SetInt("Under16", 1);
+        }
         auto created = SdlRenderDevice::CreateHeadless(width, height);
         ASSERT_TRUE(created.ok()) << created.error();
         device = std::move(created.value());
@@ -94,6 +101,10 @@ class EditorSession {
         engine->SetRandom(&random);
         engine->Provide<NativeGallery>(&gallery);
         engine->Provide<Input>(&input);
+        if (region) {
+            platform = std::make_unique<PlatformInfo>(RunningPlatform::Desktop, "English", *region, false);
+            engine->Provide(platform.get());
+        }
         ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
         ui->SetScreen(width, height, 480);
         engine->SetRenderCallback([this] { ui->Draw(UiColor::ToDraw(EditorScene::kBackground)); });
@@ -204,6 +215,11 @@ class EditorSession {
     DesktopGallery gallery;
     Input input;
     std::unique_ptr<DataDirectory> data;
+    // Whether consent and age count as answered before the launch.
+    bool answered = true;
+    // The device's region code; without one the device names none.
+    std::optional<std::string> region;
+    std::unique_ptr<PlatformInfo> platform;
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<SdlRenderDevice> device;
     std::unique_ptr<DeviceScreen> screen;
@@ -657,3 +673,58 @@ TEST(EditorSceneTest, AnIdleEditorDrawsNothingUntilTheScreenChanges) {
 }
 
 } // namespace
+
+TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHoldsAcrossARestart) {
+    EditorSession session;
+    session.answered = false;
+    session.region = "DE";
+    session.Launch();
+    ASSERT_TRUE(session.Object("Editor/GDPRPanel").ActiveSelf());
+    EXPECT_FALSE(session.Object("Editor/AgePanel").ActiveSelf());
+    EXPECT_EQ(session.Object("Editor/GDPRPanel/Card/gdpryes/Label").GetComponent<UiText>()->text(),
+              "Yes, I agree");
+    // The panel takes the taps: the menu button behind it does nothing.
+    session.Tap("Editor/Square/Tools/Menu");
+    session.Frames(30);
+    EXPECT_FALSE(session.Object("Editor/MenuPanel").ActiveSelf());
+    session.Tap("Editor/GDPRPanel/Card/gdprchild");
+    EXPECT_TRUE(session.Object("Editor/GDPRPanel/Card/gdprchild/Box/Mark").ActiveSelf());
+    session.Tap("Editor/GDPRPanel/Card/gdpryes");
+    EXPECT_FALSE(session.Object("Editor/GDPRPanel").ActiveSelf());
+    EXPECT_EQ(session.preferences->GetInt("NPA", -1), 0);
+    EXPECT_EQ(session.preferences->GetInt("Under16", -1), 1);
+    EXPECT_FALSE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
+    session.Quit();
+
+    session.Launch();
+    EXPECT_FALSE(session.Object("Editor/GDPRPanel").ActiveSelf());
+    EXPECT_FALSE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
+    // The privacy entry of the menu reopens the panel; an adult's answer shows the more-slots button.
+    session.Tap("Editor/Square/Tools/Menu");
+    session.Frames(30);
+    ASSERT_TRUE(session.Object("Editor/MenuPanel/Card/Buttons/gdprbutton").ActiveSelf());
+    session.Tap("Editor/MenuPanel/Card/Buttons/gdprbutton");
+    ASSERT_TRUE(session.Object("Editor/GDPRPanel").ActiveSelf());
+    session.Tap("Editor/GDPRPanel/Card/gdprchild");
+    session.Tap("Editor/GDPRPanel/Card/gdprno");
+    EXPECT_EQ(session.preferences->GetInt("NPA", -1), 1);
+    EXPECT_TRUE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
+}
+
+TEST(EditorSceneTest, FirstLaunchOutsideTheConsentCountriesAsksOnlyTheAgeOnce) {
+    EditorSession session;
+    session.answered = false;
+    session.region = "US";
+    session.Launch();
+    EXPECT_FALSE(session.Object("Editor/GDPRPanel").ActiveSelf());
+    ASSERT_TRUE(session.Object("Editor/AgePanel").ActiveSelf());
+    EXPECT_FALSE(session.Object("Editor/MenuPanel/Card/Buttons/gdprbutton").ActiveSelf());
+    session.Tap("Editor/AgePanel/Card/okbutton");
+    EXPECT_FALSE(session.Object("Editor/AgePanel").ActiveSelf());
+    EXPECT_TRUE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
+    EXPECT_FALSE(session.preferences->HasKey("NPA"));
+    session.Quit();
+    session.Launch();
+    EXPECT_FALSE(session.Object("Editor/AgePanel").ActiveSelf());
+    EXPECT_TRUE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
+}

@@ -3,6 +3,11 @@
 # that it wrote EXPECT_FILE as a PNG.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# Unless the test is about the first launch, the run starts as after it: consent and the age
+# question answered, so that no first-launch panel covers the screen.
+if(NOT FIRST_LAUNCH)
+    file(WRITE ${WORK}/data/preferences.json "{ \"NPA\": 0, \"Under16\": 1 }\n")
+endif()
 string(REPLACE "|" ";" ARGS "${ARGS}")
 execute_process(COMMAND ${PROGRAM} ${ARGS} --data-dir ${WORK}/data
                 WORKING_DIRECTORY ${WORK}

@@ -1,0 +1,123 @@
+#include "ads/GDPR.h"
+
+#include "ads/AdsController.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/driver/PlatformInfo.h"
+#include "platform/native/UrlOpener.h"
+
+namespace {
+
+void SetActive(SceneObject* object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+} // namespace
+
+bool GDPR::IsConsentCountry(std::string_view regionCode) {
+    return kConsentCountries.find(regionCode) != std::string_view::npos;
+}
+
+void GDPR::Start() {
+    PreferenceStore& store = GetEngine().Preferences();
+    underSixteen = store.GetInt(kUnder16Key, 0) == 1;
+    const bool ageKnown = store.HasKey(kUnder16Key);
+    ShowMarks();
+    ReportAge();
+    const PlatformInfo* platform = GetEngine().FindService<PlatformInfo>();
+    const std::string region = platform ? platform->RegionCode() : std::string();
+    if (!IsConsentCountry(region)) {
+        SetActive(gdprButton, false);
+        SetActive(panel, false);
+        SetActive(agePanel, !ageKnown);
+        GDPRFinish();
+        return;
+    }
+    SetActive(gdprButton, true);
+    if (store.GetInt(kNpaKey, -1) < 0) {
+        SetActive(agePanel, false);
+        SetActive(panel, true);
+        return;
+    }
+    SetActive(agePanel, !ageKnown);
+    GDPRFinish();
+}
+
+void GDPR::ClickYes() {
+    Answer(0);
+}
+
+void GDPR::ClickNo() {
+    Answer(1);
+}
+
+void GDPR::Answer(int npa) {
+    PreferenceStore& store = GetEngine().Preferences();
+    store.SetInt(kNpaKey, npa);
+    StoreAge();
+    if (Status saved = store.Save(); !saved.ok()) {
+        Log::Warning("The consent answer is kept for this run but could not be saved: " + saved.error());
+    }
+    ReportAge();
+    GDPRFinish();
+}
+
+void GDPR::ClickURL() {
+    if (UrlOpener* opener = GetEngine().FindService<UrlOpener>()) {
+        if (Status opened = opener->Open(GDPRLink); !opened.ok()) {
+            Log::Warning("Cannot open the privacy policy: " + opened.error());
+        }
+    }
+}
+
+void GDPR::ClickChild() {
+    underSixteen = !underSixteen;
+    ShowMarks();
+}
+
+void GDPR::ClickAgeOK() {
+    StoreAge();
+    if (Status saved = GetEngine().Preferences().Save(); !saved.ok()) {
+        Log::Warning("The age answer is kept for this run but could not be saved: " + saved.error());
+    }
+    ReportAge();
+    SetActive(agePanel, false);
+}
+
+void GDPR::OpenPanel() {
+    ShowMarks();
+    SetActive(panel, true);
+}
+
+void GDPR::GDPRFinish() {
+    SetActive(nextPanel, true);
+    if (startAds) {
+        startAds();
+    } else if (AdsController::i) {
+        AdsController::i->StartAds();
+    }
+    SetActive(panel, false);
+}
+
+void GDPR::StoreAge() {
+    GetEngine().Preferences().SetInt(kUnder16Key, underSixteen ? 1 : 0);
+}
+
+void GDPR::ReportAge() {
+    if (!onAge) {
+        return;
+    }
+    // Until the user has answered, treat them as a child: nothing is offered that a child may not see.
+    const bool known = GetEngine().Preferences().HasKey(kUnder16Key);
+    onAge(!known || underSixteen ? kChildAge : kAdultAge);
+}
+
+void GDPR::ShowMarks() {
+    SetActive(childMark, underSixteen);
+    SetActive(ageChildMark, underSixteen);
+}

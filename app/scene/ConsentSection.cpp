@@ -1,0 +1,149 @@
+#include "app/scene/ConsentSection.h"
+
+#include "app/UiBuilder.h"
+#include "app/scene/SceneAssembly.h"
+#include "app/scene/SceneWidgets.h"
+
+#include "ads/GDPR.h"
+#include "editor_ui/Theme.h"
+#include "localisation/LocalizationUI.h"
+#include "menu/MenuController.h"
+
+#include "platform/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Canvas units.
+constexpr float kCardWidth = 900;
+constexpr float kConsentHeight = 1500;
+constexpr float kAgeHeight = 720;
+constexpr float kInset = 56;
+constexpr float kTitleSize = 54;
+constexpr float kTextSize = 36;
+constexpr float kSmallSize = 30;
+constexpr float kButtonHeight = 120;
+constexpr float kBoxSide = 72;
+// The menu's column of entries: the privacy entry goes below Save and Load.
+constexpr float kEntryHeight = 120;
+constexpr float kEntryGap = 28;
+constexpr int kPrivacyEntryIndex = 2;
+const RgbaColor kLinkColor = UiBuilder::Hex(0x1A73E8);
+const RgbaColor kTipColor = UiBuilder::Hex(0x555555);
+
+// A text of the table that wraps inside its band and shrinks to fit it in long languages.
+UiText& Paragraph(SceneAssembly& a, SceneObject& card, const std::string& key, float top, float height,
+                  float size, RgbaColor color, bool bold = false) {
+    SceneObject& object = card.CreateChild(key);
+    UiBuilder::TopBand(object, top, height, kInset, kInset);
+    UiText& text = UiBuilder::Label(object, key, size, color, HAlign::Center, bold);
+    text.SetWrap(true);
+    text.SetBestFit(true, size * 0.55f, size);
+    a.labels->goArray.push_back(&object);
+    return text;
+}
+
+UiButton& WideButton(SceneAssembly& a, SceneObject& parent, const std::string& key, bool filled) {
+    SceneObject& object = parent.CreateChild(key);
+    UiImage& face = UiBuilder::Panel(object, RgbaColor::white, kButtonHeight / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& caption = object.CreateChild("Label");
+    UiBuilder::Fill(caption, 16);
+    UiText& text = UiBuilder::Label(caption, key, kTextSize, Theme::ButtonText(), HAlign::Center, true);
+    if (filled) {
+        a.theme->Buttons.push_back(&button);
+        a.theme->Texts.push_back(&text);
+    } else {
+        face.SetColor(UiBuilder::Hex(0xEEEEEE));
+        text.SetColor(UiBuilder::Hex(0x333333));
+    }
+    a.labels->goArray.push_back(&object);
+    return button;
+}
+
+// The under-16 check box with its label; returns the check mark, shown while the box is ticked.
+SceneObject& ChildQuestion(SceneAssembly& a, SceneObject& card, float top, GDPR& gdpr) {
+    SceneObject& row = card.CreateChild("gdprchild");
+    UiBuilder::TopBand(row, top, kBoxSide, kInset, kInset);
+    UiImage& rowFace = UiBuilder::Panel(row, {1, 1, 1, 0.01f});
+    UiButton& toggle = row.AddComponent<UiButton>();
+    toggle.SetTargetGraphic(&rowFace);
+    toggle.AddClickListener([&gdpr] { gdpr.ClickChild(); });
+    SceneObject& box = row.CreateChild("Box");
+    UiBuilder::FromTopLeft(box, 0, 0, kBoxSide, kBoxSide);
+    UiBuilder::Panel(box, UiBuilder::Hex(0x777777), 14);
+    SceneObject& inner = box.CreateChild("Inner");
+    UiBuilder::Fill(inner, 6);
+    UiBuilder::Panel(inner, RgbaColor::white, 10);
+    SceneObject& mark = box.CreateChild("Mark");
+    UiBuilder::Fill(mark, 14);
+    UiBuilder::Panel(mark, kLinkColor, 6);
+    mark.SetActive(false);
+    SceneObject& caption = row.CreateChild("Label");
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kBoxSide + 24, 0}, {0, 0});
+    UiBuilder::Label(caption, "gdprchild", kTextSize, UiBuilder::Hex(0x222222));
+    a.labels->goArray.push_back(&row);
+    return mark;
+}
+
+SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
+    SceneObject& panel = SceneWidgets::Overlay(a.root, "GDPRPanel");
+    SceneObject& card = SceneWidgets::Card(panel, kCardWidth, kConsentHeight);
+    Paragraph(a, card, "gdpr", 60, 150, kTitleSize, UiBuilder::Hex(0x111111), true);
+    Paragraph(a, card, "gdprtip", 230, 300, kTextSize, UiBuilder::Hex(0x333333));
+    Paragraph(a, card, "gdprtip2", 550, 220, kTextSize, UiBuilder::Hex(0x333333));
+    UiButton& link = WideButton(a, card, "gdprlink", false);
+    UiBuilder::TopBand(link.Object(), 790, 80, kInset * 3, kInset * 3);
+    link.Object().GetComponentInChildren<UiText>(true)->SetColor(kLinkColor);
+    link.AddClickListener([&gdpr] { gdpr.ClickURL(); });
+    gdpr.childMark = &ChildQuestion(a, card, 910, gdpr);
+    Paragraph(a, card, "gdprchildtip", 1000, 120, kSmallSize, kTipColor);
+    UiButton& yes = WideButton(a, card, "gdpryes", true);
+    UiBuilder::TopBand(yes.Object(), 1160, kButtonHeight, kInset, kInset);
+    yes.AddClickListener([&gdpr] { gdpr.ClickYes(); });
+    UiButton& no = WideButton(a, card, "gdprno", false);
+    UiBuilder::TopBand(no.Object(), 1160 + kButtonHeight + 30, kButtonHeight - 20, kInset * 2, kInset * 2);
+    no.AddClickListener([&gdpr] { gdpr.ClickNo(); });
+    return panel;
+}
+
+SceneObject& BuildAgePanel(SceneAssembly& a, GDPR& gdpr) {
+    SceneObject& panel = SceneWidgets::Overlay(a.root, "AgePanel");
+    SceneObject& card = SceneWidgets::Card(panel, kCardWidth, kAgeHeight);
+    gdpr.ageChildMark = &ChildQuestion(a, card, 90, gdpr);
+    Paragraph(a, card, "gdprchildtip", 200, 200, kTextSize, kTipColor);
+    UiButton& ok = WideButton(a, card, "okbutton", true);
+    UiBuilder::TopBand(ok.Object(), 480, kButtonHeight, kInset * 2, kInset * 2);
+    ok.AddClickListener([&gdpr] { gdpr.ClickAgeOK(); });
+    return panel;
+}
+
+SceneObject& BuildPrivacyEntry(SceneAssembly& a, GDPR& gdpr) {
+    UiButton& entry = WideButton(a, *a.menuEntries, "gdprbutton", true);
+    UiBuilder::TopBand(entry.Object(), kPrivacyEntryIndex * (kEntryHeight + kEntryGap), kEntryHeight);
+    entry.AddClickListener([&gdpr] { gdpr.OpenPanel(); });
+    return entry.Object();
+}
+
+} // namespace
+
+void ConsentSection::Build(SceneAssembly& a) {
+    GDPR& gdpr = a.root.AddComponent<GDPR>();
+    gdpr.GDPRLink = "https://avatarmaker.app/privacy";
+    gdpr.panel = &BuildConsentPanel(a, gdpr);
+    gdpr.agePanel = &BuildAgePanel(a, gdpr);
+    gdpr.gdprButton = &BuildPrivacyEntry(a, gdpr);
+    MenuController* menu = a.menu;
+    gdpr.onAge = [menu](int age) {
+        if (menu) {
+            menu->UpdateAge(age);
+        }
+    };
+    a.gdpr = &gdpr;
+}

@@ -1,0 +1,215 @@
+// Frames of the editor on the built-in catalogue, headless at 1080 × 1920 on the virtual clock, as
+// the app runs them: input dispatch, the engine's step with its drawing, the end of the frame.
+//   BM_IdleFrame/1   an editor left alone (unchanged frames are neither drawn nor presented)
+//   BM_IdleFrame/0   the same with every frame drawn, as before frames were compared
+//   BM_GridDragFrame a frame while a finger drags the part grid up and down
+//   BM_StartStages   the editor's start to its first drawn frame, stage by stage (milliseconds each)
+#include "app/EditorScene.h"
+#include "localisation/Local.h"
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/ResourceStore.h"
+#include "platform/driver/DeviceScreen.h"
+#include "platform/input/Input.h"
+#include "platform/native/desktop/DesktopGallery.h"
+#include "platform/render/SdlRenderDevice.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/ui/UiColor.h"
+#include "platform/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+constexpr float kDpi = 480;
+
+ResourceStore& BuiltIn() {
+    static ResourceStore store = [] {
+        Result<ResourceStore> opened = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
+        if (!opened) {
+            std::fprintf(stderr, "frame_bench: %s\n", opened.error().c_str());
+            std::exit(1);
+        }
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
+        return std::move(*opened);
+    }();
+    return store;
+}
+
+// The editor with the services it needs, in a data directory of its own.
+class Editor {
+  public:
+    Editor() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "am-frame-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::exit(1);
+        }
+        folder = pattern;
+        Log::SetQuiet(true);
+        data = std::make_unique<DataDirectory>(*DataDirectory::Open((folder / "data").string()));
+        preferences = std::make_unique<PreferenceStore>(*data);
+        auto created = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
+        if (!created) {
+            std::fprintf(stderr, "frame_bench: %s\n", created.error().c_str());
+            std::exit(1);
+        }
+        device = std::move(created.value());
+        screen = std::make_unique<DeviceScreen>(*device, kDpi);
+        engine = std::make_unique<Engine>(Clock::Virtual(1.0 / 60.0));
+        engine->SetResources(&BuiltIn());
+        engine->SetPreferences(preferences.get());
+        engine->SetDataDirectory(data.get());
+        engine->SetScreen(screen.get());
+        engine->SetRandom(&random);
+        engine->Provide<NativeGallery>(&gallery);
+        ui = std::make_unique<UiSystem>(*engine, *device, fonts);
+        ui->SetScreen(kWidth, kHeight, kDpi);
+        engine->SetRenderCallback([this] { ui->Draw(UiColor::ToDraw(EditorScene::kBackground)); });
+        EditorScene::Build(*engine);
+        for (int i = 0; i < 180; ++i) {
+            Frame(); // the start's fades and first tasks settle
+        }
+    }
+    ~Editor() {
+        engine->Shutdown();
+        ui.reset();
+        engine.reset();
+        preferences.reset();
+        data.reset();
+        Log::SetQuiet(false);
+        std::filesystem::remove_all(folder);
+    }
+
+    void Frame() {
+        input.BeginFrame();
+        ui->DispatchInput(input);
+        engine->Step();
+        device->EndFrame();
+    }
+    void Pointer(InputEventType type, Vec2 at) { input.Inject(InputEvent::Pointer(type, kMousePointer, at)); }
+
+    SdlRenderDevice& Device() { return *device; }
+
+  private:
+    std::filesystem::path folder;
+    Random random{7};
+    DesktopGallery gallery;
+    FontLibrary fonts;
+    Input input;
+    std::unique_ptr<DataDirectory> data;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<SdlRenderDevice> device;
+    std::unique_ptr<DeviceScreen> screen;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UiSystem> ui;
+};
+
+void BM_IdleFrame(benchmark::State& state) {
+    Editor editor;
+    editor.Device().SetSkipUnchangedFrames(state.range(0) != 0);
+    const uint64_t drawnBefore = editor.Device().FramesDrawn();
+    for (auto _ : state) {
+        editor.Frame();
+    }
+    state.counters["drawn_per_frame"] = benchmark::Counter(
+        double(editor.Device().FramesDrawn() - drawnBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The grid fills the lower part of the phone screen; the finger moves 12 pixels a frame, 40 frames
+// up, 40 down, so the grid keeps scrolling without flinging away.
+void BM_GridDragFrame(benchmark::State& state) {
+    Editor editor;
+    const Vec2 start{540, 500};
+    editor.Pointer(InputEventType::PointerDown, start);
+    editor.Frame();
+    int step = 0;
+    for (auto _ : state) {
+        const int phase = step++ % 80;
+        const float offset = float(phase < 40 ? phase : 80 - phase) * 12;
+        editor.Pointer(InputEventType::PointerMove, {start.x, start.y + offset});
+        editor.Frame();
+    }
+    editor.Pointer(InputEventType::PointerUp, start);
+    editor.Frame();
+}
+BENCHMARK(BM_GridDragFrame)->Unit(benchmark::kMillisecond);
+
+double Since(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
+// Each iteration opens everything afresh: the resource index, the headless screen, the fonts, the
+// scene and its first frame (the catalogue loads and the automatic save comes back in it).
+void BM_StartStages(benchmark::State& state) {
+    Log::SetQuiet(true);
+    std::string pattern = (std::filesystem::temp_directory_path() / "am-start-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::exit(1);
+    }
+    const std::filesystem::path folder = pattern;
+    BuiltIn(); // the text table's sources, once
+    double resources = 0, screen = 0, fonts = 0, scene = 0, firstFrame = 0;
+    for (auto _ : state) {
+        auto mark = std::chrono::steady_clock::now();
+        Result<ResourceStore> store = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
+        resources += Since(mark);
+        auto device = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
+        DeviceScreen deviceScreen(**device, kDpi);
+        screen += Since(mark);
+        FontLibrary library;
+        Engine engine(Clock::Virtual(1.0 / 60.0));
+        UiSystem ui(engine, **device, library);
+        fonts += Since(mark);
+        std::filesystem::remove_all(folder / "data");
+        DataDirectory data = *DataDirectory::Open((folder / "data").string());
+        PreferenceStore preferences(data);
+        Random random{7};
+        DesktopGallery gallery;
+        engine.SetResources(&*store);
+        engine.SetPreferences(&preferences);
+        engine.SetDataDirectory(&data);
+        engine.SetScreen(&deviceScreen);
+        engine.SetRandom(&random);
+        engine.Provide<NativeGallery>(&gallery);
+        ui.SetScreen(kWidth, kHeight, kDpi);
+        engine.SetRenderCallback([&] { ui.Draw(UiColor::ToDraw(EditorScene::kBackground)); });
+        EditorScene::Build(engine);
+        scene += Since(mark);
+        Input input;
+        input.BeginFrame();
+        ui.DispatchInput(input);
+        engine.Step();
+        (*device)->EndFrame();
+        firstFrame += Since(mark);
+        engine.Shutdown();
+    }
+    const double n = double(state.iterations());
+    state.counters["resources_ms"] = resources / n;
+    state.counters["screen_ms"] = screen / n;
+    state.counters["fonts_ms"] = fonts / n;
+    state.counters["scene_ms"] = scene / n;
+    state.counters["first_frame_ms"] = firstFrame / n;
+    std::filesystem::remove_all(folder);
+    Log::SetQuiet(false);
+}
+BENCHMARK(BM_StartStages)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
