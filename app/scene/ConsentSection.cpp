@@ -5,6 +5,8 @@
 #include "app/scene/SceneWidgets.h"
 
 #include "ads/GDPR.h"
+#include "ads/PostSplashController.h"
+#include "editor_ui/Rotator.h"
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
@@ -33,6 +35,11 @@ constexpr float kBoxSide = 72;
 constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr int kPrivacyEntryIndex = 2;
+constexpr int kLoadingFrames = 8;
+constexpr float kLoadingSide = 200;
+// The launch interstitial's own unit of the display network.
+constexpr const char* kLaunchInterstitialAndroid = "korvel-test/launch-interstitial-android";
+constexpr const char* kLaunchInterstitialIos = "korvel-test/launch-interstitial-ios";
 const RgbaColor kLinkColor = UiBuilder::Hex(0x1A73E8);
 const RgbaColor kTipColor = UiBuilder::Hex(0x555555);
 
@@ -131,6 +138,21 @@ SceneObject& BuildPrivacyEntry(SceneAssembly& a, GDPR& gdpr) {
     return entry.Object();
 }
 
+// The screen shown for the second before the launch interstitial: the loading animation on a dim
+// layer that takes the taps.
+SceneObject& BuildLoadingScreen(SceneAssembly& a) {
+    SceneObject& screen = SceneWidgets::Overlay(a.root, "LaunchLoading");
+    SceneObject& loading = screen.CreateChild("Loading");
+    UiBuilder::Span(loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kLoadingSide / 2, -kLoadingSide / 2},
+                    {kLoadingSide / 2, kLoadingSide / 2});
+    Rotator& rotator = loading.AddComponent<Rotator>();
+    UiBuilder::Picture(loading, a.LoadSprite("loading/frame_0"));
+    for (int i = 0; i < kLoadingFrames; ++i) {
+        rotator.cadrs.push_back(a.LoadSprite("loading/frame_" + std::to_string(i)));
+    }
+    return screen;
+}
+
 } // namespace
 
 void ConsentSection::Build(SceneAssembly& a) {
@@ -146,4 +168,8 @@ void ConsentSection::Build(SceneAssembly& a) {
         }
     };
     a.gdpr = &gdpr;
+    PostSplashController& splash = a.root.AddComponent<PostSplashController>();
+    splash.LoadingScreen = &BuildLoadingScreen(a);
+    splash.ANDROIDinterstitialId = kLaunchInterstitialAndroid;
+    splash.IOSinterstitialId = kLaunchInterstitialIos;
 }
