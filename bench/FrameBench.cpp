@@ -3,6 +3,7 @@
 //   BM_IdleFrame/1   an editor left alone (unchanged frames are neither drawn nor presented)
 //   BM_IdleFrame/0   the same with every frame drawn, as before frames were compared
 //   BM_GridDragFrame a frame while a finger drags the part grid up and down
+//   BM_StartStages   the editor's start to its first drawn frame, stage by stage (milliseconds each)
 #include "app/EditorScene.h"
 #include "localisation/Local.h"
 #include "platform/DataDirectory.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +146,69 @@ void BM_GridDragFrame(benchmark::State& state) {
     editor.Frame();
 }
 BENCHMARK(BM_GridDragFrame)->Unit(benchmark::kMillisecond);
+
+double Since(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
+// Each iteration opens everything afresh: the resource index, the headless screen, the fonts, the
+// scene and its first frame (the catalogue loads and the automatic save comes back in it).
+void BM_StartStages(benchmark::State& state) {
+    Log::SetQuiet(true);
+    std::string pattern = (std::filesystem::temp_directory_path() / "am-start-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::exit(1);
+    }
+    const std::filesystem::path folder = pattern;
+    BuiltIn(); // the text table's sources, once
+    double resources = 0, screen = 0, fonts = 0, scene = 0, firstFrame = 0;
+    for (auto _ : state) {
+        auto mark = std::chrono::steady_clock::now();
+        Result<ResourceStore> store = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
+        resources += Since(mark);
+        auto device = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
+        DeviceScreen deviceScreen(**device, kDpi);
+        screen += Since(mark);
+        FontLibrary library;
+        Engine engine(Clock::Virtual(1.0 / 60.0));
+        UiSystem ui(engine, **device, library);
+        fonts += Since(mark);
+        std::filesystem::remove_all(folder / "data");
+        DataDirectory data = *DataDirectory::Open((folder / "data").string());
+        PreferenceStore preferences(data);
+        Random random{7};
+        DesktopGallery gallery;
+        engine.SetResources(&*store);
+        engine.SetPreferences(&preferences);
+        engine.SetDataDirectory(&data);
+        engine.SetScreen(&deviceScreen);
+        engine.SetRandom(&random);
+        engine.Provide<NativeGallery>(&gallery);
+        ui.SetScreen(kWidth, kHeight, kDpi);
+        engine.SetRenderCallback([&] { ui.Draw(UiColor::ToDraw(EditorScene::kBackground)); });
+        EditorScene::Build(engine);
+        scene += Since(mark);
+        Input input;
+        input.BeginFrame();
+        ui.DispatchInput(input);
+        engine.Step();
+        (*device)->EndFrame();
+        firstFrame += Since(mark);
+        engine.Shutdown();
+    }
+    const double n = double(state.iterations());
+    state.counters["resources_ms"] = resources / n;
+    state.counters["screen_ms"] = screen / n;
+    state.counters["fonts_ms"] = fonts / n;
+    state.counters["scene_ms"] = scene / n;
+    state.counters["first_frame_ms"] = firstFrame / n;
+    std::filesystem::remove_all(folder);
+    Log::SetQuiet(false);
+}
+BENCHMARK(BM_StartStages)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
