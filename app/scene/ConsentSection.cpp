@@ -5,6 +5,10 @@
 #include "app/scene/SceneWidgets.h"
 
 #include "ads/GDPR.h"
+#include "ads/PostSplashController.h"
+#include "ads/Rater.h"
+#include "ads/VKButton.h"
+#include "editor_ui/Rotator.h"
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
@@ -33,6 +37,13 @@ constexpr float kBoxSide = 72;
 constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr int kPrivacyEntryIndex = 2;
+constexpr int kVKEntryIndex = 3;
+constexpr float kRateHeight = 640;
+constexpr int kLoadingFrames = 8;
+constexpr float kLoadingSide = 200;
+// The launch interstitial's own unit of the display network.
+constexpr const char* kLaunchInterstitialAndroid = "korvel-test/launch-interstitial-android";
+constexpr const char* kLaunchInterstitialIos = "korvel-test/launch-interstitial-ios";
 const RgbaColor kLinkColor = UiBuilder::Hex(0x1A73E8);
 const RgbaColor kTipColor = UiBuilder::Hex(0x555555);
 
@@ -131,6 +142,48 @@ SceneObject& BuildPrivacyEntry(SceneAssembly& a, GDPR& gdpr) {
     return entry.Object();
 }
 
+SceneObject& BuildRatePanel(SceneAssembly& a, Rater& rater) {
+    SceneObject& panel = SceneWidgets::Overlay(a.root, "RatePanel");
+    SceneObject& card = SceneWidgets::Card(panel, kCardWidth, kRateHeight);
+    Paragraph(a, card, "reminder", 70, 220, kTitleSize * 0.8f, UiBuilder::Hex(0x111111), true);
+    UiButton& ok = WideButton(a, card, "okbutton", true);
+    UiBuilder::TopBand(ok.Object(), 330, kButtonHeight, kInset * 2, kInset * 2);
+    ok.AddClickListener([&rater] { rater.ClickOK(); });
+    UiButton& cancel = WideButton(a, card, "cancelbutton", false);
+    UiBuilder::TopBand(cancel.Object(), 330 + kButtonHeight + 30, kButtonHeight - 20, kInset * 3, kInset * 3);
+    cancel.AddClickListener([&rater] { rater.ClickCancel(); });
+    return panel;
+}
+
+// The maker's VK page: a brand name, the same in every language, so not a text of the table.
+void BuildVKEntry(SceneAssembly& a) {
+    SceneObject& object = a.menuEntries->CreateChild("VKButton");
+    UiBuilder::TopBand(object, kVKEntryIndex * (kEntryHeight + kEntryGap), kEntryHeight);
+    UiImage& face = UiBuilder::Panel(object, UiBuilder::Hex(0x0077FF), kEntryHeight / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& caption = object.CreateChild("Label");
+    UiBuilder::Fill(caption, 16);
+    UiBuilder::Label(caption, "VK", kTextSize, RgbaColor::white, HAlign::Center, true);
+    VKButton& vk = object.AddComponent<VKButton>();
+    button.AddClickListener([&vk] { vk.Click(); });
+}
+
+// The screen shown for the second before the launch interstitial: the loading animation on a dim
+// layer that takes the taps.
+SceneObject& BuildLoadingScreen(SceneAssembly& a) {
+    SceneObject& screen = SceneWidgets::Overlay(a.root, "LaunchLoading");
+    SceneObject& loading = screen.CreateChild("Loading");
+    UiBuilder::Span(loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kLoadingSide / 2, -kLoadingSide / 2},
+                    {kLoadingSide / 2, kLoadingSide / 2});
+    Rotator& rotator = loading.AddComponent<Rotator>();
+    UiBuilder::Picture(loading, a.LoadSprite("loading/frame_0"));
+    for (int i = 0; i < kLoadingFrames; ++i) {
+        rotator.cadrs.push_back(a.LoadSprite("loading/frame_" + std::to_string(i)));
+    }
+    return screen;
+}
+
 } // namespace
 
 void ConsentSection::Build(SceneAssembly& a) {
@@ -146,4 +199,11 @@ void ConsentSection::Build(SceneAssembly& a) {
         }
     };
     a.gdpr = &gdpr;
+    Rater& rater = a.root.AddComponent<Rater>();
+    rater.panel = &BuildRatePanel(a, rater);
+    BuildVKEntry(a);
+    PostSplashController& splash = a.root.AddComponent<PostSplashController>();
+    splash.LoadingScreen = &BuildLoadingScreen(a);
+    splash.ANDROIDinterstitialId = kLaunchInterstitialAndroid;
+    splash.IOSinterstitialId = kLaunchInterstitialIos;
 }

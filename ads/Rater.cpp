@@ -1,0 +1,78 @@
+#include "ads/Rater.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/driver/PlatformInfo.h"
+#include "platform/native/UrlOpener.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+void Rater::Open() {
+    currentUnixTime = GetEngine().Time().UnixSeconds();
+    if (panel) {
+        panel->SetActive(true);
+    }
+}
+
+void Rater::ClickOK() {
+    StoreShowTime(kAfterOK);
+    if (panel) {
+        panel->SetActive(false);
+    }
+    const PlatformInfo* platform = GetEngine().FindService<PlatformInfo>();
+    const std::string id =
+        platform ? platform->ApplicationIdentifier() : std::string(PlatformInfo::DefaultApplicationId);
+    OpenAddress("market://details?id=" + id);
+}
+
+void Rater::ClickCancel() {
+    StoreShowTime(kAfterCancel);
+    if (panel) {
+        panel->SetActive(false);
+    }
+}
+
+void Rater::OpenDeveloperPage() {
+    OpenAddress(DeveloperAddress(developerPage, developerName));
+}
+
+std::string Rater::DeveloperAddress(std::string_view page, std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url(page);
+    url += "?id=";
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0xF];
+        }
+    }
+    return url;
+}
+
+void Rater::StoreShowTime(std::int64_t after) {
+    // A 32-bit key: a time past 2038 is kept at the largest value rather than wrapping into the past.
+    const std::int64_t next = std::min<std::int64_t>(std::int64_t(currentUnixTime) + after,
+                                                     std::numeric_limits<std::int32_t>::max());
+    PreferenceStore& store = GetEngine().Preferences();
+    store.SetInt(kShowTimeKey, static_cast<std::int32_t>(next));
+    if (Status saved = store.Save(); !saved.ok()) {
+        Log::Warning("The rating reminder time could not be saved: " + saved.error());
+    }
+}
+
+void Rater::OpenAddress(const std::string& url) {
+    UrlOpener* opener = GetEngine().FindService<UrlOpener>();
+    if (!opener) {
+        return;
+    }
+    if (Status opened = opener->Open(url); !opened.ok()) {
+        Log::Warning("Cannot open " + url + ": " + opened.error());
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Rater: the rate-the-app prompt. OK opens this app's store page and asks again in 30 days, Cancel
+// asks again in 7; "showTime" keeps when (Unix seconds). The maker's developer page opens from it too.
+
+#include "platform/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class SceneObject;
+
+class Rater : public Component {
+  public:
+    static constexpr std::string_view kShowTimeKey = "showTime";
+    static constexpr std::int32_t kAfterOK = 2592000;    // 30 days
+    static constexpr std::int32_t kAfterCancel = 604800; // 7 days
+
+    // Scene settings.
+    SceneObject* panel = nullptr;
+    // The store's developer page of the maker, with the name as its "id".
+    std::string developerPage = "https://play.google.com/store/apps/developer";
+    std::string developerName = "Avatar Maker";
+    // When the prompt opened (Unix seconds).
+    std::int32_t currentUnixTime = 0;
+
+    // Shows the prompt and notes the time it opened.
+    void Open();
+    void ClickOK();
+    void ClickCancel();
+    void OpenDeveloperPage();
+
+    // The developer page's address for a name: the name percent-encoded as the query's "id".
+    static std::string DeveloperAddress(std::string_view page, std::string_view name);
+
+  private:
+    void StoreShowTime(std::int64_t after);
+    void OpenAddress(const std::string& url);
+};

@@ -1,0 +1,204 @@
+// The launch interstitial over a recording display network: which launches show it, when a resume
+// counts, the loading screen, the "npa" extra and the hand-over to the ad controller.
+
+#include "ads/PostSplashController.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/ads/KorvelAds.h"
+#include "platform/driver/PlatformInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Network : KorvelAds {
+    struct Interstitial : KorvelInterstitial {
+        explicit Interstitial(Network& network) : network(network) {}
+        void LoadAd(const KorvelAdRequest& request) override { network.requests.push_back(request); }
+        bool IsLoaded() const override { return network.fills; }
+        void Show() override { ++network.shown; }
+        Network& network;
+    };
+    std::unique_ptr<KorvelBannerView> CreateBannerView(const std::string&, KorvelAdSize,
+                                                       KorvelAdPosition) override {
+        return nullptr;
+    }
+    std::unique_ptr<KorvelInterstitial> CreateInterstitial(const std::string& unitId) override {
+        units.push_back(unitId);
+        return std::make_unique<Interstitial>(*this);
+    }
+    std::unique_ptr<KorvelRewardedAd> CreateRewardedAd(const std::string&) override { return nullptr; }
+
+    bool fills = true;
+    std::vector<std::string> units;
+    std::vector<KorvelAdRequest> requests;
+    int shown = 0;
+};
+
+// One run of the app on a phone, over the shared data directory.
+struct Launch {
+    // `startAt`: frame-clock seconds that pass before the component comes to life.
+    Launch(DataDirectory& data, RunningPlatform platform = RunningPlatform::Android, double startAt = 0)
+        : store(data), info(platform, "English", "DE", false) {
+        engine.SetPreferences(&store);
+        engine.StepSeconds(startAt);
+        engine.Provide(&info);
+        engine.Provide<KorvelAds>(&network);
+        loading = &engine.CreateObject("Loading");
+        loading->SetActive(false);
+        SceneObject& object = engine.CreateObject("PostSplash");
+        splash = &object.AddComponent<PostSplashController>();
+        splash->LoadingScreen = loading;
+        splash->ANDROIDinterstitialId = "launch-unit";
+        splash->fallbackInterstitial = [this] { ++fallbacks; };
+        engine.Step();
+    }
+    ~Launch() { engine.Shutdown(); }
+
+    void ResumeAt(double seconds) {
+        engine.StepSeconds(seconds - engine.Time().PreciseTime());
+        engine.SetPaused(true);
+        engine.Step();
+        engine.SetPaused(false);
+        engine.Step();
+    }
+
+    PreferenceStore store;
+    PlatformInfo info;
+    Network network;
+    Engine engine;
+    SceneObject* loading = nullptr;
+    PostSplashController* splash = nullptr;
+    int fallbacks = 0;
+};
+
+class PostSplashControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int serial = 0;
+        root = fs::temp_directory_path() /
+               ("am-post-splash-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        fs::remove_all(root);
+        auto opened = DataDirectory::Open(root.string());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        data.emplace(std::move(opened.value()));
+        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
+    }
+    void TearDown() override {
+        Log::SetQuiet(false);
+        fs::remove_all(root);
+    }
+    void FirstLaunchDone() {
+        Launch first(*data);
+        first.engine.StepSeconds(2);
+    }
+
+    fs::path root;
+    std::optional<DataDirectory> data;
+};
+
+TEST_F(PostSplashControllerTest, TheFirstLaunchNeverShowsItAndTheCountIsStored) {
+    {
+        Launch first(*data);
+        EXPECT_EQ(first.splash->LaunchNumber(), 1);
+        first.ResumeAt(45);
+        first.engine.StepSeconds(2);
+        EXPECT_TRUE(first.network.requests.empty());
+        EXPECT_EQ(first.network.shown, 0);
+        EXPECT_FALSE(first.loading->ActiveSelf());
+    }
+    Launch second(*data);
+    EXPECT_EQ(second.splash->LaunchNumber(), 2);
+    EXPECT_EQ(second.store.GetInt(PostSplashController::kLaunchNumberKey, 0), 2);
+}
+
+TEST_F(PostSplashControllerTest,
+       TheSecondLaunchShowsItOnTheFirstResumeAfterFortySecondsBehindTheLoadingScreen) {
+    FirstLaunchDone();
+    Launch second(*data);
+    EXPECT_TRUE(second.network.requests.empty()); // Init runs after a second
+    second.engine.StepSeconds(1.1);
+    ASSERT_EQ(second.network.units, std::vector<std::string>{"launch-unit"});
+    EXPECT_EQ(second.network.requests.size(), 1u);
+    EXPECT_TRUE(second.splash->AdsDue());
+    second.ResumeAt(30);
+    second.engine.StepSeconds(2);
+    EXPECT_EQ(second.network.shown, 0);
+    EXPECT_FALSE(second.loading->ActiveSelf());
+    second.ResumeAt(41);
+    EXPECT_TRUE(second.loading->ActiveSelf());
+    EXPECT_EQ(second.network.shown, 0);
+    second.engine.StepSeconds(1.1);
+    EXPECT_EQ(second.network.shown, 1);
+    EXPECT_FALSE(second.loading->ActiveSelf());
+    EXPECT_FALSE(second.splash->AdsDue());
+    EXPECT_EQ(second.network.requests.size(), 2u); // asked again after the show
+    // One per run.
+    second.ResumeAt(60);
+    second.engine.StepSeconds(2);
+    EXPECT_EQ(second.network.shown, 1);
+}
+
+TEST_F(PostSplashControllerTest, AResumeBeforeInitDoesNothing) {
+    FirstLaunchDone();
+    // Past 40 seconds of running time already, but inside the component's first second.
+    Launch second(*data, RunningPlatform::Android, 41);
+    second.ResumeAt(41.3);
+    EXPECT_FALSE(second.loading->ActiveSelf());
+    second.engine.StepSeconds(2);
+    EXPECT_EQ(second.network.shown, 0);
+}
+
+TEST_F(PostSplashControllerTest, NotLoadedHandsOverToTheAdController) {
+    FirstLaunchDone();
+    Launch second(*data);
+    second.network.fills = false;
+    second.ResumeAt(41);
+    second.engine.StepSeconds(1.1);
+    EXPECT_EQ(second.network.shown, 0);
+    EXPECT_EQ(second.fallbacks, 1);
+    EXPECT_FALSE(second.splash->AdsDue());
+}
+
+TEST_F(PostSplashControllerTest, OnlyAStoredRefusalAsksForNonPersonalisedAds) {
+    for (std::optional<int> npa : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1}}) {
+        SCOPED_TRACE(npa ? std::to_string(*npa) : "absent");
+        fs::remove(root / PreferenceStore::DefaultFileName);
+        {
+            PreferenceStore store(*data);
+            store.SetInt(PostSplashController::kLaunchNumberKey, 1);
+            if (npa) {
+                store.SetInt("NPA", *npa);
+            }
+        }
+        Launch second(*data);
+        second.engine.StepSeconds(1.1);
+        ASSERT_EQ(second.network.requests.size(), 1u);
+        EXPECT_EQ(second.network.requests[0].Extra("npa"), npa == 1 ? "1" : "");
+    }
+}
+
+TEST_F(PostSplashControllerTest, TheDesktopAsksForNothing) {
+    { Launch first(*data, RunningPlatform::Desktop); }
+    Launch second(*data, RunningPlatform::Desktop);
+    second.ResumeAt(41);
+    second.engine.StepSeconds(1.1);
+    EXPECT_TRUE(second.network.units.empty());
+    EXPECT_FALSE(second.loading->ActiveSelf());
+    EXPECT_FALSE(second.splash->AdsDue());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The rating prompt's buttons (what they store and open) and the VK link's languages.
+
+#include "ads/Rater.h"
+#include "ads/VKButton.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/driver/PlatformInfo.h"
+#include "platform/native/desktop/DesktopUrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kNow = 1700000000;
+
+class RaterAndVKButtonTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int serial = 0;
+        root = fs::temp_directory_path() /
+               ("am-rater-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        fs::remove_all(root);
+        auto opened = DataDirectory::Open(root.string());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        data.emplace(std::move(opened.value()));
+        store.emplace(*data);
+        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
+        engine.Time().SetUnixStart(kNow);
+        engine.SetPreferences(&*store);
+        engine.Provide<UrlOpener>(&opener);
+    }
+    void TearDown() override {
+        engine.Shutdown();
+        Log::SetQuiet(false);
+        fs::remove_all(root);
+    }
+    void Device(const std::string& language) {
+        platform.emplace(RunningPlatform::Android, language, "", false, "com.example.avatars");
+        engine.Provide(&*platform);
+    }
+    Rater& MakeRater() {
+        SceneObject& object = engine.CreateObject("Rater");
+        panel = &engine.CreateObject("RatePanel");
+        panel->SetActive(false);
+        Rater& rater = object.AddComponent<Rater>();
+        rater.panel = panel;
+        engine.Step();
+        return rater;
+    }
+
+    fs::path root;
+    std::optional<DataDirectory> data;
+    std::optional<PreferenceStore> store;
+    std::optional<PlatformInfo> platform;
+    DesktopUrlOpener opener{false};
+    Engine engine;
+    SceneObject* panel = nullptr;
+};
+
+TEST_F(RaterAndVKButtonTest, OKStoresThirtyDaysFromNowAndOpensThisAppsStorePage) {
+    Device("English");
+    Rater& rater = MakeRater();
+    engine.StepSeconds(10);
+    rater.Open();
+    EXPECT_TRUE(panel->ActiveSelf());
+    rater.ClickOK();
+    EXPECT_FALSE(panel->ActiveSelf());
+    const std::int32_t opened = engine.Time().UnixSeconds();
+    EXPECT_GE(opened, kNow + 10);
+    EXPECT_EQ(PreferenceStore(*data).GetInt(Rater::kShowTimeKey, 0), opened + 2592000);
+    ASSERT_EQ(opener.Opened().size(), 1u);
+    EXPECT_EQ(opener.Opened()[0], std::string(DesktopUrlOpener::kStoreWebPage) + "com.example.avatars");
+}
+
+TEST_F(RaterAndVKButtonTest, CancelStoresSevenDaysFromWhenThePromptOpened) {
+    Device("English");
+    Rater& rater = MakeRater();
+    rater.Open();
+    const std::int32_t opened = engine.Time().UnixSeconds();
+    engine.StepSeconds(5); // the time counts from the prompt's opening, not from the tap
+    rater.ClickCancel();
+    EXPECT_EQ(store->GetInt(Rater::kShowTimeKey, 0), opened + 604800);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_TRUE(opener.Opened().empty());
+}
+
+TEST_F(RaterAndVKButtonTest, DeveloperPageCarriesTheEncodedName) {
+    EXPECT_EQ(Rater::DeveloperAddress("https://play.google.com/store/apps/developer", "Avatar Maker & Co"),
+              "https://play.google.com/store/apps/developer?id=Avatar%20Maker%20%26%20Co");
+    Device("English");
+    Rater& rater = MakeRater();
+    rater.OpenDeveloperPage();
+    ASSERT_EQ(opener.Opened().size(), 1u);
+    EXPECT_EQ(opener.Opened()[0], "https://play.google.com/store/apps/developer?id=Avatar%20Maker");
+}
+
+TEST_F(RaterAndVKButtonTest, VKButtonShowsOnlyForRussianBelarusianAndUkrainianAndHidesAfterATap) {
+    struct Case {
+        const char* language;
+        bool shown;
+    };
+    for (Case c : {Case{"Ukrainian", true}, Case{"Russian", true}, Case{"Belarusian", true},
+                   Case{"English", false}, Case{"Bulgarian", false}}) {
+        SCOPED_TRACE(c.language);
+        Device(c.language);
+        SceneObject& object = engine.CreateObject(std::string("VK ") + c.language);
+        VKButton& button = object.AddComponent<VKButton>();
+        engine.Step();
+        EXPECT_EQ(object.ActiveSelf(), c.shown);
+        if (c.shown) {
+            const size_t before = opener.Opened().size();
+            button.Click();
+            EXPECT_FALSE(object.ActiveSelf());
+            ASSERT_EQ(opener.Opened().size(), before + 1);
+            EXPECT_EQ(opener.Opened().back(), "https://vk.com/avatarmaker");
+            engine.StepFrames(10);
+            EXPECT_FALSE(object.ActiveSelf());
+        }
+    }
+}
+
+} // namespace
