@@ -223,6 +223,7 @@ void App::ProvideServices(Engine& engine) {
     } else {
         Log::Warning("No downloads: " + client.error());
     }
+    engine.Provide<NetworkProbe>(&networkProbe);
     bannerSettings.configLink = config.bannerConfig;
     engine.Provide(&bannerSettings);
     if (!config.bannerConfig.empty()) {

@@ -19,6 +19,7 @@
 #include "platform/driver/ScriptCommand.h"
 #include "platform/driver/ScriptRunner.h"
 #include "platform/net/CurlWebClient.h"
+#include "platform/net/DesktopNetworkProbe.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,6 +82,7 @@ class App {
     std::unique_ptr<TestAdNetworks> adNetworks;
     // Downloads; none when libcurl cannot start (the app then runs without the network).
     std::unique_ptr<CurlWebClient> web;
+    DesktopNetworkProbe networkProbe;
     BannerSettings bannerSettings;
     SceneObject* sceneRoot = nullptr;
     // ~App shuts the loop's scene down first, while the widgets and the services above exist, then

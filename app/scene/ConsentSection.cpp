@@ -5,6 +5,7 @@
 #include "app/scene/SceneWidgets.h"
 
 #include "ads/GDPR.h"
+#include "ads/InternetChecker.h"
 #include "ads/PostSplashController.h"
 #include "ads/Rater.h"
 #include "ads/VKButton.h"
@@ -202,6 +203,7 @@ void ConsentSection::Build(SceneAssembly& a) {
     Rater& rater = a.root.AddComponent<Rater>();
     rater.panel = &BuildRatePanel(a, rater);
     BuildVKEntry(a);
+    a.root.AddComponent<InternetChecker>();
     PostSplashController& splash = a.root.AddComponent<PostSplashController>();
     splash.LoadingScreen = &BuildLoadingScreen(a);
     splash.ANDROIDinterstitialId = kLaunchInterstitialAndroid;
