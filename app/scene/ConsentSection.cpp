@@ -39,8 +39,10 @@ constexpr float kBoxSide = 72;
 constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr int kPrivacyEntryIndex = 2;
-constexpr int kVKEntryIndex = 3;
-constexpr int kRateEntryIndex = 4;
+constexpr int kRateEntryIndex = 3;
+constexpr float kStarsSide = 300;
+constexpr float kMoreAppsSide = 96;
+constexpr int kVKEntryIndex = 4;
 constexpr float kRateHeight = 640;
 constexpr int kLoadingFrames = 8;
 constexpr float kLoadingSide = 200;
@@ -157,8 +159,7 @@ SceneObject& BuildRatePanel(SceneAssembly& a, Rater& rater) {
     cancel.AddClickListener([&rater] { rater.ClickCancel(); });
     // The maker's other apps, under the glyph of a grid of apps.
     UiButton& more = SceneWidgets::RoundButton(a, card, "DeveloperPage", "ui/slots");
-    UiBuilder::Span(more.Object(), {0, 1}, {0, 1}, {24, -SceneWidgets::kToolSide - 24},
-                    {24 + SceneWidgets::kToolSide, -24});
+    UiBuilder::Span(more.Object(), {0, 1}, {0, 1}, {20, -kMoreAppsSide - 20}, {20 + kMoreAppsSide, -20});
     more.AddClickListener([&rater] { rater.OpenDeveloperPage(); });
     return panel;
 }
@@ -171,8 +172,10 @@ void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     UiButton& button = object.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
     a.theme->Buttons.push_back(&button);
+    // The glyph's square is wider than the entry is tall: the row of stars runs through its middle.
     SceneObject& stars = object.CreateChild("Glyph");
-    UiBuilder::Fill(stars, 14);
+    UiBuilder::Span(stars, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kStarsSide / 2, -kStarsSide / 2},
+                    {kStarsSide / 2, kStarsSide / 2});
     UiBuilder::Picture(stars, a.LoadSprite("ui/rate"));
     button.AddClickListener([&rater] { rater.Open(); });
 }
