@@ -3,6 +3,7 @@
 #include "app/EditorScene.h"
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
+#include "app/monkey/MonkeySession.h"
 #include "localisation/LocalisationSetup.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -96,6 +97,14 @@ App::~App() {
 }
 
 int App::Run() {
+    if (config.monkeyReplay) {
+        auto parsed = ScriptParser::ParseFile(*config.monkeyReplay);
+        if (!parsed) {
+            Log::Error(parsed.error());
+            return CommandLine::kUsageError;
+        }
+        script = std::move(parsed.value());
+    }
     if (config.script) {
         auto parsed = ScriptParser::ParseFile(*config.script);
         if (!parsed) {
@@ -275,6 +284,9 @@ void App::LayoutScene() {
 }
 
 int App::RunMode(RunLoop& runLoop) {
+    if (config.monkey) {
+        return RunMonkey(runLoop);
+    }
     if (script) {
         return RunScript(runLoop);
     }
@@ -291,7 +303,7 @@ int App::RunMode(RunLoop& runLoop) {
     return 0;
 }
 
-int App::RunScript(RunLoop& runLoop) {
+ScriptHooks App::HooksFor(RunLoop& runLoop) {
     ScriptHooks hooks;
     hooks.readText = ReadLabel;
     hooks.galleryPick = [this](const std::string& path) { return QueueScriptPick(path); };
@@ -299,8 +311,36 @@ int App::RunScript(RunLoop& runLoop) {
     hooks.findNamed = [&runLoop](const std::string& name) {
         return FindScriptNamed(runLoop.GetEngine(), name);
     };
-    ScriptRunner runner(runLoop, std::move(hooks));
+    return hooks;
+}
+
+int App::RunScript(RunLoop& runLoop) {
+    ScriptRunner runner(runLoop, HooksFor(runLoop));
     return runner.Run(*script) == 0 ? 0 : kFailed;
+}
+
+int App::RunMonkey(RunLoop& runLoop) {
+    MonkeyOptions monkey;
+    monkey.seed = seed;
+    monkey.seconds = config.monkeySeconds;
+    monkey.replay = std::move(script);
+    monkey.watchSetting = MonkeySetting();
+    monkey.setting = monkey.watchSetting + (config.monkeyFault ? " --fault " + *config.monkeyFault : "");
+    monkey.fivePartsFault = config.monkeyFault.has_value();
+    MonkeySession session(runLoop, *ui, HooksFor(runLoop), std::move(monkey));
+    return session.Run();
+}
+
+// The options a replay needs to meet the same app: the seed of its random numbers and its screen.
+std::string App::MonkeySetting() const {
+    const DeviceScreen& screen = loop->GetScreen();
+    std::string setting = "--seed " + std::to_string(seed) + " --screen " +
+                          SizeText({screen.Width(), screen.Height()}) + " --dpi " +
+                          std::to_string(int(screen.Dpi()));
+    if (config.language) {
+        setting += " --language " + *config.language;
+    }
+    return setting;
 }
 
 Status App::QueueScriptPick(const std::string& path) {

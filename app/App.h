@@ -17,6 +17,7 @@
 #include "platform/driver/PlatformInfo.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptCommand.h"
+#include "platform/driver/ScriptRunner.h"
 #include "platform/net/CurlWebClient.h"
 #include "platform/net/DesktopNetworkProbe.h"
 
@@ -56,6 +57,9 @@ class App {
     void LayoutScene();
     int RunMode(RunLoop& loop);
     int RunScript(RunLoop& loop);
+    int RunMonkey(RunLoop& loop);
+    ScriptHooks HooksFor(RunLoop& loop);
+    std::string MonkeySetting() const;
     int RunScreenshot(RunLoop& loop);
     Status AwaitScreenSize(RunLoop& loop);
     Status QueueScriptPick(const std::string& path);
@@ -70,8 +74,8 @@ class App {
     std::unique_ptr<PreferenceStore> preferences;
     std::optional<ResourceStore> resources;
     std::unique_ptr<FontLibrary> fonts;
-    std::unique_ptr<Random> random;
     std::uint32_t seed = 0;
+    std::unique_ptr<Random> random;
     std::unique_ptr<PlatformInfo> platform;
     std::string galleryDirectory;
     std::unique_ptr<NativeServices> nativeServices;

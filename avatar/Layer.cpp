@@ -47,7 +47,7 @@ void Layer::SetPart(std::int32_t num) {
             return;
         }
         if (multiselect) {
-            if (num < 0 || currentParts.size() >= kMaxSelected) {
+            if (num < 0 || currentParts.size() >= selectionLimit) {
                 return;
             }
             currentParts.push_back(num);

@@ -83,6 +83,9 @@ class Layer {
     // The selection rule: a non-nullable layer replaces its part, a nullable one toggles it, and a
     // multiselect one toggles up to kMaxSelected parts.
     void SetPart(std::int32_t num);
+    // Fault drills only: lets a multiselect layer take more than kMaxSelected parts, so that the
+    // session checks can be shown to catch it.
+    void SetSelectionLimitForDrill(std::size_t limit) { selectionLimit = limit; }
     // The part picture "images/<title>_<num>", or null.
     std::shared_ptr<Sprite> LoadSprite(std::int32_t num) const;
     void AddImageForPart(std::int32_t num);
@@ -136,6 +139,7 @@ class Layer {
     bool colorizeManager;
     bool visible = false;
     std::int32_t partsNum = 0;
+    std::size_t selectionLimit = kMaxSelected;
     std::vector<std::unique_ptr<Layer>> childs;
     SceneObject* container = nullptr;
     SceneObject* imageTemplate;

@@ -32,6 +32,15 @@ struct AppConfig {
     std::vector<std::string> exportKeep;
     // --transparent: the picture without its background layer, on a clear canvas.
     bool exportTransparent = false;
+    // The monkey command: a random session of this many virtual seconds (--seconds), or the replay
+    // of a script it wrote (--replay FILE), with the session's checks after every command.
+    bool monkey = false;
+    double monkeySeconds = 60;
+    bool monkeySecondsGiven = false;
+    // A fault put in on purpose, to show that the checks catch it: "five-parts" lets a
+    // multi-select layer take a fifth part.
+    std::optional<std::string> monkeyFault;
+    std::optional<std::string> monkeyReplay;
 
     std::optional<std::string> resourcesDir;
     std::optional<std::string> dataDir;
@@ -53,6 +62,6 @@ struct AppConfig {
     // The address of the offline banners' configuration; empty downloads nothing.
     std::string bannerConfig;
 
-    // The screenshot and export commands always run headless.
-    bool Headless() const { return headless || screenshotOut.has_value() || exportOut.has_value(); }
+    // The screenshot, export and monkey commands always run headless.
+    bool Headless() const { return headless || monkey || screenshotOut.has_value() || exportOut.has_value(); }
 };

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::int64_t kMaxExportCount = 100000;
+constexpr std::int64_t kMaxMonkeySeconds = 24 * 3600;
 
 using Setter = std::function<Status(AppConfig&, std::string_view)>;
 
@@ -152,6 +153,24 @@ Status SetCount(AppConfig& config, std::string_view value) {
     return Status::Ok();
 }
 
+Status SetSeconds(AppConfig& config, std::string_view value) {
+    auto seconds = TextValues::Integer(value);
+    if (!seconds || *seconds < 1 || *seconds > kMaxMonkeySeconds) {
+        return Bad("--seconds", value, "a number of seconds from 1 to " + std::to_string(kMaxMonkeySeconds));
+    }
+    config.monkeySeconds = double(*seconds);
+    config.monkeySecondsGiven = true;
+    return Status::Ok();
+}
+
+Status SetFault(AppConfig& config, std::string_view value) {
+    if (value != "five-parts") {
+        return Bad("--fault", value, "five-parts");
+    }
+    config.monkeyFault = std::string(value);
+    return Status::Ok();
+}
+
 Status SetKeep(AppConfig& config, std::string_view value) {
     for (size_t start = 0; start <= value.size();) {
         size_t comma = std::min(value.find(',', start), value.size());
@@ -206,6 +225,9 @@ const std::vector<OptionSpec>& Options() {
         {"--platform", true, SetPlatform},
         {"--seed", true, SetSeed},
         {"--banner-config", true, SetBannerConfig},
+        {"--seconds", true, SetSeconds},
+        {"--replay", true, Text(&AppConfig::monkeyReplay, "--replay")},
+        {"--fault", true, SetFault},
     };
     return options;
 }
@@ -246,10 +268,20 @@ Status ReadOption(const std::vector<std::string_view>& args, size_t& i, AppConfi
     return spec->set(config, args[++i]);
 }
 
-enum class Command { None, Screenshot, Export };
+enum class Command { None, Screenshot, Export, Monkey };
 
 // Combinations that make no sense as a whole.
 Status CheckCombination(const AppConfig& config, Command command) {
+    const bool monkeyOptions = config.monkeySecondsGiven || config.monkeyReplay || config.monkeyFault;
+    if (command != Command::Monkey && monkeyOptions) {
+        return MakeError("--seconds, --replay and --fault belong to the monkey command: avatar-maker monkey");
+    }
+    if (command == Command::Monkey) {
+        if (config.screenshotOut || config.script) {
+            return MakeError("monkey: --out and --script belong to other commands");
+        }
+        return Status::Ok();
+    }
     std::string_view name = command == Command::Export ? "export" : "screenshot";
     if (command != Command::None && !config.screenshotOut) {
         return MakeError(std::string(name) + " needs --out FILE");
@@ -291,8 +323,11 @@ Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) 
     Command command = Command::None;
     for (size_t i = 0; i < args.size(); ++i) {
         // The command word may come after options, as with git: avatar-maker --data-dir D export ...
-        if (command == Command::None && (args[i] == "screenshot" || args[i] == "export")) {
-            command = args[i] == "export" ? Command::Export : Command::Screenshot;
+        if (command == Command::None &&
+            (args[i] == "screenshot" || args[i] == "export" || args[i] == "monkey")) {
+            command = args[i] == "export"   ? Command::Export
+                      : args[i] == "monkey" ? Command::Monkey
+                                            : Command::Screenshot;
             continue;
         }
         if (!args[i].starts_with("-")) {
@@ -305,6 +340,7 @@ Result<AppConfig> CommandLine::Parse(const std::vector<std::string_view>& args) 
     }
     AM_TRY(CheckCombination(config, command));
     AM_TRY(CheckExport(config, command));
+    config.monkey = command == Command::Monkey;
     // --out names the file of whichever command was given.
     if (command == Command::Export) {
         config.exportOut = std::move(config.screenshotOut);
@@ -329,6 +365,8 @@ std::string CommandLine::Usage(std::string_view program) {
            " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" +
            "                   [--keep TITLES] [--transparent]\n" +
            "                                      write the avatar's 1024 x 1024 picture, then quit\n" +
+           "       " + p + " monkey [--seconds N] [--seed S] [--replay FILE]\n" +
+           "                                      a random session with checks after every step\n" +
            "\n"
            "Options:\n"
            "  --headless           no window; the frame clock is virtual (1/60 s a frame)\n"
@@ -340,6 +378,9 @@ std::string CommandLine::Usage(std::string_view program) {
            "  --count N            export --random: N pictures, numbered before FILE's extension\n"
            "  --keep TITLES        export --random: leave these layers as saved (comma-separated titles)\n"
            "  --transparent        export: without the background layer, on a clear canvas\n"
+           "  --seconds N          monkey: virtual seconds of random use (default 60)\n"
+           "  --replay FILE        monkey: play the script a failed session wrote, with the same checks\n"
+           "  --fault five-parts   monkey: a multi-select layer takes a fifth part (shows the checks work)\n"
            "  --resources DIR      the app's read-only resources (default: the built-in ones)\n"
            "  --data-dir DIR       the app's private data (default: the XDG data directory)\n"
            "  --gallery-dir DIR    where exported pictures go (default: \"Avatar Maker\" in the XDG "

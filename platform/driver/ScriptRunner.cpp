@@ -44,6 +44,13 @@ int ScriptRunner::Run(const Script& toRun) {
     return failures;
 }
 
+bool ScriptRunner::Play(const Script& origin, const ScriptCommand& command) {
+    script = &origin;
+    Execute(command);
+    script = nullptr;
+    return !quit && loop.Running();
+}
+
 void ScriptRunner::Execute(const ScriptCommand& command) {
     ScriptCommands::Of(command.op).run(*this, command);
 }

@@ -39,6 +39,9 @@ class ScriptRunner {
     // Runs the script; returns the number of failures (0: every check passed).
     int Run(const Script& script);
     int Failures() const { return failures; }
+    // Plays one command of `origin`, for a driver that chooses its commands as it goes; false once
+    // the run is over (a quit command, or the app quitting).
+    bool Play(const Script& origin, const ScriptCommand& command);
 
   private:
     friend std::span<const ScriptCommandSpec> ScriptCommands::All();
