@@ -18,6 +18,19 @@ void Rater::Open() {
     }
 }
 
+void Rater::OnPictureSaved() {
+    PreferenceStore& store = GetEngine().Preferences();
+    const std::int32_t saved = store.GetInt(kSavedPicturesKey, 0);
+    if (saved >= kPromptAtSavedPicture) {
+        return; // counted up to the prompt only: it opens by itself once
+    }
+    store.SetInt(kSavedPicturesKey, saved + 1);
+    if (saved + 1 == kPromptAtSavedPicture &&
+        GetEngine().Time().UnixSeconds() >= store.GetInt(kShowTimeKey, 0)) {
+        Open();
+    }
+}
+
 void Rater::ClickOK() {
     StoreShowTime(kAfterOK);
     if (panel) {

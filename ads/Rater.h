@@ -15,6 +15,9 @@ class Rater : public Component {
     static constexpr std::string_view kShowTimeKey = "showTime";
     static constexpr std::int32_t kAfterOK = 2592000;    // 30 days
     static constexpr std::int32_t kAfterCancel = 604800; // 7 days
+    // Pictures saved to the gallery so far; the prompt opens by itself once, at the third.
+    static constexpr std::string_view kSavedPicturesKey = "savedPictures";
+    static constexpr std::int32_t kPromptAtSavedPicture = 3;
 
     // Scene settings.
     SceneObject* panel = nullptr;
@@ -26,6 +29,9 @@ class Rater : public Component {
 
     // Shows the prompt and notes the time it opened.
     void Open();
+    // A picture reached the gallery: counted, and at the third the prompt opens when "showTime" has
+    // passed (never set: at once).
+    void OnPictureSaved();
     void ClickOK();
     void ClickCancel();
     void OpenDeveloperPage();

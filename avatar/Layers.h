@@ -94,6 +94,8 @@ class Layers : public Component {
     std::function<void()> editorStartup;
     // Told every progress value UpdateProgress shows (the export command and tests follow exports).
     std::function<void(float)> progressReported;
+    // Told when an export's picture reached the gallery (the rating prompt counts them).
+    std::function<void()> pictureSaved;
     // While set, the avatar files stay as they are: saves are skipped (and logged) and a damaged file
     // is not moved aside. The export command sets it, so that its pictures change none of the user's
     // files.

@@ -255,6 +255,9 @@ void TransparencyCapture::OnSaveFinished(Layers* layers, std::shared_ptr<Texture
             lastGirlPath = result.path;
         }
         SaveImageToGalleryFinished();
+        if (layers->pictureSaved) {
+            layers->pictureSaved();
+        }
         return;
     }
     ShowError("Saving error",

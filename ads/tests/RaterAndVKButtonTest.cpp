@@ -95,6 +95,30 @@ TEST_F(RaterAndVKButtonTest, CancelStoresSevenDaysFromWhenThePromptOpened) {
     EXPECT_TRUE(opener.Opened().empty());
 }
 
+TEST_F(RaterAndVKButtonTest, TheThirdSavedPictureOpensThePromptOnceWhenItsTimeHasCome) {
+    Device("English");
+    Rater& rater = MakeRater();
+    rater.OnPictureSaved();
+    rater.OnPictureSaved();
+    EXPECT_FALSE(panel->ActiveSelf()) << "two pictures are not yet enough";
+    rater.OnPictureSaved();
+    EXPECT_TRUE(panel->ActiveSelf());
+    rater.ClickCancel();
+    rater.OnPictureSaved();
+    EXPECT_FALSE(panel->ActiveSelf()) << "it opens by itself only once";
+    EXPECT_EQ(store->GetInt(Rater::kSavedPicturesKey, 0), 3);
+}
+
+TEST_F(RaterAndVKButtonTest, TheThirdSavedPictureWaitsForAReminderTimeStillToCome) {
+    Device("English");
+    store->SetInt(Rater::kShowTimeKey, static_cast<std::int32_t>(kNow + 3600));
+    Rater& rater = MakeRater();
+    for (int i = 0; i < 3; ++i) {
+        rater.OnPictureSaved();
+    }
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
 TEST_F(RaterAndVKButtonTest, DeveloperPageCarriesTheEncodedName) {
     EXPECT_EQ(Rater::DeveloperAddress("https://play.google.com/store/apps/developer", "Avatar Maker & Co"),
               "https://play.google.com/store/apps/developer?id=Avatar%20Maker%20%26%20Co");

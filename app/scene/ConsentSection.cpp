@@ -9,6 +9,7 @@
 #include "ads/PostSplashController.h"
 #include "ads/Rater.h"
 #include "ads/VKButton.h"
+#include "avatar/Layers.h"
 #include "editor_ui/Rotator.h"
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
@@ -38,7 +39,10 @@ constexpr float kBoxSide = 72;
 constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr int kPrivacyEntryIndex = 2;
-constexpr int kVKEntryIndex = 3;
+constexpr int kRateEntryIndex = 3;
+constexpr float kStarsSide = 300;
+constexpr float kMoreAppsSide = 96;
+constexpr int kVKEntryIndex = 4;
 constexpr float kRateHeight = 640;
 constexpr int kLoadingFrames = 8;
 constexpr float kLoadingSide = 200;
@@ -153,7 +157,27 @@ SceneObject& BuildRatePanel(SceneAssembly& a, Rater& rater) {
     UiButton& cancel = WideButton(a, card, "cancelbutton", false);
     UiBuilder::TopBand(cancel.Object(), 330 + kButtonHeight + 30, kButtonHeight - 20, kInset * 3, kInset * 3);
     cancel.AddClickListener([&rater] { rater.ClickCancel(); });
+    // The maker's other apps, under the glyph of a grid of apps.
+    UiButton& more = SceneWidgets::RoundButton(a, card, "DeveloperPage", "ui/slots");
+    UiBuilder::Span(more.Object(), {0, 1}, {0, 1}, {20, -kMoreAppsSide - 20}, {20 + kMoreAppsSide, -20});
+    more.AddClickListener([&rater] { rater.OpenDeveloperPage(); });
     return panel;
+}
+
+// The rating prompt from the menu: five stars, understood in every language.
+void BuildRateEntry(SceneAssembly& a, Rater& rater) {
+    SceneObject& object = a.menuEntries->CreateChild("RateButton");
+    UiBuilder::TopBand(object, kRateEntryIndex * (kEntryHeight + kEntryGap), kEntryHeight);
+    UiImage& face = UiBuilder::Panel(object, RgbaColor::white, kEntryHeight / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    a.theme->Buttons.push_back(&button);
+    // The glyph's square is wider than the entry is tall: the row of stars runs through its middle.
+    SceneObject& stars = object.CreateChild("Glyph");
+    UiBuilder::Span(stars, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kStarsSide / 2, -kStarsSide / 2},
+                    {kStarsSide / 2, kStarsSide / 2});
+    UiBuilder::Picture(stars, a.LoadSprite("ui/rate"));
+    button.AddClickListener([&rater] { rater.Open(); });
 }
 
 // The maker's VK page: a brand name, the same in every language, so not a text of the table.
@@ -202,6 +226,8 @@ void ConsentSection::Build(SceneAssembly& a) {
     a.gdpr = &gdpr;
     Rater& rater = a.root.AddComponent<Rater>();
     rater.panel = &BuildRatePanel(a, rater);
+    BuildRateEntry(a, rater);
+    a.layers->pictureSaved = [&rater] { rater.OnPictureSaved(); };
     BuildVKEntry(a);
     a.root.AddComponent<InternetChecker>();
     PostSplashController& splash = a.root.AddComponent<PostSplashController>();

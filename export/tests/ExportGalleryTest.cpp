@@ -339,3 +339,14 @@ TEST_F(ExportGalleryTest, WithTheUsersOwnBackgroundTheMessageShowsTheExportsOwnP
     EXPECT_TRUE(fs::exists(path));
     scene.dialogs->PressButton(0);
 }
+
+TEST_F(ExportGalleryTest, OnlyAPictureThatReachedTheGalleryIsToldAsSaved) {
+    int saved = 0;
+    scene.GetLayers().pictureSaved = [&saved] { ++saved; };
+    ExportChangingTheHair();
+    EXPECT_EQ(saved, 1);
+    scene.dialogs->PressButton(0);
+    scene.Gallery().SetMode(GalleryMode::FailingSaves);
+    ExportChangingTheHair();
+    EXPECT_EQ(saved, 1) << "a failed save is not counted";
+}

@@ -224,6 +224,19 @@ def _lock(doc):
     doc.add(_s("M64 80 V91", width=6))
 
 
+def _rate(doc):
+    """Five stars in a row: the rating prompt's menu entry."""
+    for k in range(5):
+        cx = 16 + 24 * k
+        pts = []
+        for j in range(10):
+            a = -math.pi / 2 + math.pi * j / 5
+            r = 11 if j % 2 == 0 else 4.5
+            pts.append("%.1f %.1f" % (cx + r * math.cos(a), 66 + r * math.sin(a)))
+        doc.add('<path d="M%s Z" fill="#ffd45c" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % (
+            " L".join(pts), INK))
+
+
 def _round_button(doc):
     doc.add('<circle cx="64" cy="66" r="58" fill="%s" opacity="0.25"/>' % INK)
     doc.add('<circle cx="64" cy="62" r="58" fill="#ffffff"/>')
@@ -231,7 +244,8 @@ def _round_button(doc):
 
 BUTTONS = {"menu": _menu, "random": _dice, "clear": _clear, "clear_layer": _clear_layer, "export": _export,
            "share": _share, "slots": _slots, "more_slots": _more_slots, "close": _close, "button": _round_button,
-           "undo": _undo, "redo": _redo, "kept": _kept, "lock": _lock}
+           "undo": _undo, "redo": _redo, "kept": _kept, "lock": _lock,
+           "rate": _rate}
 
 
 # ------------------------------------------------------------------------------------- memory cards
