@@ -157,16 +157,22 @@ Status ExportCommand::Write(Layers& layers, ExportPipeline::Made& made) {
         if (!composed.picture) {
             return MakeError("the picture for " + made.path + " could not be composed");
         }
-        made.png = ParallelPngEncoder::Encode(*composed.picture);
-    } else {
-        for (std::int64_t index : made.lastEntries) {
-            Log::Info(std::to_string(index));
+        Result<std::vector<std::uint8_t>> png = ParallelPngEncoder::Encode(*composed.picture);
+        if (!png) {
+            return MakeError("cannot encode " + made.path + ": " + png.error());
         }
+        return AtomicFile::Write(made.path, std::span<const std::uint8_t>(*png));
     }
-    if (!made.png) {
-        return MakeError("cannot encode " + made.path + ": " + made.png.error());
+    for (std::int64_t index : made.lastEntries) {
+        Log::Info(std::to_string(index));
     }
-    return AtomicFile::Write(made.path, std::span<const std::uint8_t>(*made.png));
+    if (!made.encoded) {
+        return MakeError("cannot encode " + made.path + ": " + made.encoded.error());
+    }
+    if (!made.file) {
+        return MakeError(made.file.error());
+    }
+    return made.file->Commit();
 }
 
 int ExportCommand::Fail(const std::string& error) {

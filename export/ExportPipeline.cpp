@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kCacheBytes = std::size_t{256} << 20;
 constexpr unsigned kThreadsPerPicture = 2;
 // Pictures waiting beyond those being drawn: workers find the next one while the frame thread
-// writes files or runs its frames.
-constexpr std::size_t kQueuedPerWorker = 2;
+// puts files in place or runs its frames.
+constexpr std::size_t kQueuedPerWorker = 1;
 
 } // namespace
 
@@ -95,5 +95,10 @@ void ExportPipeline::Make(Job& job) const {
         return;
     }
     job.made.composed = true;
-    job.made.png = ParallelPngEncoder::Encode(*picture, 6, threads);
+    Result<std::vector<std::uint8_t>> png = ParallelPngEncoder::Encode(*picture, 6, threads);
+    if (!png) {
+        job.made.encoded = MakeError(png.error());
+        return;
+    }
+    job.made.file = AtomicFile::Stage(job.made.path, std::span<const std::uint8_t>(*png));
 }

@@ -3,13 +3,15 @@
 // picture's composition plan in order; worker threads decode the pictures it still needs
 // (DecodedPictures), draw it and encode it as PNG, a few threads for each picture and several
 // pictures in flight, so that the cores stay busy without running more threads than there are
-// cores; the frame thread takes the encoded pictures back in the order it handed them over.
+// cores; each file is staged beside its path (AtomicFile::Stage) and the frame thread takes the
+// pictures back in the order it handed them over, to put them in place.
 //
-// Nothing here logs or writes files: what a picture's render would log comes back with it, and
-// the caller writes the files (in order, stopping at the first failure).
+// Nothing here logs or replaces a file: what a picture's render would log comes back with it, and
+// the caller commits the staged files in order (a file not committed is removed).
 
 #include "export/Compositor.h"
 #include "export/DecodedPictures.h"
+#include "platform/AtomicFile.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -41,7 +43,8 @@ class ExportPipeline {
         // not be made here, the caller composes it on the frame thread to learn why.
         CompositionPlan plan;
         bool composed = false;
-        Result<std::vector<std::uint8_t>> png = Result<std::vector<std::uint8_t>>(MakeError("not made"));
+        Status encoded = Status::Ok();
+        Result<AtomicFile::Staged> file = Result<AtomicFile::Staged>(MakeError("not made"));
         // The canvas indices among the last ten that the parts reach, in drawing order.
         std::vector<std::int64_t> lastEntries;
     };
