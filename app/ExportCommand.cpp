@@ -55,8 +55,8 @@ int ExportCommand::Run() {
         layers->SetKept(title, true);
     }
     int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
-    ExportPipeline pipeline(
-        ExportPipeline::For(static_cast<std::size_t>(count), std::max(1u, std::thread::hardware_concurrency())));
+    ExportPipeline pipeline(ExportPipeline::For(static_cast<std::size_t>(count),
+                                                std::max(1u, std::thread::hardware_concurrency())));
     // The random choices stay one after the other (the same seed makes the same avatars); the
     // pictures are drawn and encoded on the pipeline's threads and written here, in order.
     layers->SetDecodeShownParts(false);

@@ -25,8 +25,7 @@ ExportPipeline::Settings ExportPipeline::For(std::size_t pictures, unsigned core
     return Settings{workers, kThreadsPerPicture, std::size_t{workers} * (1 + kQueuedPerWorker), kCacheBytes};
 }
 
-ExportPipeline::ExportPipeline(Settings settings)
-    : settings(settings), cache(settings.cacheBytes) {
+ExportPipeline::ExportPipeline(Settings settings) : settings(settings), cache(settings.cacheBytes) {
     this->settings.workers = std::max(1u, settings.workers);
     this->settings.inFlight = std::max<std::size_t>(1, settings.inFlight);
     for (unsigned i = 0; i < this->settings.workers; ++i) {

@@ -42,7 +42,8 @@ PlacementLookup Placements() {
     };
 }
 
-Result<CompositionPlan> MakePlan(std::span<const CompositionLayer> drawn, bool clearCanvas, PlanChecks checks) {
+Result<CompositionPlan> MakePlan(std::span<const CompositionLayer> drawn, bool clearCanvas,
+                                 PlanChecks checks) {
     return clearCanvas ? Compositor::PlanOnClearCanvas(drawn, Placements(), checks)
                        : Compositor::Plan(drawn, Placements(), checks);
 }
@@ -151,8 +152,8 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
-    Result<CompositionPlan> plan =
-        MakePlan(drawn, out->transparentBackground, out->drawLater ? PlanChecks::SizesOnly : PlanChecks::Decoded);
+    Result<CompositionPlan> plan = MakePlan(drawn, out->transparentBackground,
+                                            out->drawLater ? PlanChecks::SizesOnly : PlanChecks::Decoded);
     if (!plan && out->drawLater) {
         // The full checks name the fault a picture drawn at once would end with.
         plan = MakePlan(drawn, out->transparentBackground, PlanChecks::Decoded);
