@@ -116,7 +116,7 @@ void RandomAvatarSource::Next() {
 
 std::vector<AvatarLeaf> RandomAvatarSource::Leaves() const {
     std::vector<AvatarLeaf> leaves;
-    for (const Layer* leaf : layers->loadedParts) {
+    for (const Layer* leaf : layers->loadedParts()) {
         std::vector<std::int32_t> parts = leaf->GetCurrentParts();
         leaves.push_back({leaf->GetTitle(), parts.empty() ? -1 : parts.front()});
     }
@@ -125,13 +125,13 @@ std::vector<AvatarLeaf> RandomAvatarSource::Leaves() const {
 
 Result<Texture> RandomAvatarSource::Compose() const {
     std::vector<CompositionLayer> snapshot =
-        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts));
+        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts()));
     return Compositor::Compose(snapshot, Placements());
 }
 
 Result<Texture> RandomAvatarSource::ComposeLeaf(std::size_t index) const {
     std::vector<CompositionLayer> snapshot =
-        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts));
+        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts()));
     std::optional<std::size_t> base = Compositor::FindBase(snapshot);
     if (!base) {
         return MakeError("the avatar has no background to compose on");
@@ -145,7 +145,7 @@ Result<Texture> RandomAvatarSource::ComposeLeaf(std::size_t index) const {
 
 Result<Texture> RandomAvatarSource::ComposeBackground() const {
     std::vector<CompositionLayer> snapshot =
-        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts));
+        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts()));
     std::optional<std::size_t> base = Compositor::FindBase(snapshot);
     if (!base) {
         return MakeError("the avatar has no background to compose on");
