@@ -440,14 +440,11 @@ void Layers::SaveAvatar(std::string_view fileToSave) {
 }
 
 Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& background) const {
-    Result<std::string> path = GetEngine().Data().Join(name + "_bg.bg");
-    if (!path) {
-        return MakeError(path.error());
-    }
+    AM_TRY_ASSIGN(std::string path, GetEngine().Data().Join(name + "_bg.bg"));
     if (!pictureExport) {
-        return MakeError("no picture export to write " + *path);
+        return MakeError("no picture export to write " + path);
     }
-    return pictureExport->SavePicture(*path, *background.GetCustomImage()->texture());
+    return pictureExport->SavePicture(path, *background.GetCustomImage()->texture());
 }
 
 // The colours of every coloured leaf in drawing order, a later layer's value replacing an earlier one's.
