@@ -76,22 +76,11 @@ RandomAvatarSource::~RandomAvatarSource() = default;
 Result<std::unique_ptr<RandomAvatarSource>> RandomAvatarSource::Open(const fs::path& resources,
                                                                      std::uint32_t seed) {
     auto services = std::make_unique<Services>();
-    Result<fs::path> folder = MakeTemporaryFolder();
-    if (!folder) {
-        return MakeError(folder.error());
-    }
-    services->folder = *folder;
-    Result<ResourceStore> store = ResourceStore::Open(resources);
-    if (!store) {
-        return MakeError(store.error());
-    }
-    services->resources.emplace(std::move(*store));
-    Result<DataDirectory> data = DataDirectory::Open((*folder / "data").string());
-    if (!data) {
-        return MakeError(data.error());
-    }
-    services->data.emplace(*data);
-    services->preferences = std::make_unique<PreferenceStore>(*data);
+    AM_TRY_ASSIGN(services->folder, MakeTemporaryFolder());
+    AM_TRY_ASSIGN(services->resources, ResourceStore::Open(resources));
+    AM_TRY_ASSIGN(DataDirectory data, DataDirectory::Open((services->folder / "data").string()));
+    services->data.emplace(data);
+    services->preferences = std::make_unique<PreferenceStore>(data);
     services->random = std::make_unique<Random>(seed);
     services->engine = std::make_unique<Engine>(Clock::Virtual(1.0 / 60.0));
     Engine& engine = *services->engine;
