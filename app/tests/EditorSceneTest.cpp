@@ -247,7 +247,7 @@ TEST(EditorSceneTest, StartsOnTheFirstTabWithTheBackgroundCurrent) {
     ASSERT_NE(layers.currentLayer(), nullptr);
     EXPECT_EQ(layers.currentLayer()->GetTitle(), "background");
     EXPECT_EQ(session.Grid().ContentTitle(), "background");
-    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 5);
+    EXPECT_EQ(session.Grid().TilesNumInRow(), 5);
     EXPECT_EQ(session.Grid().Pool().size(), 40u);
     // Labels come from the text table.
     EXPECT_EQ(session.Object("Editor/Square/Actions/randombutton").GetComponentInChildren<UiText>()->text(),
@@ -305,7 +305,7 @@ TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
     EditorSession session;
     session.Launch();
     session.Resize(1920, 1080);
-    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 4);
+    EXPECT_EQ(session.Grid().TilesNumInRow(), 4);
     const Rect square = session.Rect("Editor/Square");
     EXPECT_NEAR(square.x, 840, 1);
     EXPECT_NEAR(square.width, 1080, 1);
@@ -319,7 +319,7 @@ TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
               session.CellShowing(0)->GetTransform()->WorldRect().y);
     // And back upright.
     session.Resize(1080, 1920);
-    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 5);
+    EXPECT_EQ(session.Grid().TilesNumInRow(), 5);
     EXPECT_NEAR(session.Rect("Editor/Square").y, 840, 1);
 }
 
@@ -363,14 +363,14 @@ TEST(EditorSceneTest, EveryScreenShapeLeavesRoomForTheBarAndTwoRowsOfTiles) {
         EXPECT_FALSE(Overlap(tabView, avatar)) << name;
         const Rect grid = session.Rect("Editor/TabView/Grid");
         TableViewController& table = session.Grid();
-        EXPECT_EQ(table.GetTilesNumInRow(), shape.width > shape.height ? 4 : 5) << name;
+        EXPECT_EQ(table.TilesNumInRow(), shape.width > shape.height ? 4 : 5) << name;
         EXPECT_GE(table.TileSize() * scale, 150 * scale - 1) << name;
         // The banner area below the tab view is counted with the grid: the split leaves the room for
         // two rows above the bottom of the screen.
         const float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
         EXPECT_GE(grid.height + banner, (table.padding + 2 * table.CellSize()) * scale - 1) << name;
         // Two rows of tiles show in full in the grid's view and the banner area.
-        for (int index : {0, table.GetTilesNumInRow()}) {
+        for (int index : {0, table.TilesNumInRow()}) {
             const Rect tile = session.CellShowing(index)->GetTransform()->WorldRect();
             EXPECT_GE(tile.y, grid.y - banner - 1) << name << " tile " << index;
             EXPECT_LE(tile.y + tile.height, grid.y + grid.height + 1) << name << " tile " << index;

@@ -86,7 +86,7 @@ TEST_F(TabViewTest, UpdateTabRefillsWithTheNewRowLength) {
     scene.avatar.screen.width = 1920;
     scene.avatar.screen.height = 1080;
     scene.Frame();
-    EXPECT_EQ(scene.grid->GetTilesNumInRow(), 4);
+    EXPECT_EQ(scene.grid->TilesNumInRow(), 4);
     EXPECT_FLOAT_EQ(scene.grid->TileSize(), (1080.0f - 40 * 5) / 4);
     EXPECT_EQ(scene.bar->currentTab, kHair);
     EXPECT_EQ(scene.GetLayers().currentLayer(), &scene.avatar.LayerOf("hair"));
