@@ -48,7 +48,7 @@ int ExportCommand::Run() {
         }
     }
     for (const std::string& title : config.exportKeep) {
-        if (!layers->layersDictionary.Find(title)) {
+        if (!layers->layersDictionary().Find(title)) {
             Log::Error("export: --keep names no layer titled " + title);
             return kFailed;
         }
@@ -113,7 +113,7 @@ Result<CompositionPlan> ExportCommand::ComposePlan(Layers& layers, const std::st
     composed->transparentBackground = config.exportTransparent;
     composed->drawLater = true;
     TaskId task =
-        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts, composed.get()));
+        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts(), composed.get()));
     while (layers.IsTaskRunning(task)) {
         if (!loop.StepFrame()) {
             return MakeError("the run ended before the picture was composed");

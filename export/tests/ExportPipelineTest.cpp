@@ -179,7 +179,7 @@ ComposedPicture Compose(ExportScene& scene, bool drawLater, bool transparent) {
     composed.transparentBackground = transparent;
     Layers& layers = scene.GetLayers();
     TaskId task =
-        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts, &composed));
+        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts(), &composed));
     EXPECT_TRUE(scene.StepUntil([&] { return !layers.IsTaskRunning(task); }));
     return composed;
 }
