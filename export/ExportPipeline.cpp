@@ -3,12 +3,15 @@
 #include "export/ParallelPngEncoder.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
 // Decoded part pictures kept across a batch: the built-in catalogue's most used ones (all of its
 // 400 pictures take about 450 MiB).
 constexpr std::size_t kCacheBytes = std::size_t{256} << 20;
+// Threads per picture in a batch: two keep the cores busy through a picture's narrower steps (the
+// decode of its largest part, the rows of the encoder's last band) with few threads in all.
 constexpr unsigned kThreadsPerPicture = 2;
 // Pictures waiting beyond those being drawn: workers find the next one while the frame thread
 // puts files in place or runs its frames.
@@ -22,7 +25,11 @@ ExportPipeline::Settings ExportPipeline::For(std::size_t pictures, unsigned core
         return Settings{1, cores, 1, 0};
     }
     unsigned workers = std::max(1u, cores / kThreadsPerPicture);
-    return Settings{workers, kThreadsPerPicture, std::size_t{workers} * (1 + kQueuedPerWorker), kCacheBytes};
+    if (pictures < workers) {
+        workers = static_cast<unsigned>(pictures);
+    }
+    unsigned threads = std::max(kThreadsPerPicture, cores / workers);
+    return Settings{workers, threads, std::size_t{workers} * (1 + kQueuedPerWorker), kCacheBytes};
 }
 
 ExportPipeline::ExportPipeline(Settings settings) : settings(settings), cache(settings.cacheBytes) {
@@ -77,7 +84,12 @@ void ExportPipeline::Work() {
             job = std::move(queue.front());
             queue.pop_front();
         }
-        Make(*job);
+        try {
+            Make(*job);
+        } catch (const std::bad_alloc&) {
+            // Comes back undone: the frame thread then composes it itself, as one picture alone.
+            job->made.composed = false;
+        }
         // The job's own copies of the cache's entries go with it; the frame thread keeps the plan.
         job->prepared = {};
         job->done.set_value();

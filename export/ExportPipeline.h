@@ -32,8 +32,8 @@ class ExportPipeline {
         std::size_t inFlight = 1;       // pictures handed over and not yet taken back, at most
         std::size_t cacheBytes = 0;     // decoded part pictures kept for later pictures
     };
-    // For `pictures` pictures on `cores` cores: one picture over every core; a batch spreads its
-    // pictures over the cores, two threads each.
+    // For `pictures` pictures on `cores` cores: one picture over every core; a batch draws up to
+    // half as many pictures at once as there are cores, two threads each (more for a short batch).
     static Settings For(std::size_t pictures, unsigned cores);
 
     // What became of one picture.
