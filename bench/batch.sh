@@ -69,8 +69,8 @@ done
 
 echo "== peak memory and processor time (GNU time, one run each)"
 for i in "${!names[@]}"; do
-    /usr/bin/time -o /dev/stdout -f "${names[$i]}: %e s wall, %U s user, %S s system, %M KiB peak" \
-        bash -c "${commands[$i]} > /dev/null 2>&1"
+    /usr/bin/time -f "${names[$i]}: %e s wall, %U s user, %S s system, %M KiB peak" \
+        bash -c "${commands[$i]} > /dev/null 2>&1" 2>&1
 done
 
 if [ -n "$before" ]; then
