@@ -2,11 +2,11 @@
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/driver/QuitSignals.h"
 #include "platform/input/SdlEventSource.h"
+#include "platform/input/SdlLibrary.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/render/SdlWindow.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -29,8 +29,12 @@ Result<std::unique_ptr<RunLoop>> RunLoop::Create(const RunLoopOptions& options) 
         }
         return std::unique_ptr<RunLoop>(new RunLoop(options, nullptr, std::move(device.value())));
     }
+    auto sdl = SdlLibrary::Shared();
+    if (!sdl) {
+        return MakeError("Window: " + sdl.error());
+    }
     // An editor left open should not keep the display awake.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl.value()->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     WindowOptions windowOptions;
     windowOptions.title = options.title;
     windowOptions.hidden = options.hiddenWindow;
@@ -55,15 +59,13 @@ RunLoop::RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> ownWi
       dpiFromOption(options.dpi.has_value()) {
     const float dpi = options.dpi ? *options.dpi : window ? WindowDpi(*window) : kDefaultHeadlessDpi;
     screen = std::make_unique<DeviceScreen>(*device, dpi);
-    SdlWindow* shownIn = window.get();
-    SdlRenderDevice* drawnBy = device.get();
-    events = std::make_unique<SdlEventSource>([shownIn, drawnBy]() -> ScreenMapping {
-        if (shownIn) {
-            return shownIn->Mapping();
-        }
-        const PixelSize size = drawnBy->ScreenSize();
-        return {1, 1, size.width, size.height};
-    });
+    // Headless, nothing but a signal can ask to quit: SDL's events are not started.
+    if (window) {
+        SdlWindow* shownIn = window.get();
+        events = std::make_unique<SdlEventSource>([shownIn] { return shownIn->Mapping(); });
+    } else {
+        quitSignals = std::make_unique<QuitSignals>();
+    }
     engine = std::make_unique<Engine>(window ? Clock::Real() : Clock::Virtual(frameTime));
     engine->SetScreen(screen.get());
     engine->Provide(&input); // key-down queries: engine.Service<Input>().GetKeyDown(Key::Escape)
@@ -84,8 +86,9 @@ RenderDevice& RunLoop::Device() {
 
 float RunLoop::WindowDpi(const SdlWindow& window) {
     float dpi = 0;
-    const int display = SDL_GetWindowDisplayIndex(window.Native());
-    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    const SdlLibrary& sdl = window.Sdl();
+    const int display = sdl.SDL_GetWindowDisplayIndex(window.Native());
+    if (display >= 0 && sdl.SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
         return dpi;
     }
     return kPointsPerInch * window.Mapping().pixelsPerPointX;
@@ -143,7 +146,7 @@ void RunLoop::Finish() {
 void RunLoop::RunEngineFrame(const std::string* capturePath, Status* captureStatus) {
     ++frames;
     WaitWhilePaused();
-    events->Poll(input);
+    PollEvents();
     input.BeginFrame();
     HandleWindowEvents();
     UpdatePause();
@@ -167,7 +170,16 @@ void RunLoop::RunEngineFrame(const std::string* capturePath, Status* captureStat
 
 void RunLoop::WaitWhilePaused() {
     if (window && engine->Paused()) {
-        SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+        window->Sdl().SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+    }
+}
+
+void RunLoop::PollEvents() {
+    if (events) {
+        events->Poll(input);
+    }
+    if (quitSignals && quitSignals->TakeRequest()) {
+        input.Inject(InputEvent::Of(InputEventType::QuitRequested));
     }
 }
 

@@ -3,7 +3,7 @@
 // (a window, or headless on the virtual clock), the screen service, the input state and the SDL
 // event source, and runs one frame as:
 //
-//   1. poll SDL events into Input, Input::BeginFrame
+//   1. poll SDL events into Input (headless: an interrupt or termination signal), Input::BeginFrame
 //   2. window events: a resize is a screen change (screen-changed callback); losing focus or being
 //      minimised pauses the engine, coming back resumes it; a quit request ends the run
 //   3. unless paused: the dispatch callback hands the frame's input to the interface,
@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+class QuitSignals;
 class RenderDevice;
 class SdlEventSource;
 class SdlRenderDevice;
@@ -105,12 +106,14 @@ class RunLoop {
     void Render();
     void RunEngineFrame(const std::string* capturePath, Status* captureStatus);
     void WaitWhilePaused();
+    void PollEvents();
     void FlushPreferences();
 
     std::unique_ptr<SdlWindow> window; // windowed only; outlives the device
     std::unique_ptr<SdlRenderDevice> device;
     std::unique_ptr<DeviceScreen> screen;
-    std::unique_ptr<SdlEventSource> events;
+    std::unique_ptr<SdlEventSource> events;   // windowed only
+    std::unique_ptr<QuitSignals> quitSignals; // headless only
     Input input;
     double frameTime;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
