@@ -5,6 +5,7 @@
 #include "platform/driver/QuitSignals.h"
 #include "platform/input/SdlEventSource.h"
 #include "platform/input/SdlLibrary.h"
+#include "platform/render/BlankRenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/render/SdlWindow.h"
 
@@ -22,12 +23,8 @@ std::string SizeText(PixelSize size) {
 
 Result<std::unique_ptr<RunLoop>> RunLoop::Create(const RunLoopOptions& options) {
     if (options.headless) {
-        const PixelSize size = options.screen.value_or(kDefaultHeadlessScreen);
-        auto device = SdlRenderDevice::CreateHeadless(size.width, size.height);
-        if (!device) {
-            return MakeError("Headless screen " + SizeText(size) + ": " + device.error());
-        }
-        return std::unique_ptr<RunLoop>(new RunLoop(options, nullptr, std::move(device.value())));
+        AM_TRY_ASSIGN(std::unique_ptr<RenderDevice> device, HeadlessDevice(options));
+        return std::unique_ptr<RunLoop>(new RunLoop(options, nullptr, std::move(device)));
     }
     auto sdl = SdlLibrary::Shared();
     if (!sdl) {
@@ -53,8 +50,25 @@ Result<std::unique_ptr<RunLoop>> RunLoop::Create(const RunLoopOptions& options) 
         new RunLoop(options, std::move(window.value()), std::move(device.value())));
 }
 
+Result<std::unique_ptr<RenderDevice>> RunLoop::HeadlessDevice(const RunLoopOptions& options) {
+    const PixelSize size = options.screen.value_or(kDefaultHeadlessScreen);
+    const std::string what = "Headless screen " + SizeText(size) + ": ";
+    if (options.blankScreen) {
+        auto blank = BlankRenderDevice::Create(size.width, size.height);
+        if (!blank) {
+            return MakeError(what + blank.error());
+        }
+        return std::unique_ptr<RenderDevice>(std::move(blank.value()));
+    }
+    auto drawn = SdlRenderDevice::CreateHeadless(size.width, size.height);
+    if (!drawn) {
+        return MakeError(what + drawn.error());
+    }
+    return std::unique_ptr<RenderDevice>(std::move(drawn.value()));
+}
+
 RunLoop::RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> ownWindow,
-                 std::unique_ptr<SdlRenderDevice> ownDevice)
+                 std::unique_ptr<RenderDevice> ownDevice)
     : window(std::move(ownWindow)), device(std::move(ownDevice)), frameTime(options.frameTime),
       dpiFromOption(options.dpi.has_value()) {
     const float dpi = options.dpi ? *options.dpi : window ? WindowDpi(*window) : kDefaultHeadlessDpi;

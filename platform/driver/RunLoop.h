@@ -30,7 +30,6 @@
 class QuitSignals;
 class RenderDevice;
 class SdlEventSource;
-class SdlRenderDevice;
 class SdlWindow;
 
 struct RunLoopOptions {
@@ -44,6 +43,9 @@ struct RunLoopOptions {
     std::string title = "Avatar Maker";
     // A window that is not shown (tests).
     bool hiddenWindow = false;
+    // Headless, and nothing will look at the screen (the export command): a screen that keeps no pixels
+    // (BlankRenderDevice), which needs no SDL.
+    bool blankScreen = false;
 };
 
 class RunLoop {
@@ -98,7 +100,8 @@ class RunLoop {
 
   private:
     RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> window,
-            std::unique_ptr<SdlRenderDevice> device);
+            std::unique_ptr<RenderDevice> device);
+    static Result<std::unique_ptr<RenderDevice>> HeadlessDevice(const RunLoopOptions& options);
     static float WindowDpi(const SdlWindow& window);
     void HandleWindowEvents();
     void UpdatePause();
@@ -110,7 +113,7 @@ class RunLoop {
     void FlushPreferences();
 
     std::unique_ptr<SdlWindow> window; // windowed only; outlives the device
-    std::unique_ptr<SdlRenderDevice> device;
+    std::unique_ptr<RenderDevice> device;
     std::unique_ptr<DeviceScreen> screen;
     std::unique_ptr<SdlEventSource> events;   // windowed only
     std::unique_ptr<QuitSignals> quitSignals; // headless only
