@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -673,6 +674,49 @@ TEST(EditorSceneTest, AnIdleEditorDrawsNothingUntilTheScreenChanges) {
 }
 
 } // namespace
+
+// A finger dragging the grid redraws the grid's region only; the picture kept on screen is the one
+// a whole redraw gives, pixel for pixel.
+TEST(EditorSceneTest, DraggingTheGridRedrawsOnlyTheGridAndKeepsTheWholePicture) {
+    EditorSession session;
+    session.Launch();
+    session.Frames(120);
+    const ::Rect grid = session.Rect("Editor/TabView/Grid");
+    const float contentStart = session.Rect("Editor/TabView/Grid/Content").y;
+    const Vec2 start = grid.center();
+    session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, start));
+    session.Frame();
+    int partial = 0;
+    for (int i = 1; i <= 20; ++i) {
+        session.input.Inject(
+            InputEvent::Pointer(InputEventType::PointerMove, kMousePointer, {start.x, start.y + 12.0f * i}));
+        session.Frame();
+        const DeviceRect drawn = session.device->LastDrawnArea();
+        if (session.device->LastFrameSkipped() || drawn == DeviceRect{0, 0, 1080, 1920}) {
+            continue;
+        }
+        ++partial;
+        // Device rows count from the top; the grid's rectangle from the bottom.
+        EXPECT_GE(drawn.x, int(std::floor(grid.x)));
+        EXPECT_LE(drawn.Right(), int(std::ceil(grid.x + grid.width)));
+        EXPECT_GE(1920 - drawn.Bottom(), int(std::floor(grid.y)));
+        EXPECT_LE(1920 - drawn.y, int(std::ceil(grid.y + grid.height)));
+    }
+    EXPECT_GT(session.Rect("Editor/TabView/Grid/Content").y, contentStart + 100) << "the grid scrolled";
+    EXPECT_GE(partial, 15) << "the drag's frames drew the grid's region only";
+
+    session.input.Inject(
+        InputEvent::Pointer(InputEventType::PointerMove, kMousePointer, {start.x, start.y + 250.0f}));
+    const Texture kept = session.Capture();
+    EXPECT_NE(session.device->LastDrawnArea(), (DeviceRect{0, 0, 1080, 1920}));
+    session.device->SetRedrawChangedRegionOnly(false);
+    session.device->Invalidate();
+    const Texture redrawn = session.Capture();
+    EXPECT_EQ(session.device->LastDrawnArea(), (DeviceRect{0, 0, 1080, 1920}));
+    ASSERT_EQ(kept.height(), redrawn.height());
+    ASSERT_EQ(kept.RowStride(), redrawn.RowStride());
+    EXPECT_EQ(std::memcmp(kept.Data(), redrawn.Data(), kept.RowStride() * size_t(kept.height())), 0);
+}
 
 TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHoldsAcrossARestart) {
     EditorSession session;

@@ -15,6 +15,13 @@ namespace {
 // Radii come from a few theme values; a cache past this size is being fed animated radii.
 constexpr size_t kMaxCornerMasks = 16;
 constexpr int kMaxCornerRadius = 1024;
+// A changed region larger than this share of the screen is drawn as a whole frame: clipping would
+// save little and sends more scaled pictures the long way round.
+constexpr double kMaxRegionShare = 0.75;
+
+int64_t Area(const DeviceRect& r) {
+    return r.Empty() ? 0 : int64_t(r.width) * int64_t(r.height);
+}
 
 std::string Describe(const DeviceRect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -42,6 +49,8 @@ void RenderDevice::BeginFrame(DrawColor clear) {
     frameSize = OnScreenSize();
     pending.clear();
     drawing = !skipUnchanged;
+    drawnArea = drawing ? WholeScreen() : DeviceRect{};
+    clearColor = ToRgba8(clear);
     settled = false;
     skipped = false;
     clips.clear();
@@ -55,6 +64,7 @@ void RenderDevice::EndFrame() {
     SettleFrame();
     inFrame = false;
     lastSkipped = skipped;
+    lastDrawnArea = drawnArea;
     if (skipped) {
         ++framesSkipped;
         OnSkipPresent();
@@ -67,7 +77,26 @@ void RenderDevice::EndFrame() {
     onScreenValid = true;
 }
 
-void RenderDevice::Record(const Step& step) {
+DeviceRect RenderDevice::WholeScreen() const {
+    return {0, 0, frameSize.width, frameSize.height};
+}
+
+DeviceRect RenderDevice::Step::Bounds() const {
+    switch (kind) {
+    case Kind::Clear:
+        return clip;
+    case Kind::Fill:
+    case Kind::Texture:
+        return Intersect(target, clip);
+    case Kind::Clip:
+    case Kind::NoClip:
+        break;
+    }
+    return {};
+}
+
+void RenderDevice::Record(Step step) {
+    step.clip = clips.empty() ? WholeScreen() : clips.back();
     pending.push_back(step);
     if (drawing) {
         Run(step);
@@ -100,24 +129,90 @@ void RenderDevice::RunAll() {
     }
 }
 
+// Runs the steps as if the screen were cut to `area`: what lies outside keeps its pixels. The clear
+// becomes an opaque fill of the area; each draw keeps its own clip, cut by the area.
+void RenderDevice::RunWithin(const DeviceRect& area) {
+    for (const Step& step : pending) {
+        if (step.kind == Step::Kind::Clip || step.kind == Step::Kind::NoClip) {
+            continue;
+        }
+        const DeviceRect clip = Intersect(step.clip, area);
+        if (Intersect(step.Bounds(), clip).Empty()) {
+            continue;
+        }
+        OnSetClip(&clip);
+        if (step.kind == Step::Kind::Clear) {
+            OnFill(clip, step.color);
+        } else {
+            Run(step);
+        }
+    }
+    // Later steps of this frame draw at once, under the clip in force.
+    OnSetClip(clips.empty() ? nullptr : &clips.back());
+}
+
+// The pixels where this frame's steps can differ from those on screen: the bounding box of every step
+// between the two lists' common beginning and common end. Outside it a pixel sees the same steps, in
+// the same order, as the picture on screen.
+DeviceRect RenderDevice::ChangedRegion() const {
+    const size_t shorter = std::min(pending.size(), onScreen.size());
+    size_t head = 0;
+    while (head < shorter && pending[head] == onScreen[head]) {
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < shorter - head &&
+           pending[pending.size() - 1 - tail] == onScreen[onScreen.size() - 1 - tail]) {
+        ++tail;
+    }
+    DeviceRect region;
+    for (size_t i = head; i < pending.size() - tail; ++i) {
+        region = BoundingBox(region, pending[i].Bounds());
+    }
+    for (size_t i = head; i < onScreen.size() - tail; ++i) {
+        region = BoundingBox(region, onScreen[i].Bounds());
+    }
+    return Intersect(region, WholeScreen());
+}
+
+// Whether this frame can be drawn as its changed region only, and which region that is. It needs the
+// picture on screen kept in the surface and an opaque clear (a fill of the region then equals it).
+bool RenderDevice::RedrawsChangedRegion(DeviceRect& region) const {
+    if (!changedRegionOnly || !OnKeepsPixels() || clearColor.a != 255) {
+        return false;
+    }
+    region = ChangedRegion();
+    return double(Area(region)) <= kMaxRegionShare * double(Area(WholeScreen()));
+}
+
 // A texture is about to change or go while steps that use it wait: they run first, on its old pixels.
 void RenderDevice::DrawPendingNow() {
     if (inFrame && !drawing) {
         RunAll();
         drawing = true;
+        drawnArea = WholeScreen();
     }
 }
 
-// Draws the held-back steps unless the screen already shows exactly them.
+// Draws the held-back steps unless the screen already shows exactly them: the changed region only
+// where it can, else the whole frame.
 void RenderDevice::SettleFrame() {
     if (settled) {
         return;
     }
     settled = true;
     if (!drawing) {
-        skipped = onScreenValid && onScreenSize == frameSize && pending == onScreen;
-        if (!skipped) {
+        const bool sameScreen = onScreenValid && onScreenSize == frameSize;
+        skipped = sameScreen && pending == onScreen;
+        DeviceRect region;
+        if (skipped) {
+            drawnArea = {};
+        } else if (sameScreen && RedrawsChangedRegion(region)) {
+            RunWithin(region);
+            drawnArea = region;
+        } else {
             RunAll();
+            drawnArea = WholeScreen();
         }
     }
     drawing = true;
@@ -129,7 +224,7 @@ void RenderDevice::Fill(const DeviceRect& target, Rgba8 color) {
 
 void RenderDevice::DrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target,
                                Rgba8 tint, Filter filter) {
-    Record({Step::Kind::Texture, filter, tint, source, target, &texture, texture.serial});
+    Record({Step::Kind::Texture, filter, tint, source, target, &texture, texture.serial, {}});
 }
 
 Status RenderDevice::UpdateTexture(DeviceTexture& texture, const uint8_t* rgba) {
@@ -338,6 +433,7 @@ Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
         if (skipped && !OnKeepsPixels()) {
             RunAll(); // the surface lost the picture left on screen: draw it again to read it
             skipped = false;
+            drawnArea = WholeScreen();
         }
     }
     PixelImage image{wanted.width, wanted.height,

@@ -32,8 +32,11 @@ class RenderDevice {
     //
     // A frame's drawing is held back as a list of backend steps until EndFrame (or a read of the
     // pixels): when the list equals the one on screen, with every texture unchanged, the backend
-    // draws and presents nothing, so an idle interface costs no rasterising. A texture changed in
-    // the middle of a frame draws the rest of that frame at once.
+    // draws and presents nothing, so an idle interface costs no rasterising. On a surface that keeps
+    // its pixels, a list that differs from the one on screen only in some steps redraws only the
+    // bounding box of those steps (the changed region), clipped, over the picture kept from before:
+    // a scrolling list costs its own area. A texture changed in the middle of a frame draws the rest
+    // of that frame at once.
     void BeginFrame(DrawColor clear);
     void EndFrame();
     // The screen's picture must be drawn again at the next frame (say a window was uncovered).
@@ -42,6 +45,11 @@ class RenderDevice {
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged = skip; }
     // Whether the last finished frame was left out because it equalled the one before.
     bool LastFrameSkipped() const { return lastSkipped; }
+    // Off: a changed frame is always drawn whole (for measuring, and to compare the two).
+    void SetRedrawChangedRegionOnly(bool only) { changedRegionOnly = only; }
+    // The screen area the last finished frame drew, in pixels from the top-left corner: the whole
+    // screen, the changed region only, or nothing when it was left out.
+    DeviceRect LastDrawnArea() const { return lastDrawnArea; }
     // Frames drawn and frames left out since the device was made.
     uint64_t FramesDrawn() const { return framesDrawn; }
     uint64_t FramesSkipped() const { return framesSkipped; }
@@ -126,7 +134,10 @@ class RenderDevice {
         DeviceRect source, target;
         DeviceTexture* texture = nullptr;
         uint64_t serial = 0;
+        DeviceRect clip; // in force when the step was recorded: the whole screen without one
         friend bool operator==(const Step&, const Step&) = default;
+        // The pixels the step can change.
+        DeviceRect Bounds() const;
         static Step Of(Kind kind, Rgba8 color = {}, const DeviceRect& target = {}) {
             Step step;
             step.kind = kind;
@@ -136,9 +147,13 @@ class RenderDevice {
         }
     };
 
-    void Record(const Step& step);
+    void Record(Step step);
+    DeviceRect WholeScreen() const;
     void Run(const Step& step);
     void RunAll();
+    void RunWithin(const DeviceRect& area);
+    DeviceRect ChangedRegion() const;
+    bool RedrawsChangedRegion(DeviceRect& region) const;
     void DrawPendingNow();
     void SettleFrame();
     void Fill(const DeviceRect& target, Rgba8 color);
@@ -173,7 +188,10 @@ class RenderDevice {
     bool settled = false; // this frame was compared (and drawn or left out)
     bool skipped = false;
     bool skipUnchanged = true;
+    bool changedRegionOnly = true;
     bool lastSkipped = false;
+    DeviceRect drawnArea, lastDrawnArea;
+    Rgba8 clearColor;
     uint64_t nextSerial = 1;
     uint64_t framesDrawn = 0, framesSkipped = 0;
 };
