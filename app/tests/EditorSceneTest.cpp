@@ -24,6 +24,7 @@
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -716,6 +718,77 @@ TEST(EditorSceneTest, DraggingTheGridRedrawsOnlyTheGridAndKeepsTheWholePicture) 
     ASSERT_EQ(kept.height(), redrawn.height());
     ASSERT_EQ(kept.RowStride(), redrawn.RowStride());
     EXPECT_EQ(std::memcmp(kept.Data(), redrawn.Data(), kept.RowStride() * size_t(kept.height())), 0);
+}
+
+// The avatar's stack of part pictures is drawn once and kept: a drag of the grid (drawn in its region
+// or whole) leaves it alone, while a part, a colour, a cleared layer or a new square size draw it
+// afresh. The screen with the kept picture is the one drawn without it.
+TEST(EditorSceneTest, TheAvatarIsKeptAsOnePictureUntilAPartAColourOrTheSquareChanges) {
+    EditorSession session;
+    session.Launch();
+    session.Tap("Editor/Square/Actions/randombutton"); // a whole avatar with its colours
+    session.Frames(60);
+    CachedPicture* cached = session.Object("Editor/Square/Avatar").GetComponent<CachedPicture>();
+    ASSERT_NE(cached, nullptr);
+    const auto compositions = [&] { return session.device->KeptPictureCompositions(cached->PictureId()); };
+    ASSERT_GE(compositions(), 1);
+
+    const auto dragGrid = [&] {
+        const Vec2 start = session.Rect("Editor/TabView/Grid").center();
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, start));
+        session.Frame();
+        for (int i = 1; i <= 15; ++i) {
+            session.input.Inject(InputEvent::Pointer(InputEventType::PointerMove, kMousePointer,
+                                                     {start.x, start.y + 12.0f * float(i)}));
+            session.Frame();
+        }
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, start));
+        session.Frames(60);
+    };
+    int before = compositions();
+    dragGrid();
+    session.device->SetRedrawChangedRegionOnly(false);
+    dragGrid();
+    session.device->SetRedrawChangedRegionOnly(true);
+    EXPECT_EQ(compositions(), before) << "a drag of the grid";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a part", [&] { session.TapTab("head"), session.TapTile(2); }},
+        {"a colour",
+         [&] {
+             session.TapTab("head", true);
+             session.Frames(2);
+             session.Object("Editor/TabView/Palette/Group/ColorPicker")
+                 .GetComponent<ColorPicker>()
+                 ->SetColor({0.8f, 0.5f, 0.4f, 1});
+         }},
+        {"a cleared layer",
+         [&] { session.TapTab("hair"), session.Tap("Editor/Square/Actions/clearlayerbutton"); }},
+        {"the square's size", [&] { session.Resize(1920, 1080); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        session.Frames(30);
+        before = compositions();
+        session.Frames(30);
+        EXPECT_EQ(compositions(), before) << "nothing changed";
+        change.make();
+        session.Frames(30);
+        EXPECT_GT(compositions(), before);
+    }
+
+    const Texture kept = session.Capture();
+    cached->SetEnabled(false);
+    session.device->SetRedrawChangedRegionOnly(false);
+    session.device->Invalidate();
+    const Texture plain = session.Capture();
+    ASSERT_EQ(kept.height(), plain.height());
+    ASSERT_EQ(kept.RowStride(), plain.RowStride());
+    EXPECT_EQ(std::memcmp(kept.Data(), plain.Data(), kept.RowStride() * size_t(kept.height())), 0);
 }
 
 TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHoldsAcrossARestart) {

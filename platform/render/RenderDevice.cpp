@@ -48,6 +48,8 @@ void RenderDevice::BeginFrame(DrawColor clear) {
     inFrame = true;
     frameSize = OnScreenSize();
     pending.clear();
+    groups.clear();
+    keptDepth = 0;
     drawing = !skipUnchanged;
     drawnArea = drawing ? WholeScreen() : DeviceRect{};
     clearColor = ToRgba8(clear);
@@ -75,6 +77,7 @@ void RenderDevice::EndFrame() {
     onScreen.swap(pending);
     onScreenSize = frameSize;
     onScreenValid = true;
+    ForgetUnusedKept();
 }
 
 DeviceRect RenderDevice::WholeScreen() const {
@@ -123,32 +126,52 @@ void RenderDevice::Run(const Step& step) {
     }
 }
 
-void RenderDevice::RunAll() {
-    for (const Step& step : pending) {
-        Run(step);
+// Runs this frame's steps; with an area, as if the screen were cut to it: what lies outside keeps
+// its pixels and the clear becomes an opaque fill of the area. Each draw runs under its own clip
+// (cut by the area). A kept picture that is still the same is drawn as one copy in place of its
+// steps; one that changed is kept again once its steps ran.
+void RenderDevice::RunSteps(const DeviceRect* area) {
+    backendClipKnown = false;
+    size_t next = 0;
+    for (const KeptGroup& group : groups) {
+        RunRange(next, group.begin, area);
+        if (group.reuse) {
+            DrawKept(group, area);
+        } else {
+            RunRange(group.begin, group.end, area);
+            Keep(group);
+        }
+        next = group.end;
     }
+    RunRange(next, pending.size(), area);
+    // Later steps of this frame draw at once, under the clip in force.
+    SetBackendClip(clips.empty() ? WholeScreen() : clips.back());
 }
 
-// Runs the steps as if the screen were cut to `area`: what lies outside keeps its pixels. The clear
-// becomes an opaque fill of the area; each draw keeps its own clip, cut by the area.
-void RenderDevice::RunWithin(const DeviceRect& area) {
-    for (const Step& step : pending) {
-        if (step.kind == Step::Kind::Clip || step.kind == Step::Kind::NoClip) {
+void RenderDevice::RunRange(size_t begin, size_t end, const DeviceRect* area) {
+    for (size_t i = begin; i < end; ++i) {
+        const Step& step = pending[i];
+        const DeviceRect bounds = step.Bounds(); // empty for clips: each draw sets its own
+        const DeviceRect clip = area ? Intersect(step.clip, *area) : step.clip;
+        if (Intersect(bounds, clip).Empty() || HiddenByKept(i, bounds)) {
             continue;
         }
-        const DeviceRect clip = Intersect(step.clip, area);
-        if (Intersect(step.Bounds(), clip).Empty()) {
-            continue;
-        }
-        OnSetClip(&clip);
-        if (step.kind == Step::Kind::Clear) {
+        SetBackendClip(clip);
+        if (step.kind == Step::Kind::Clear && area) {
             OnFill(clip, step.color);
         } else {
             Run(step);
         }
     }
-    // Later steps of this frame draw at once, under the clip in force.
-    OnSetClip(clips.empty() ? nullptr : &clips.back());
+}
+
+void RenderDevice::SetBackendClip(const DeviceRect& clip) {
+    if (backendClipKnown && clip == backendClip) {
+        return;
+    }
+    backendClipKnown = true;
+    backendClip = clip;
+    OnSetClip(clip == WholeScreen() ? nullptr : &clip);
 }
 
 // The pixels where this frame's steps can differ from those on screen: the bounding box of every step
@@ -182,13 +205,19 @@ bool RenderDevice::RedrawsChangedRegion(DeviceRect& region) const {
         return false;
     }
     region = ChangedRegion();
+    for (const KeptGroup& group : groups) {
+        if (!group.reuse) {
+            region = BoundingBox(region, group.area); // it is kept again whole
+        }
+    }
     return double(Area(region)) <= kMaxRegionShare * double(Area(WholeScreen()));
 }
 
 // A texture is about to change or go while steps that use it wait: they run first, on its old pixels.
 void RenderDevice::DrawPendingNow() {
     if (inFrame && !drawing) {
-        RunAll();
+        PrepareKept();
+        RunSteps(nullptr);
         drawing = true;
         drawnArea = WholeScreen();
     }
@@ -207,12 +236,11 @@ void RenderDevice::SettleFrame() {
         DeviceRect region;
         if (skipped) {
             drawnArea = {};
-        } else if (sameScreen && RedrawsChangedRegion(region)) {
-            RunWithin(region);
-            drawnArea = region;
         } else {
-            RunAll();
-            drawnArea = WholeScreen();
+            PrepareKept();
+            const bool partial = sameScreen && RedrawsChangedRegion(region);
+            RunSteps(partial ? &region : nullptr);
+            drawnArea = partial ? region : WholeScreen();
         }
     }
     drawing = true;
@@ -265,7 +293,9 @@ TextureHandle RenderDevice::Upload(const PixelSource& source) {
 bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& source) {
     const std::string name = "Upload of texture " + std::to_string(source.id);
     if (!entry.texture || entry.width != source.width || entry.height != source.height) {
-        DrawPendingNow();
+        if (entry.texture) {
+            DrawPendingNow(); // waiting steps may draw the texture that goes; a new id has none
+        }
         entry.texture.reset();
         auto created = OnCreateTexture(source.width, source.height);
         if (!created) {
@@ -298,6 +328,9 @@ void RenderDevice::DropTextures() {
     onScreenValid = false;
     textures.clear();
     cornerMasks.clear();
+    for (auto& [id, picture] : kept) {
+        picture.texture.reset(); // drawn afresh by the next frame that shows it
+    }
 }
 
 bool RenderDevice::ClippedAway(const DeviceRect& target) const {
@@ -431,7 +464,9 @@ Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
     if (inFrame) {
         SettleFrame();
         if (skipped && !OnKeepsPixels()) {
-            RunAll(); // the surface lost the picture left on screen: draw it again to read it
+            // The surface lost the picture left on screen: draw it again to read it.
+            PrepareKept();
+            RunSteps(nullptr);
             skipped = false;
             drawnArea = WholeScreen();
         }

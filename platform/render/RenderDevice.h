@@ -81,6 +81,17 @@ class RenderDevice {
     void PushClip(const Rect& clip);
     void PopClip();
 
+    // The draws between BeginKeptPicture and EndKeptPicture make one picture of `area` (cut by the
+    // clip; they are clipped to it) that the device keeps under `id`. A later frame whose drawing of
+    // that area is the same (these draws, and every earlier draw reaching into the area) shows the
+    // kept picture as one unscaled copy instead of running them; any change there draws them again
+    // and keeps the new picture. A picture not drawn in a frame is forgotten. Pairs do not nest: an
+    // inner pair only clips.
+    void BeginKeptPicture(uint64_t id, const Rect& area);
+    void EndKeptPicture();
+    // How often the picture under id was drawn afresh and kept (0 for one not kept).
+    int KeptPictureCompositions(uint64_t id) const;
+
     // The screen's pixels inside rect (which must lie on the screen), bottom row first. In a window the
     // picture is defined only before EndFrame, so read back before it.
     Result<PixelImage> ReadPixels(const Rect& rect);
@@ -150,8 +161,29 @@ class RenderDevice {
     void Record(Step step);
     DeviceRect WholeScreen() const;
     void Run(const Step& step);
-    void RunAll();
-    void RunWithin(const DeviceRect& area);
+    // A kept picture's draws in this frame: steps [begin, end) of `pending`.
+    struct KeptGroup {
+        uint64_t id = 0;
+        size_t begin = 0, end = 0;
+        DeviceRect area;
+        bool reuse = false; // the kept pixels are still this frame's
+    };
+    struct KeptPicture {
+        std::unique_ptr<DeviceTexture> texture;
+        DeviceRect area;
+        std::vector<Step> key; // the steps that made its pixels
+        int compositions = 0;
+        bool used = false; // drawn in the current frame
+    };
+
+    void RunSteps(const DeviceRect* area);
+    void RunRange(size_t begin, size_t end, const DeviceRect* area);
+    void SetBackendClip(const DeviceRect& clip);
+    void PrepareKept();
+    bool HiddenByKept(size_t index, const DeviceRect& bounds) const;
+    void DrawKept(const KeptGroup& group, const DeviceRect* area);
+    void Keep(const KeptGroup& group);
+    void ForgetUnusedKept();
     DeviceRect ChangedRegion() const;
     bool RedrawsChangedRegion(DeviceRect& region) const;
     void DrawPendingNow();
@@ -192,6 +224,14 @@ class RenderDevice {
     bool lastSkipped = false;
     DeviceRect drawnArea, lastDrawnArea;
     Rgba8 clearColor;
+    DeviceRect backendClip;
+    bool backendClipKnown = false;
+    std::unordered_map<uint64_t, KeptPicture> kept;
+    std::vector<KeptGroup> groups; // this frame's
+    std::vector<Step> keyScratch;
+    KeptGroup openGroup;
+    int keptDepth = 0;
+    bool groupOpen = false;
     uint64_t nextSerial = 1;
     uint64_t framesDrawn = 0, framesSkipped = 0;
 };
