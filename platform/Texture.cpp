@@ -149,14 +149,16 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
         if (texture && texture->pending && !listed) {
             jobs.push_back({texture, std::move(texture->pending)});
             texture->pending.reset();
-            texture->pixels.assign(texture->RowStride() * static_cast<size_t>(texture->heightValue), 0);
         }
     }
-    // Each worker writes only the pixels and status of the jobs it takes; the rest stays here.
+    // Each worker writes only the pixels and status of the jobs it takes; the rest stays here. The
+    // buffers are made there too, so that clearing megabytes of fresh memory runs on every core.
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             Job& job = jobs[i];
+            job.texture->pixels.assign(
+                job.texture->RowStride() * static_cast<size_t>(job.texture->heightValue), 0);
             job.status = ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info,
                                                 job.texture->pixels);
         }
