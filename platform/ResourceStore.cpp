@@ -1,5 +1,6 @@
 #include "platform/ResourceStore.h"
 
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kPictureExtensions = {".png", ".jpg", ".jpeg"};
 constexpr std::array<std::string_view, 3> kTextExtensions = {".txt", ".xml", ".json"};
+// Enough for the chunks before a PNG's image data and a JPEG's markers before its frame header, as
+// the pictures of a catalogue have them; a longer header is read whole.
+constexpr size_t kHeaderProbeBytes = 4096;
 
 // 1-based position of the extension in the list, 0 when it is not there.
 template <size_t N> int RankOf(const std::array<std::string_view, N>& list, std::string_view extension) {
@@ -50,6 +54,22 @@ template <typename Buffer> Result<Buffer> ReadWholeFile(const std::filesystem::p
     if (std::ferror(handle.get())) {
         return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(errno));
     }
+    return data;
+}
+
+// The start of a file, up to `limit` bytes; `whole` tells whether that was all of it.
+Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& file, size_t limit, bool& whole) {
+    std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(file.c_str(), "rb"));
+    if (!handle) {
+        return MakeError("cannot open resource file " + file.string() + ": " + std::strerror(errno));
+    }
+    std::vector<uint8_t> data(limit);
+    size_t got = std::fread(data.data(), 1, limit, handle.get());
+    if (std::ferror(handle.get())) {
+        return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(errno));
+    }
+    data.resize(got);
+    whole = got < limit || std::fgetc(handle.get()) == EOF;
     return data;
 }
 
@@ -177,6 +197,31 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path) {
     std::shared_ptr<Sprite> sprite = Sprite::Create(texture);
     cache.insert_or_assign(std::string(path), CacheEntry{sprite, sprite, texture});
     return sprite;
+}
+
+bool ResourceStore::HasPicture(std::string_view path) {
+    const IndexEntry* entry = Find(path);
+    if (entry == nullptr || entry->picture.empty()) {
+        return false;
+    }
+    if (auto cached = cache.find(path); cached != cache.end() && !cached->second.texture.expired()) {
+        return true;
+    }
+    ++counters->fileOpens;
+    bool whole = false;
+    Result<std::vector<uint8_t>> start = ReadFileStart(entry->picture, kHeaderProbeBytes, whole);
+    if (start && !whole && !ImageCodec::ReadImageInfo(*start, entry->picture.string())) {
+        start = ReadWholeFile<std::vector<uint8_t>>(entry->picture);
+    }
+    if (!start) {
+        Log::Error(start.error());
+        return false;
+    }
+    if (Result<ImageInfo> info = ImageCodec::ReadImageInfo(*start, entry->picture.string()); !info) {
+        Log::Error(info.error());
+        return false;
+    }
+    return true;
 }
 
 void ResourceStore::Release(std::string_view path) {
