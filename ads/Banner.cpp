@@ -10,15 +10,9 @@ std::string Banner::FileName(std::int32_t id) {
 
 Result<std::shared_ptr<Sprite>> Banner::LoadPicture(const DataDirectory& data, std::int32_t id) {
     const std::string name = FileName(id);
-    auto bytes = data.ReadAllBytes(name);
-    if (!bytes) {
-        return MakeError(bytes.error());
-    }
-    auto texture = ImageCodec::DecodeImage(*bytes, name);
-    if (!texture) {
-        return MakeError(texture.error());
-    }
-    auto shared = std::make_shared<Texture>(std::move(texture.value()));
+    AM_TRY_ASSIGN(std::vector<std::uint8_t> bytes, data.ReadAllBytes(name));
+    AM_TRY_ASSIGN(Texture texture, ImageCodec::DecodeImage(bytes, name));
+    auto shared = std::make_shared<Texture>(std::move(texture));
     shared->SetName(name);
     const Rect whole{0, 0, float(shared->width()), float(shared->height())};
     auto sprite = Sprite::Create(shared, whole, {0.5f, 0.5f}, kPixelsPerUnit, name);

@@ -85,19 +85,12 @@ BannerAudience OfflineAds::Audience() const {
 }
 
 Status OfflineAds::ReapplyStoredConfiguration() {
-    auto path = Data().Join(kConfigFile);
-    if (!path) {
-        return MakeError(path.error());
-    }
-    currentConfigFile = *path;
+    AM_TRY_ASSIGN(currentConfigFile, Data().Join(kConfigFile));
     if (!Data().Exists(kConfigFile)) {
         return Status::Ok();
     }
-    auto lines = Data().ReadLines(kConfigFile);
-    if (!lines) {
-        return MakeError(lines.error());
-    }
-    auto config = BannerConfig::Parse(JoinLines(*lines));
+    AM_TRY_ASSIGN(std::vector<std::string> lines, Data().ReadLines(kConfigFile));
+    auto config = BannerConfig::Parse(JoinLines(lines));
     if (!config) {
         return MakeError(std::string(kConfigFile) + ": " + config.error());
     }

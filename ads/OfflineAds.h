@@ -65,7 +65,6 @@ class OfflineAds : public Component, public OfflineBanners {
     void UpdateBanner(bool updateImage);
     // A tap on the banner: opens the current banner's address for this platform.
     void OpenUrl();
-    SceneObject* GetContainer() const { return container; }
 
   protected:
     void Awake() override;

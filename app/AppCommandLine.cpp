@@ -73,14 +73,11 @@ Result<bool> TakeOwn(const std::vector<std::string_view>& args, size_t& i, AppOp
     if (word.name != kFonts && word.name != kPick) {
         return false;
     }
-    auto value = ValueOf(word, args, i);
-    if (!value) {
-        return MakeError(value.error());
-    }
+    AM_TRY_ASSIGN(std::string value, ValueOf(word, args, i));
     if (word.name == kFonts) {
-        options.fontsDir = std::move(value.value());
+        options.fontsDir = std::move(value);
     } else {
-        options.picks.push_back(std::move(value.value()));
+        options.picks.push_back(std::move(value));
     }
     return true;
 }
@@ -105,25 +102,16 @@ Result<AppOptions> AppCommandLine::Parse(const std::vector<std::string_view>& ar
     AppOptions options;
     std::vector<std::string_view> driverArgs;
     for (size_t i = 0; i < args.size(); ++i) {
-        auto own = TakeOwn(args, i, options);
+        AM_TRY_ASSIGN(bool own, TakeOwn(args, i, options));
         if (!own) {
-            return MakeError(own.error());
-        }
-        if (!own.value()) {
             driverArgs.push_back(args[i]);
         }
     }
-    auto config = CommandLine::Parse(driverArgs);
-    if (!config) {
-        return MakeError(config.error());
-    }
-    options.config = std::move(config.value());
+    AM_TRY_ASSIGN(options.config, CommandLine::Parse(driverArgs));
     if (options.config.showHelp) {
         return options;
     }
-    if (Status status = CheckWindow(options); !status) {
-        return MakeError(status.error());
-    }
+    AM_TRY(CheckWindow(options));
     return options;
 }
 

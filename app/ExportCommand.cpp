@@ -45,7 +45,7 @@ int ExportCommand::Run() {
         }
     }
     for (const std::string& title : config.exportKeep) {
-        if (!layers->layersDictionary.Find(title)) {
+        if (!layers->layersDictionary().Find(title)) {
             Log::Error("export: --keep names no layer titled " + title);
             return kFailed;
         }
@@ -98,7 +98,7 @@ Status ExportCommand::ExportPicture(Layers& layers, const std::string& path) {
     auto composed = std::make_shared<ComposedPicture>();
     composed->transparentBackground = config.exportTransparent;
     TaskId task =
-        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts, composed.get()));
+        layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts(), composed.get()));
     while (layers.IsTaskRunning(task)) {
         if (!loop.StepFrame()) {
             return MakeError("the run ended before the picture was composed");

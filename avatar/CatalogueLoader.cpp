@@ -16,13 +16,13 @@ void CatalogueLoader::Load(const std::vector<CatalogueEntry>& entries) {
     for (const CatalogueEntry& entry : entries) {
         std::unique_ptr<Layer> made = MakeLayer(entry);
         Layer& layer = *made;
-        layers.layersDictionary.Add(std::move(made));
+        layers.layersDictionaryValue.Add(std::move(made));
         CountParts(layer);
         SetUpUnlockCount(layer);
         resources.ReleaseUnused();
         AddChildren(layer, entry);
     }
-    std::stable_sort(layers.loadedParts.begin(), layers.loadedParts.end(),
+    std::stable_sort(layers.loadedPartsValue.begin(), layers.loadedPartsValue.end(),
                      [](const Layer* a, const Layer* b) { return a->GetZ() < b->GetZ(); });
     BuildContainers();
 }
@@ -56,9 +56,9 @@ void CatalogueLoader::SetUpUnlockCount(Layer& layer) const {
     if (unlocked == 0) {
         unlocked = previews / 2;
         preferences.SetInt(key, unlocked);
-        layers.HasNewContent = 0;
+        layers.hasNewContent = 0;
     } else if (unlocked < previews && layer.GetTitle() != Layers::kBackground) {
-        layers.HasNewContent = 1;
+        layers.hasNewContent = 1;
     }
     layer.SetImagesCount(previews);
     layer.SetUnlockedImagesCount(unlocked);
@@ -66,7 +66,7 @@ void CatalogueLoader::SetUpUnlockCount(Layer& layer) const {
 
 void CatalogueLoader::AddChildren(Layer& parent, const CatalogueEntry& entry) const {
     if (entry.children.empty()) {
-        layers.loadedParts.push_back(&parent);
+        layers.loadedPartsValue.push_back(&parent);
         return;
     }
     for (const CatalogueEntry& childEntry : entry.children) {
@@ -77,14 +77,14 @@ void CatalogueLoader::AddChildren(Layer& parent, const CatalogueEntry& entry) co
         if (parent.isMultiselect()) {
             child->setMultiselect(true);
         }
-        layers.loadedParts.push_back(child.get());
+        layers.loadedPartsValue.push_back(child.get());
         parent.AddChild(std::move(child));
     }
 }
 
 // Containers are appended in drawing order, so later layers draw over earlier ones.
 void CatalogueLoader::BuildContainers() const {
-    for (Layer* layer : layers.loadedParts) {
+    for (Layer* layer : layers.loadedPartsValue) {
         SceneObject& container = layers.containerTemplate->Clone(layers.Object());
         container.SetName(layer->GetTitle());
         container.SetActive(true);

@@ -97,9 +97,7 @@ Result<CatalogueEntry> ReadLayer(const pugi::xml_node& element, const Faults& fa
     const std::pair<const char*, bool*> flags[] = {
         {"nullable", &entry.nullable}, {"multiselect", &entry.multiselect}, {"colorize", &entry.colorize}};
     for (auto [name, value] : flags) {
-        if (Status read = ReadFlag(element, name, *value, faults); !read) {
-            return MakeError(read.error());
-        }
+        AM_TRY(ReadFlag(element, name, *value, faults));
     }
     return entry;
 }
@@ -114,19 +112,11 @@ Status ExpectElement(const pugi::xml_node& node, const pugi::xml_node& parent, c
 
 // A layer element and its child elements; deeper nodes are not read.
 Result<CatalogueEntry> ReadTopLevel(const pugi::xml_node& element, const Faults& faults) {
-    Result<CatalogueEntry> entry = ReadLayer(element, faults);
-    if (!entry) {
-        return entry;
-    }
+    AM_TRY_ASSIGN(CatalogueEntry entry, ReadLayer(element, faults));
     for (const pugi::xml_node& node : element.children()) {
-        if (Status kind = ExpectElement(node, element, faults); !kind) {
-            return MakeError(kind.error());
-        }
-        Result<CatalogueEntry> child = ReadLayer(node, faults);
-        if (!child) {
-            return child;
-        }
-        entry->children.push_back(std::move(*child));
+        AM_TRY(ExpectElement(node, element, faults));
+        AM_TRY_ASSIGN(CatalogueEntry child, ReadLayer(node, faults));
+        entry.children.push_back(std::move(child));
     }
     return entry;
 }
@@ -151,19 +141,14 @@ Result<std::vector<CatalogueEntry>> CatalogueReader::Parse(std::string_view text
     std::vector<CatalogueEntry> layers;
     std::unordered_map<std::string, int> firstLines;
     for (const pugi::xml_node& node : root.children()) {
-        if (Status kind = ExpectElement(node, root, faults); !kind) {
-            return MakeError(kind.error());
-        }
-        Result<CatalogueEntry> layer = ReadTopLevel(node, faults);
-        if (!layer) {
-            return MakeError(layer.error());
-        }
-        auto [known, added] = firstLines.emplace(layer->title, layer->line);
+        AM_TRY(ExpectElement(node, root, faults));
+        AM_TRY_ASSIGN(CatalogueEntry layer, ReadTopLevel(node, faults));
+        auto [known, added] = firstLines.emplace(layer.title, layer.line);
         if (!added) {
-            return faults.At(node, "a second top-level layer with file \"" + layer->title +
+            return faults.At(node, "a second top-level layer with file \"" + layer.title +
                                        "\" (the first is on line " + std::to_string(known->second) + ")");
         }
-        layers.push_back(std::move(*layer));
+        layers.push_back(std::move(layer));
     }
     return layers;
 }

@@ -202,24 +202,24 @@ void Layers::OnDestroy() {
 // ---- Layer, colour and progress calls ----
 
 void Layers::changeLayer(std::string_view title) {
-    Layer* layer = layersDictionary.Find(title);
+    Layer* layer = layersDictionaryValue.Find(title);
     if (!layer) {
         Log::Error("changeLayer: no top-level layer is titled \"" + std::string(title) + "\"");
         return;
     }
-    currentLayer = layer;
+    currentLayerValue = layer;
 }
 
 void Layers::changeColor(std::string_view tag, RgbaColor c) {
     ++revision;
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         layer->SetColor(tag, c);
     }
 }
 
 void Layers::changeColor(RgbaColor c) {
-    if (PaletteTag) {
-        changeColor(*PaletteTag, c);
+    if (paletteTag) {
+        changeColor(*paletteTag, c);
     }
 }
 
@@ -254,17 +254,18 @@ void Layers::StartExport(bool share, bool transparentBackground) {
         Log::Error("Layers has no picture export; the avatar is not exported");
         return;
     }
-    exportTask = StartTask(pictureExport->Export(*this, canvas, loadedParts, share, transparentBackground));
+    exportTask =
+        StartTask(pictureExport->Export(*this, canvas, loadedPartsValue, share, transparentBackground));
 }
 
 // ---- Editing operations and the gallery background ----
 
 void Layers::ChangePart(std::int32_t z) {
-    if (!currentLayer) {
+    if (!currentLayerValue) {
         return;
     }
-    std::int32_t unlocked = GetEngine().Preferences().GetInt("unlocks-" + currentLayer->GetTitle(), 0);
-    bool background = currentLayer->GetTitle() == kBackground;
+    std::int32_t unlocked = GetEngine().Preferences().GetInt("unlocks-" + currentLayerValue->GetTitle(), 0);
+    bool background = currentLayerValue->GetTitle() == kBackground;
     if (background && z == 0) {
         PickBackgroundPicture();
         return;
@@ -272,27 +273,27 @@ void Layers::ChangePart(std::int32_t z) {
     std::int32_t part = background ? z - 1 : z;
     if (part < unlocked) {
         ++revision;
-        currentLayer->SetPart(part);
+        currentLayerValue->SetPart(part);
     } else {
         SetActiveIfSet(UnlockPanel, true);
     }
 }
 
 bool Layers::IsSelectedPart(std::int32_t z) const {
-    if (!currentLayer) {
+    if (!currentLayerValue) {
         return false;
     }
-    if (currentLayer->GetTitle() == kBackground) {
-        return currentLayer->IsSelected(z == 0 ? Layer::kCustomPart : z - 1);
+    if (currentLayerValue->GetTitle() == kBackground) {
+        return currentLayerValue->IsSelected(z == 0 ? Layer::kCustomPart : z - 1);
     }
-    return currentLayer->IsSelected(z);
+    return currentLayerValue->IsSelected(z);
 }
 
 void Layers::ResetLayer() {
-    if (!currentLayer) {
+    if (!currentLayerValue) {
         return;
     }
-    currentLayer->Reset();
+    currentLayerValue->Reset();
     GetEngine().Resources().ReleaseUnused();
     SetActiveIfSet(menuPanel, false);
     RefreshGrid();
@@ -309,7 +310,7 @@ void Layers::DecodeShownParts() const {
 }
 
 void Layers::ResetAvatar() {
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         layer->Reset();
         Log::Info(layer->ToString() + " cleared");
     }
@@ -319,7 +320,7 @@ void Layers::ResetAvatar() {
 }
 
 void Layers::UnlockAll() {
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         layer->UnlockAll();
     }
     if (tabViewController) {
@@ -371,7 +372,7 @@ void Layers::OnPicturePicked(GalleryPick pick) {
 }
 
 void Layers::CustomBackgroundSelected(std::shared_ptr<Texture> _image) {
-    Layer* background = layersDictionary.Find(kBackground);
+    Layer* background = layersDictionaryValue.Find(kBackground);
     if (!background) {
         Log::Warning("No layer is titled background: the picked picture is not used");
         return;
@@ -415,7 +416,7 @@ void Layers::SaveAvatar(std::string_view fileToSave) {
     }
     std::vector<AvatarLayerRecord> saved;
     Status picture;
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         bool visible = layer->isVisible();
         std::vector<std::int32_t> parts = layer->GetCurrentParts();
         if (visible) {
@@ -441,20 +442,17 @@ void Layers::SaveAvatar(std::string_view fileToSave) {
 }
 
 Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& background) const {
-    Result<std::string> path = GetEngine().Data().Join(name + "_bg.bg");
-    if (!path) {
-        return MakeError(path.error());
-    }
+    AM_TRY_ASSIGN(std::string path, GetEngine().Data().Join(name + "_bg.bg"));
     if (!pictureExport) {
-        return MakeError("no picture export to write " + *path);
+        return MakeError("no picture export to write " + path);
     }
-    return pictureExport->SavePicture(*path, *background.GetCustomImage()->texture());
+    return pictureExport->SavePicture(path, *background.GetCustomImage()->texture());
 }
 
 // The colours of every coloured leaf in drawing order, a later layer's value replacing an earlier one's.
 AvatarFile::ColorMap Layers::MergedColors() const {
     AvatarFile::ColorMap merged;
-    for (const Layer* layer : loadedParts) {
+    for (const Layer* layer : loadedPartsValue) {
         if (!layer->isColorize()) {
             continue;
         }
@@ -467,7 +465,7 @@ AvatarFile::ColorMap Layers::MergedColors() const {
 
 std::string Layers::AvatarText() const {
     std::vector<AvatarLayerRecord> saved;
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         if (layer->isVisible()) {
             saved.push_back({layer->GetTitle(), layer->GetCurrentParts()});
         }
@@ -476,7 +474,7 @@ std::string Layers::AvatarText() const {
 }
 
 std::shared_ptr<Texture> Layers::CustomBackground() const {
-    const Layer* background = layersDictionary.Find(kBackground);
+    const Layer* background = layersDictionaryValue.Find(kBackground);
     if (!background || !ShowsCustomPicture(*background)) {
         return nullptr;
     }
@@ -494,7 +492,7 @@ void Layers::RestoreAvatar(std::string_view text, std::shared_ptr<Texture> custo
         return;
     }
     ClearAvatar();
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         auto saved = std::find_if(record->layers.begin(), record->layers.end(),
                                   [&](const AvatarLayerRecord& r) { return r.title == layer->GetTitle(); });
         ForgetColors(*layer);
@@ -575,7 +573,7 @@ void Layers::SetDamagedFileAside(const std::string& name, const std::string& pat
 // background where a part list names it.
 void Layers::ApplyRecord(const AvatarRecord& record, const std::function<void(Layer&)>& restoreCustom) {
     for (const AvatarLayerRecord& saved : record.layers) {
-        Layer* layer = layersDictionary.Find(saved.title);
+        Layer* layer = layersDictionaryValue.Find(saved.title);
         if (!layer) {
             continue;
         }
@@ -620,7 +618,7 @@ void Layers::RestoreBackgroundPicture(Layer& background, std::string_view file) 
 }
 
 void Layers::ClearAvatar() {
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         layer->Clear();
         Log::Info(layer->ToString() + " reseted");
     }
@@ -654,7 +652,7 @@ void Layers::RandomAvatar() {
         }
     }
     Random& random = GetEngine().GetRandom();
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         if (IsKept(layer->GetTitle())) {
             continue;
         }
@@ -679,7 +677,7 @@ void Layers::RandomAvatar() {
 }
 
 void Layers::SetKept(std::string_view title, bool kept) {
-    if (!layersDictionary.Find(title)) {
+    if (!layersDictionaryValue.Find(title)) {
         Log::Warning("No top-level layer is titled \"" + std::string(title) + "\": nothing to keep");
         return;
     }
@@ -698,7 +696,7 @@ bool Layers::IsKept(std::string_view title) const {
 std::set<std::string, std::less<>> Layers::KeptTags() const {
     std::set<std::string, std::less<>> tags;
     std::vector<const Layer*> pending;
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         if (IsKept(layer->GetTitle())) {
             pending.push_back(layer.get());
         }
@@ -722,7 +720,7 @@ std::set<std::string, std::less<>> Layers::KeptTags() const {
 void Layers::ClearUnkept() {
     const std::set<std::string, std::less<>> keptTags = KeptTags();
     std::vector<std::pair<std::string, RgbaColor>> shared;
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         if (IsKept(layer->GetTitle())) {
             for (const std::string& tag : keptTags) {
                 if (layer->Colors().contains(tag)) {
@@ -731,7 +729,7 @@ void Layers::ClearUnkept() {
             }
         }
     }
-    for (const auto& layer : layersDictionary) {
+    for (const auto& layer : layersDictionaryValue) {
         if (IsKept(layer->GetTitle())) {
             continue;
         }
@@ -783,10 +781,10 @@ RgbaColor Layers::GetHsvNeighbor(RgbaColor color, float delta) {
 void Layers::LateUpdate() {
     Screen& screen = GetEngine().GetScreen();
     Vec2 size{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
-    if (size == oldResolution) {
+    if (size == oldResolutionValue) {
         return;
     }
-    oldResolution = size;
+    oldResolutionValue = size;
     LayOutScreen(screen.Width(), screen.Height());
 }
 

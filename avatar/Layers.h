@@ -49,6 +49,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class LayoutRect;
@@ -101,19 +102,6 @@ class Layers : public Component {
     // files.
     bool keepFiles = false;
 
-    // State.
-    Layer* currentLayer = nullptr;
-    Vec2 oldResolution{0, 0};
-    LayerDictionary layersDictionary;
-    // The leaf layers in drawing order (ascending z).
-    std::vector<Layer*> loadedParts;
-    LayoutRect* tabViewTransform = nullptr;
-    LayoutRect* TransformProgressBar = nullptr;
-    // Unlock hint: -1 nothing new, 0 a layer's unlock count was just created, 1 some parts locked.
-    std::int16_t HasNewContent = -1;
-    // The colour tag the colour picker edits; none until a palette tab sets it.
-    std::optional<std::string> PaletteTag;
-
     // The sizes table, shared by every instance; filled by Awake. Tests reset it with Clear().
     static SizesTable paddings;
 
@@ -123,11 +111,25 @@ class Layers : public Component {
     // True once the catalogue has loaded.
     bool IsLoaded() const { return loaded; }
 
+    // The layer of the selected tab, the target of part choices; none before the editor start-up.
+    Layer* currentLayer() const { return currentLayerValue; }
+    // The last screen size the layout check saw; (0, 0) before the first frame.
+    Vec2 oldResolution() const { return oldResolutionValue; }
+    // The top-level layers by title, in catalogue order.
+    const LayerDictionary& layersDictionary() const { return layersDictionaryValue; }
+    // The leaf layers in drawing order (ascending z).
+    const std::vector<Layer*>& loadedParts() const { return loadedPartsValue; }
+    // Unlock hint: -1 nothing new, 0 a layer's unlock count was just created, 1 some parts locked.
+    std::int16_t HasNewContent() const { return hasNewContent; }
+    // The colour tag the colour picker edits; none until a palette tab sets it.
+    const std::optional<std::string>& PaletteTag() const { return paletteTag; }
+    void SetPaletteTag(std::string tag) { paletteTag = std::move(tag); }
+
     // The tab bar's change function: the top-level layer of that title becomes current.
     void changeLayer(std::string_view title);
     // Colours every layer's region named `tag` (layer tags and part-picture names).
     void changeColor(std::string_view tag, RgbaColor c);
-    // Colours the region PaletteTag; nothing without one.
+    // Colours the region PaletteTag(); nothing without one.
     void changeColor(RgbaColor c);
     // Export progress 0..1: the overlay shows below 1, the bar is x of its full length.
     void UpdateProgress(float x);
@@ -229,6 +231,18 @@ class Layers : public Component {
 
     void StartExport(bool share, bool transparentBackground = false);
 
+    // The catalogue load builds the layers into this state.
+    friend class CatalogueLoader;
+
+    Layer* currentLayerValue = nullptr;
+    Vec2 oldResolutionValue{0, 0};
+    LayerDictionary layersDictionaryValue;
+    std::vector<Layer*> loadedPartsValue;
+    // Taken from `tabView` and `ProgressBar` at start-up.
+    LayoutRect* tabViewTransform = nullptr;
+    LayoutRect* TransformProgressBar = nullptr;
+    std::int16_t hasNewContent = -1;
+    std::optional<std::string> paletteTag;
     std::set<std::string, std::less<>> keptLayers;
     std::uint64_t revision = 0;
     bool sizesLoaded = false;

@@ -150,23 +150,16 @@ Status BenchScene::WriteCase(const std::string& directory) {
              << part.tint.a << " " << part.finishX << " " << part.finishY << "\n";
     }
     std::string caseText = text.str();
-    if (Status s = WriteFile(Join(directory, "case.txt"), {caseText.begin(), caseText.end()}); !s) {
-        return s;
-    }
+    AM_TRY(WriteFile(Join(directory, "case.txt"), {caseText.begin(), caseText.end()}));
     std::vector<Texture> pictures;
     pictures.push_back(MakeBase());
     for (std::size_t k = 0; k < scene.parts.size(); ++k) {
         pictures.push_back(MakePart(k));
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        Result<std::vector<uint8_t>> png = ImageCodec::EncodePng(pictures[i]);
-        if (!png) {
-            return MakeError(png.error());
-        }
+        AM_TRY_ASSIGN(std::vector<uint8_t> png, ImageCodec::EncodePng(pictures[i]));
         const std::string& file = i == 0 ? scene.baseFile : scene.parts[i - 1].file;
-        if (Status s = WriteFile(Join(directory, file), *png); !s) {
-            return s;
-        }
+        AM_TRY(WriteFile(Join(directory, file), png));
     }
     return Status::Ok();
 }

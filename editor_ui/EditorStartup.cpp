@@ -64,7 +64,7 @@ void EditorStartup::AddTabs(Layers& layers, TabViewController& tabViewController
     auto changeLayer = [&layers](const std::string& title) { layers.changeLayer(title); };
     ColorPicker* picker = ComponentOn<ColorPicker>(layers.colorPicker);
     UiButton* swatch = ComponentOn<UiButton>(layers.swatchTemplate);
-    for (const auto& layer : layers.layersDictionary) {
+    for (const auto& layer : layers.layersDictionary()) {
         const std::string& title = layer->GetTitle();
         if (layer->Size() > 1 || layer->isNullable()) {
             tabViewController.AddTab(std::make_unique<GridTab>(

@@ -104,11 +104,11 @@ void PaletteTab::OpenPalette(const std::string& tag) {
         for (size_t i = 0; i < colorsContainer->ChildCount(); ++i) {
             colorsContainer->Child(i).Destroy();
         }
-        for (RgbaColor color : DistinctColors(layers->loadedParts)) {
+        for (RgbaColor color : DistinctColors(layers->loadedParts())) {
             MakeSwatch(color);
         }
     }
-    layers->PaletteTag = tag;
+    layers->SetPaletteTag(tag);
     if (tabViewController) {
         tabViewController->hideAllTabs();
         tabViewController->viewPaletteTab();

@@ -62,10 +62,10 @@ class TableViewController : public Component {
 
     // Tiles per row (5 upright, 4 lying); takes effect at the next fill.
     void SetTilesNumInRow(int32_t count) { tilesNumInRow = count; }
-    int32_t GetTilesNumInRow() const { return tilesNumInRow; }
+    int32_t TilesNumInRow() const { return tilesNumInRow; }
 
-    // Read-only views of the grid's state, for the tests and the app's scene tests that check what
-    // the grid shows; the editor's own components read none of them.
+    // Read-only views of the grid's state, for the tests, the app's scene tests and the monkey
+    // session's checks that look at what the grid shows; the editor's own components read none of them.
     const std::vector<TableCell*>& Pool() const { return cachePool; }
     const std::string& ContentTitle() const { return contentTitle; }
     int32_t ContentCount() const { return static_cast<int32_t>(content.size()); }

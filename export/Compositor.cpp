@@ -68,9 +68,7 @@ Result<MergeStep> PlanImage(const CompositionLayer& layer, std::size_t layerInde
     std::int64_t finishX = entry ? (*entry)[1] : 0;
     std::int64_t finishY = entry ? (*entry)[2] : 0;
     int size = Compositor::SideFromWidth(image.width);
-    if (Status part = CheckPart(*image.texture, size); !part) {
-        return MakeError(part.error());
-    }
+    AM_TRY(CheckPart(*image.texture, size));
     // In 64 bits: the smallest side and the widest sizes entries stay exact.
     std::int64_t sideLeft = std::int64_t{kSide} - size;
     return MergeStep{image.texture, TintFor(image.color), sideLeft - finishX, sideLeft - finishY, size,
@@ -84,11 +82,8 @@ Status PlanLayer(const CompositionLayer& layer, std::size_t layerIndex, const Pl
                          " images for " + std::to_string(layer.currentParts.size()) + " selected parts");
     }
     for (std::size_t j = 0; j < layer.images.size(); ++j) {
-        Result<MergeStep> step = PlanImage(layer, layerIndex, j, placements);
-        if (!step) {
-            return MakeError(step.error());
-        }
-        merges.push_back(std::move(*step));
+        AM_TRY_ASSIGN(MergeStep step, PlanImage(layer, layerIndex, j, placements));
+        merges.push_back(std::move(step));
     }
     return Status::Ok();
 }
@@ -156,13 +151,9 @@ Result<CompositionPlan> Compositor::Plan(std::span<const CompositionLayer> layer
         return MakeError("export: no layer shows a picture to serve as the base");
     }
     const CompositionImage& baseImage = layers[*baseLayer].images.front();
-    if (Status base = CheckBase(*baseImage.texture); !base) {
-        return MakeError(base.error());
-    }
+    AM_TRY(CheckBase(*baseImage.texture));
     CompositionPlan plan{*baseLayer, baseImage.texture, TintFor(baseImage.color), {}};
-    if (Status merges = PlanMerges(layers, placements, plan); !merges) {
-        return MakeError(merges.error());
-    }
+    AM_TRY(PlanMerges(layers, placements, plan));
     return plan;
 }
 
@@ -175,24 +166,17 @@ Result<CompositionPlan> Compositor::PlanOnClearCanvas(std::span<const Compositio
         return plan;
     }
     plan.baseLayer = *first;
-    if (Status merges = PlanMerges(layers, placements, plan); !merges) {
-        return MakeError(merges.error());
-    }
+    AM_TRY(PlanMerges(layers, placements, plan));
     return plan;
 }
 
 Result<Texture> Compositor::Render(const CompositionPlan& plan, unsigned threads) {
-    if (Status checked = CheckPlan(plan); !checked) {
-        return MakeError(checked.error());
-    }
+    AM_TRY(CheckPlan(plan));
     return CanvasRenderer::Render(plan, threads);
 }
 
 Result<Texture> Compositor::Compose(std::span<const CompositionLayer> layers,
                                     const PlacementLookup& placements, unsigned threads) {
-    Result<CompositionPlan> plan = Plan(layers, placements);
-    if (!plan) {
-        return MakeError(plan.error());
-    }
-    return Render(*plan, threads);
+    AM_TRY_ASSIGN(CompositionPlan plan, Plan(layers, placements));
+    return Render(plan, threads);
 }

@@ -155,9 +155,7 @@ std::vector<Band> MakeBands(const Picture& picture) {
 
 Result<std::vector<uint8_t>> ParallelPngEncoder::Encode(const Texture& texture, int level, unsigned threads) {
     std::string name = texture.name().empty() ? std::string("picture") : texture.name();
-    if (Status decoded = texture.EnsureDecoded(); !decoded) {
-        return MakeError(decoded.error());
-    }
+    AM_TRY(texture.EnsureDecoded());
     if (texture.width() == 0 || texture.height() == 0) {
         return MakeError(name + ": cannot encode an empty texture");
     }

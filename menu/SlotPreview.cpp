@@ -16,12 +16,9 @@ constexpr int kStartSide = 64;
 
 Result<std::shared_ptr<Sprite>> SlotPreview::Load(const DataDirectory& data, const std::string& slotName) {
     const std::string file = slotName + kExtension;
-    Result<std::vector<std::uint8_t>> bytes = data.ReadAllBytes(file);
-    if (!bytes) {
-        return MakeError(bytes.error());
-    }
+    AM_TRY_ASSIGN(std::vector<std::uint8_t> bytes, data.ReadAllBytes(file));
     auto texture = std::make_shared<Texture>(kStartSide, kStartSide, TextureFormat::RGBA32, slotName);
-    if (Status decoded = texture->LoadImage(*bytes); !decoded) {
+    if (Status decoded = texture->LoadImage(bytes); !decoded) {
         return MakeError(file + ": " + decoded.error());
     }
     std::shared_ptr<Sprite> sprite = Sprite::Create(texture);

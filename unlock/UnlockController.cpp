@@ -32,13 +32,13 @@ void UnlockController::Start() {
 }
 
 void UnlockController::Init() {
-    if (!Layers || Layers->HasNewContent < 0) {
+    if (!Layers || Layers->HasNewContent() < 0) {
         Object().SetActive(false);
     } else {
         if (Button) {
             Button->SetActive(true);
         }
-        ShowKey(ButtonText, Layers->HasNewContent == 0 ? Keys::unlockall : Keys::unlocknew);
+        ShowKey(ButtonText, Layers->HasNewContent() == 0 ? Keys::unlockall : Keys::unlocknew);
     }
     // A development convenience: the development host has everything unlocked.
     if (DevelopmentHost()) {

@@ -38,7 +38,7 @@ using PartsByTitle = std::map<std::string, std::vector<std::int32_t>>;
 // What a save of the avatar on screen writes: the parts of every visible top-level layer by title.
 PartsByTitle OnScreen(const Layers& layers) {
     PartsByTitle parts;
-    for (const auto& layer : layers.layersDictionary) {
+    for (const auto& layer : layers.layersDictionary()) {
         if (layer->isVisible()) {
             parts[layer->GetTitle()] = layer->GetCurrentParts();
         }
@@ -104,7 +104,7 @@ void MonkeyChecks::CheckLog(std::vector<std::string>& failures) const {
 }
 
 void MonkeyChecks::CheckSelections(const Layers& layers, std::vector<std::string>& failures) const {
-    for (const auto& layer : layers.layersDictionary) {
+    for (const auto& layer : layers.layersDictionary()) {
         CheckSelection(*layer, failures);
     }
 }

@@ -314,7 +314,7 @@ void MonkeySession::ApplyFault() {
     if (faultApplied || !options.fivePartsFault || !layers || !layers->IsLoaded()) {
         return;
     }
-    for (const auto& layer : layers->layersDictionary) {
+    for (const auto& layer : layers->layersDictionary()) {
         if (layer->isMultiselect()) {
             layer->SetSelectionLimitForDrill(kFaultSelectionLimit);
         }

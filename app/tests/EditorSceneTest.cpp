@@ -183,7 +183,7 @@ class EditorSession {
     // Every top-level layer's chosen parts, by title.
     std::map<std::string, std::vector<int32_t>> Parts() {
         std::map<std::string, std::vector<int32_t>> parts;
-        for (const auto& layer : GetLayers().layersDictionary) {
+        for (const auto& layer : GetLayers().layersDictionary()) {
             parts[layer->GetTitle()] = layer->GetCurrentParts();
             for (const auto& child : layer->GetChilds()) {
                 parts[child->GetTitle()] = child->GetCurrentParts();
@@ -244,10 +244,10 @@ TEST(EditorSceneTest, StartsOnTheFirstTabWithTheBackgroundCurrent) {
     Layers& layers = session.GetLayers();
     ASSERT_TRUE(layers.IsLoaded());
     EXPECT_EQ(session.Bar().currentTab, 0);
-    ASSERT_NE(layers.currentLayer, nullptr);
-    EXPECT_EQ(layers.currentLayer->GetTitle(), "background");
+    ASSERT_NE(layers.currentLayer(), nullptr);
+    EXPECT_EQ(layers.currentLayer()->GetTitle(), "background");
     EXPECT_EQ(session.Grid().ContentTitle(), "background");
-    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 5);
+    EXPECT_EQ(session.Grid().TilesNumInRow(), 5);
     EXPECT_EQ(session.Grid().Pool().size(), 40u);
     // Labels come from the text table.
     EXPECT_EQ(session.Object("Editor/Square/Actions/randombutton").GetComponentInChildren<UiText>()->text(),
@@ -258,7 +258,7 @@ TEST(EditorSceneTest, TappingATabAndATileChangesTheAvatar) {
     EditorSession session;
     session.Launch();
     session.TapTab("head");
-    EXPECT_EQ(session.GetLayers().currentLayer->GetTitle(), "head");
+    EXPECT_EQ(session.GetLayers().currentLayer()->GetTitle(), "head");
     EXPECT_EQ(session.Grid().ContentTitle(), "head");
     session.TapTile(1);
     EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{1});
@@ -305,7 +305,7 @@ TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
     EditorSession session;
     session.Launch();
     session.Resize(1920, 1080);
-    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 4);
+    EXPECT_EQ(session.Grid().TilesNumInRow(), 4);
     const Rect square = session.Rect("Editor/Square");
     EXPECT_NEAR(square.x, 840, 1);
     EXPECT_NEAR(square.width, 1080, 1);
@@ -319,7 +319,7 @@ TEST(EditorSceneTest, LyingScreenPutsTheSquareRightAndFourTilesInARow) {
               session.CellShowing(0)->GetTransform()->WorldRect().y);
     // And back upright.
     session.Resize(1080, 1920);
-    EXPECT_EQ(session.Grid().GetTilesNumInRow(), 5);
+    EXPECT_EQ(session.Grid().TilesNumInRow(), 5);
     EXPECT_NEAR(session.Rect("Editor/Square").y, 840, 1);
 }
 
@@ -363,14 +363,14 @@ TEST(EditorSceneTest, EveryScreenShapeLeavesRoomForTheBarAndTwoRowsOfTiles) {
         EXPECT_FALSE(Overlap(tabView, avatar)) << name;
         const Rect grid = session.Rect("Editor/TabView/Grid");
         TableViewController& table = session.Grid();
-        EXPECT_EQ(table.GetTilesNumInRow(), shape.width > shape.height ? 4 : 5) << name;
+        EXPECT_EQ(table.TilesNumInRow(), shape.width > shape.height ? 4 : 5) << name;
         EXPECT_GE(table.TileSize() * scale, 150 * scale - 1) << name;
         // The banner area below the tab view is counted with the grid: the split leaves the room for
         // two rows above the bottom of the screen.
         const float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
         EXPECT_GE(grid.height + banner, (table.padding + 2 * table.CellSize()) * scale - 1) << name;
         // Two rows of tiles show in full in the grid's view and the banner area.
-        for (int index : {0, table.GetTilesNumInRow()}) {
+        for (int index : {0, table.TilesNumInRow()}) {
             const Rect tile = session.CellShowing(index)->GetTransform()->WorldRect();
             EXPECT_GE(tile.y, grid.y - banner - 1) << name << " tile " << index;
             EXPECT_LE(tile.y + tile.height, grid.y + grid.height + 1) << name << " tile " << index;
@@ -402,11 +402,11 @@ TEST(EditorSceneTest, QuittingAndStartingAgainRestoresTheAvatar) {
     session.Launch();
     session.Tap("Editor/Square/Actions/randombutton");
     const auto parts = session.Parts();
-    const auto before = session.GetLayers().layersDictionary.Find("head")->GetColor("skin");
+    const auto before = session.GetLayers().layersDictionary().Find("head")->GetColor("skin");
     session.Quit();
     session.Launch();
     EXPECT_EQ(session.Parts(), parts);
-    EXPECT_EQ(session.GetLayers().layersDictionary.Find("head")->GetColor("skin"), before);
+    EXPECT_EQ(session.GetLayers().layersDictionary().Find("head")->GetColor("skin"), before);
 }
 
 TEST(EditorSceneTest, ThePaletteColoursTheRegion) {
@@ -437,9 +437,9 @@ TEST(EditorSceneTest, ThePaletteColoursTheRegion) {
         EXPECT_LE(text.x + text.width, box.x + box.width);
     }
     picker->SetColor({0.8f, 0.5f, 0.4f, 1});
-    ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
-    Layer* head = session.GetLayers().layersDictionary.Find("head");
-    EXPECT_TRUE(Near(head->GetColor(*session.GetLayers().PaletteTag), {0.8f, 0.5f, 0.4f, 1}, 1e-3f));
+    ASSERT_TRUE(session.GetLayers().PaletteTag().has_value());
+    Layer* head = session.GetLayers().layersDictionary().Find("head");
+    EXPECT_TRUE(Near(head->GetColor(*session.GetLayers().PaletteTag()), {0.8f, 0.5f, 0.4f, 1}, 1e-3f));
 }
 
 // The red, green and blue sliders start hidden; the palette's buttons show and hide them, upright and
@@ -471,10 +471,13 @@ TEST(EditorSceneTest, ThePalettesButtonsShowAndHideTheSliders) {
         const Rect track = session.Rect(picker + "/Red/Track");
         session.Tap(Vec2{track.x + 1, track.y + track.height / 2});
         EXPECT_LT(widget->CurrentColor().r, 0.05f) << width;
-        ASSERT_TRUE(session.GetLayers().PaletteTag.has_value());
-        EXPECT_LT(
-            session.GetLayers().layersDictionary.Find("head")->GetColor(*session.GetLayers().PaletteTag).r,
-            0.05f)
+        ASSERT_TRUE(session.GetLayers().PaletteTag().has_value());
+        EXPECT_LT(session.GetLayers()
+                      .layersDictionary()
+                      .Find("head")
+                      ->GetColor(*session.GetLayers().PaletteTag())
+                      .r,
+                  0.05f)
             << width;
         session.Tap(picker + "/HideRGB");
         EXPECT_FALSE(session.Object(picker + "/Red").ActiveSelf()) << width;
@@ -538,7 +541,8 @@ TEST(EditorSceneTest, ALongPressOnATabKeepsItsLayerWithABadge) {
     longPress();
     EXPECT_TRUE(session.GetLayers().IsKept("head"));
     EXPECT_TRUE(head->Kept->ActiveSelf());
-    EXPECT_EQ(session.GetLayers().currentLayer->GetTitle(), "body") << "the long press is no tap on the tab";
+    EXPECT_EQ(session.GetLayers().currentLayer()->GetTitle(), "body")
+        << "the long press is no tap on the tab";
     bool othersChanged = false;
     const auto before = session.Parts();
     for (int i = 0; i < 5; ++i) {
@@ -580,7 +584,7 @@ TEST(EditorSceneTest, KeyboardShortcutsEditTheAvatarUnlessSomethingCoversTheEdit
     EXPECT_EQ(session.Bar().currentTab, headTab + 1);
     press({Key::Shift, Key::Tab});
     EXPECT_EQ(session.Bar().currentTab, headTab);
-    EXPECT_EQ(layers.currentLayer->GetTitle(), "head");
+    EXPECT_EQ(layers.currentLayer()->GetTitle(), "head");
 
     const std::string before = layers.AvatarText();
     press({Key::R});

@@ -70,7 +70,7 @@ TEST_F(BuiltInCatalogueTest, EveryLayerLoadsWithAllItsPartsAndTheDefaultsShow) {
         expected.push_back(entry.title);
     }
     std::vector<std::string> loaded;
-    for (const auto& layer : scene.GetLayers().layersDictionary) {
+    for (const auto& layer : scene.GetLayers().layersDictionary()) {
         loaded.push_back(layer->GetTitle());
         EXPECT_GT(layer->Size(), 0) << layer->GetTitle();
         EXPECT_EQ(layer->Size(), CountPreviews(layer->GetTitle())) << layer->GetTitle();
@@ -78,7 +78,7 @@ TEST_F(BuiltInCatalogueTest, EveryLayerLoadsWithAllItsPartsAndTheDefaultsShow) {
     EXPECT_EQ(loaded, expected);
     EXPECT_GT(scene.LayerOf("background").Size(), 2) << "the random avatar leaves out two backgrounds";
 
-    for (const Layer* leaf : scene.GetLayers().loadedParts) {
+    for (const Layer* leaf : scene.GetLayers().loadedParts()) {
         if (leaf->isNullable()) {
             continue;
         }
@@ -94,7 +94,7 @@ TEST_F(BuiltInCatalogueTest, RandomAvatarsShowAPictureOnEveryLayer) {
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
         scene.random.Reseed(seed);
         scene.GetLayers().RandomAvatar();
-        for (const auto& layer : scene.GetLayers().layersDictionary) {
+        for (const auto& layer : scene.GetLayers().layersDictionary()) {
             std::vector<std::int32_t> parts = layer->GetCurrentParts();
             ASSERT_EQ(parts.size(), 1u) << layer->GetTitle() << ", seed " << seed;
             std::vector<const Layer*> leaves;

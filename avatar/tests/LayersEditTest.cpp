@@ -44,10 +44,10 @@ class LayersEditTest : public ::testing::Test {
 
 TEST_F(LayersEditTest, ChangeLayerMakesATopLevelLayerCurrent) {
     layers().changeLayer("hair");
-    EXPECT_EQ(layers().currentLayer, &Get("hair"));
+    EXPECT_EQ(layers().currentLayer(), &Get("hair"));
     LogCapture log;
     layers().changeLayer("pupil"); // a child has no tab
-    EXPECT_EQ(layers().currentLayer, &Get("hair"));
+    EXPECT_EQ(layers().currentLayer(), &Get("hair"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"pupil\""));
 }
 
@@ -74,7 +74,7 @@ TEST_F(LayersEditTest, ThePickerColourGoesToThePaletteTagOnlyOnceThereIsOne) {
     layers().changeColor(picked);
     EXPECT_EQ(Get("body").GetImage()->color(), RgbaColor::white);
     EXPECT_TRUE(Get("body").Colors().empty());
-    layers().PaletteTag = "skin";
+    layers().SetPaletteTag("skin");
     layers().changeColor(picked);
     EXPECT_EQ(Get("body").GetImage()->color(), picked);
 }

@@ -52,7 +52,7 @@ TEST(LayersLayoutShapeTest, TheFirstFrameSplitsTheScreenByItsShape) {
         EXPECT_FLOAT_EQ(tabView.anchorMax().y, c.anchorMax.y) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(tabView.offsetMax().x, c.right) << c.width << "x" << c.height;
         EXPECT_EQ(scene.link.tabUpdates, std::vector<int>{c.cellsPerRow}) << c.width << "x" << c.height;
-        EXPECT_EQ(scene.GetLayers().oldResolution, (Vec2{float(c.width), float(c.height)}));
+        EXPECT_EQ(scene.GetLayers().oldResolution(), (Vec2{float(c.width), float(c.height)}));
     }
 }
 

@@ -29,19 +29,19 @@ TEST(LayersStartTest, TheCatalogueBuildsLayersContainersAndDefaultParts) {
     Layers& layers = scene.GetLayers();
     ASSERT_TRUE(layers.IsLoaded());
     Names top;
-    for (const auto& layer : layers.layersDictionary) {
+    for (const auto& layer : layers.layersDictionary()) {
         top.push_back(layer->GetTitle());
     }
     EXPECT_EQ(top, (Names{"background", "body", "ears", "eyes", "hair", "acc"})) << "catalogue order";
     Names drawing{"background", "body", "ears", "eyewhite", "pupil", "hair", "acc"};
-    EXPECT_EQ(Titles(layers.loadedParts), drawing) << "leaves by ascending z";
+    EXPECT_EQ(Titles(layers.loadedParts()), drawing) << "leaves by ascending z";
 
     // One container per leaf, under the Layers object in drawing order.
     SceneObject& avatar = layers.Object();
     ASSERT_EQ(avatar.ChildCount(), drawing.size());
     for (std::size_t i = 0; i < drawing.size(); ++i) {
         EXPECT_EQ(avatar.Child(i).Name(), drawing[i]);
-        EXPECT_EQ(&avatar.Child(i), layers.loadedParts[i]->GetContainer());
+        EXPECT_EQ(&avatar.Child(i), layers.loadedParts()[i]->GetContainer());
         EXPECT_TRUE(avatar.Child(i).ActiveInHierarchy());
     }
     // Mandatory leaves show part 0; the nullable parent's children became nullable and show nothing.
@@ -52,7 +52,7 @@ TEST(LayersStartTest, TheCatalogueBuildsLayersContainersAndDefaultParts) {
     for (const char* title : {"eyes", "eyewhite", "pupil", "hair", "acc"}) {
         EXPECT_TRUE(scene.LayerOf(title).GetCurrentParts().empty()) << title;
     }
-    EXPECT_EQ(layers.currentLayer, nullptr) << "the editor start-up chooses the current layer";
+    EXPECT_EQ(layers.currentLayer(), nullptr) << "the editor start-up chooses the current layer";
 }
 
 TEST(LayersStartTest, TheEditorStartUpRunsAfterTheCatalogueAndBeforeTheAutomaticAvatar) {
@@ -61,7 +61,7 @@ TEST(LayersStartTest, TheEditorStartUpRunsAfterTheCatalogueAndBeforeTheAutomatic
     std::vector<Ids> seen;
     scene.configure = [&](Layers& layers) {
         layers.editorStartup = [&] {
-            seen.push_back(layers.layersDictionary.Find("hair")->GetCurrentParts());
+            seen.push_back(layers.layersDictionary().Find("hair")->GetCurrentParts());
             layers.changeLayer("hair");
         };
     };
@@ -69,7 +69,7 @@ TEST(LayersStartTest, TheEditorStartUpRunsAfterTheCatalogueAndBeforeTheAutomatic
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].empty()) << "the catalogue is loaded, the automatic avatar not yet";
     EXPECT_EQ(scene.LayerOf("hair").GetCurrentParts(), (Ids{2}));
-    EXPECT_EQ(scene.GetLayers().currentLayer, &scene.LayerOf("hair"));
+    EXPECT_EQ(scene.GetLayers().currentLayer(), &scene.LayerOf("hair"));
     EXPECT_GT(scene.link.updates, 0) << "the load refreshes the grid";
 }
 
@@ -123,7 +123,7 @@ TEST(LayersStartTest, ChildrenOfAMultiselectParentAreNullableAndMultiselect) {
     EXPECT_FALSE(scene.LayerOf("only").isNullable());
     EXPECT_EQ(scene.LayerOf("only").GetCurrentParts(), (Ids{0}));
     EXPECT_TRUE(scene.LayerOf("plain").GetCurrentParts().empty());
-    EXPECT_EQ(Titles(scene.GetLayers().loadedParts), (Names{"only", "right", "left"})) << "z -1, 1, 2";
+    EXPECT_EQ(Titles(scene.GetLayers().loadedParts()), (Names{"only", "right", "left"})) << "z -1, 1, 2";
 }
 
 TEST(LayersStartTest, PartsEndAtTheFirstMissingPreviewAndMissingOnesOpenNoFile) {
@@ -179,13 +179,13 @@ TEST_P(UnlockCountTest, TheFirstStartUnlocksHalfAndLaterStartsHintAtLockedParts)
     scene.Start();
     std::string key = std::string("unlocks-") + c.title;
     EXPECT_EQ(scene.Preferences().GetInt(key, -1), c.storedCount);
-    EXPECT_EQ(scene.GetLayers().HasNewContent, c.firstHint);
+    EXPECT_EQ(scene.GetLayers().HasNewContent(), c.firstHint);
     EXPECT_EQ(scene.LayerOf(c.title).GetUnlockedImagesCount(), c.storedCount);
     EXPECT_EQ(scene.LayerOf(c.title).GetImagesCount(), c.firstPreviews);
 
     scene.catalogue.AddPreviews(c.title, c.secondPreviews);
     scene.Restart();
-    EXPECT_EQ(scene.GetLayers().HasNewContent, c.secondHint);
+    EXPECT_EQ(scene.GetLayers().HasNewContent(), c.secondHint);
     EXPECT_EQ(scene.Preferences().GetInt(key, -1), c.storedCount) << "a later start keeps the stored count";
     EXPECT_EQ(scene.LayerOf(c.title).GetImagesCount(), c.secondPreviews);
 }
@@ -212,7 +212,7 @@ TEST(LayersStartTest, TheLastLayerThatSetsTheHintWins) {
     scene.Preferences().SetInt("unlocks-full", 4);
     scene.Preferences().DeleteKey("unlocks-new");
     scene.Restart(); // old: locked parts (1); new: a fresh key (0); full: all unlocked (no change)
-    EXPECT_EQ(scene.GetLayers().HasNewContent, 0);
+    EXPECT_EQ(scene.GetLayers().HasNewContent(), 0);
 }
 
 TEST(LayersStartTest, CreationLogsTheScreenDensityAndTheCanvasScale) {
@@ -269,8 +269,8 @@ TEST_P(ResourceFaultTest, StopsTheStartUpCleanly) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.name;
     Layers& layers = scene.GetLayers();
     EXPECT_FALSE(layers.IsLoaded());
-    EXPECT_TRUE(layers.layersDictionary.empty());
-    EXPECT_TRUE(layers.loadedParts.empty());
+    EXPECT_TRUE(layers.layersDictionary().empty());
+    EXPECT_TRUE(layers.loadedParts().empty());
     EXPECT_EQ(layers.Object().ChildCount(), 0u);
 
     layers.changeLayer("hair");

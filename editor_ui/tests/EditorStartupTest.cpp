@@ -43,10 +43,10 @@ TEST(EditorStartupTest, OneTabPerRuleForSmallLayers) {
     // scar (one preview) and halo (none) may be empty, so they get grid tabs.
     EXPECT_EQ(scene.TabTitles(), (Titles{"face palette", "scar grid", "halo grid", "hat grid"}));
     // No background tab: the first tab's layer is current, and tab 0 stays selected.
-    ASSERT_NE(scene.GetLayers().currentLayer, nullptr);
-    EXPECT_EQ(scene.GetLayers().currentLayer->GetTitle(), "face");
+    ASSERT_NE(scene.GetLayers().currentLayer(), nullptr);
+    EXPECT_EQ(scene.GetLayers().currentLayer()->GetTitle(), "face");
     EXPECT_EQ(scene.bar->currentTab, 0);
-    EXPECT_EQ(scene.GetLayers().PaletteTag, "face");
+    EXPECT_EQ(scene.GetLayers().PaletteTag(), "face");
 }
 
 TEST(EditorStartupTest, BackgroundListStartsWithTheGalleryCell) {
@@ -63,7 +63,7 @@ TEST(EditorStartupTest, SelectsTabZeroAndMakesTheBackgroundCurrent) {
     TabBarScene scene;
     scene.Start();
     EXPECT_EQ(scene.bar->currentTab, 0);
-    EXPECT_EQ(scene.GetLayers().currentLayer, &scene.avatar.LayerOf("background"));
+    EXPECT_EQ(scene.GetLayers().currentLayer(), &scene.avatar.LayerOf("background"));
     // The first ChangeTab deselected the last tab added.
     EXPECT_EQ(scene.IconOf(0).Transform->localScale(),
               (Vec3{Tab::kSelectedScale, Tab::kSelectedScale, Tab::kSelectedScale}));
@@ -98,7 +98,7 @@ TEST(EditorStartupTest, ACatalogueWithoutTabsSaysSoAndKeepsTheAutomaticAvatar) {
     scene.Start();
     EXPECT_TRUE(scene.bar->tabs.empty());
     EXPECT_EQ(scene.bar->currentTab, -1);
-    EXPECT_EQ(scene.GetLayers().currentLayer, nullptr);
+    EXPECT_EQ(scene.GetLayers().currentLayer(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no tab"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the automatic avatar is still restored"));
     EXPECT_EQ(scene.avatar.LayerOf("body").GetColor("skin"), (RgbaColor{1, 0, 0, 1}));

@@ -83,7 +83,7 @@ TEST_F(PaletteTabTest, SeveralWornPartsAreOfferedForColouringFirst) {
 
     scene.GetLayers().changeColor("acc_3", kGreen);
     scene.TapTile(1);
-    EXPECT_EQ(scene.GetLayers().PaletteTag, "acc_3");
+    EXPECT_EQ(scene.GetLayers().PaletteTag(), "acc_3");
     EXPECT_FALSE(scene.content->ActiveSelf());
     EXPECT_TRUE(scene.picker->Object().ActiveSelf());
     scene.Frame(); // the first colour set of the run waits a moment
@@ -107,7 +107,7 @@ TEST_F(PaletteTabTest, ChoosesTheTagToColour) {
         SCOPED_TRACE(c.name);
         c.setUp();
         scene.TapIcon(c.icon);
-        EXPECT_EQ(scene.GetLayers().PaletteTag, c.tag);
+        EXPECT_EQ(scene.GetLayers().PaletteTag(), c.tag);
         EXPECT_TRUE(scene.picker->Object().ActiveSelf());
         EXPECT_FALSE(scene.content->ActiveSelf());
     }

@@ -58,7 +58,7 @@ TEST_F(TabViewTest, TappingAnIconMakesItsLayerCurrentAndFillsTheGrid) {
     scene.TapIcon(kBody);
 
     EXPECT_EQ(scene.bar->currentTab, kBody);
-    EXPECT_EQ(scene.GetLayers().currentLayer, &scene.avatar.LayerOf("body"));
+    EXPECT_EQ(scene.GetLayers().currentLayer(), &scene.avatar.LayerOf("body"));
     EXPECT_EQ(scene.IconOf(0).Transform->localScale(), kNormal);
     EXPECT_EQ(scene.IconOf(kBody).Transform->localScale(), kSelected);
     EXPECT_EQ(scene.content->Layout().localPosition(), (Vec3{0, 0, 0}));
@@ -86,10 +86,10 @@ TEST_F(TabViewTest, UpdateTabRefillsWithTheNewRowLength) {
     scene.avatar.screen.width = 1920;
     scene.avatar.screen.height = 1080;
     scene.Frame();
-    EXPECT_EQ(scene.grid->GetTilesNumInRow(), 4);
+    EXPECT_EQ(scene.grid->TilesNumInRow(), 4);
     EXPECT_FLOAT_EQ(scene.grid->TileSize(), (1080.0f - 40 * 5) / 4);
     EXPECT_EQ(scene.bar->currentTab, kHair);
-    EXPECT_EQ(scene.GetLayers().currentLayer, &scene.avatar.LayerOf("hair"));
+    EXPECT_EQ(scene.GetLayers().currentLayer(), &scene.avatar.LayerOf("hair"));
     EXPECT_EQ(scene.grid->ContentTitle(), "hair");
     EXPECT_TRUE(Marked(1));
     EXPECT_EQ(scene.IconOf(kHair).Transform->localScale(), kSelected);

@@ -104,7 +104,7 @@ class TableViewScene {
     // number is in the list; pool rows hold consecutive numbers from bottomNum, top row first. (For a
     // list longer than the pool: a shorter one hands the rows it moves down numbers from its end.)
     void ExpectConsistent() const {
-        const int32_t perRow = grid->GetTilesNumInRow();
+        const int32_t perRow = grid->TilesNumInRow();
         const float pitch = grid->CellSize();
         const auto& pool = grid->Pool();
         for (std::size_t i = 0; i < pool.size(); ++i) {
@@ -126,7 +126,7 @@ class TableViewScene {
 
     // Every list index whose tile shows in the viewport is shown by a pooled cell.
     void ExpectViewCovered() const {
-        const int32_t perRow = grid->GetTilesNumInRow();
+        const int32_t perRow = grid->TilesNumInRow();
         const float pitch = grid->CellSize();
         const float top = content->Layout().anchoredPosition().y; // how far the list has moved up
         for (int32_t n = 0; n < grid->ContentCount(); ++n) {

@@ -33,7 +33,7 @@ const RgbaColor kAlmostWhite{1, 1, 1, 1 - 3e-6f};
 // order, each image's whole texture, its colour by colour tag, its enabled flag and its width.
 std::vector<CompositionLayer> ReferenceInput(const Layers& layers) {
     std::vector<CompositionLayer> input;
-    for (const Layer* layer : layers.loadedParts) {
+    for (const Layer* layer : layers.loadedParts()) {
         CompositionLayer read{layer->GetTitle(), layer->GetCurrentParts(), {}};
         for (const UiImage* image : layer->GetImages()) {
             std::string tag = layer->isMultiselect() ? image->sprite()->name() : layer->GetTag();
@@ -176,7 +176,7 @@ TEST_F(ExportCompositionTest, TheProgressRisesByLayerThenStepsBackToPointEightAn
     DressUp();
     layers().ExportAvatar();
     ASSERT_TRUE(scene.StepUntilSettled());
-    std::vector<float> composing = ComposingValues(layers().loadedParts.size());
+    std::vector<float> composing = ComposingValues(layers().loadedParts().size());
     std::vector<float> expected = composing;
     for (float value : {0.9f, 0.91f, 0.92f}) {
         expected.push_back(value);
@@ -204,7 +204,7 @@ TEST_F(ExportCompositionTest, TheAutomaticSaveIsWrittenOnceTheBaseIsFoundAndPart
     double started = scene.progress.front().time;
     EXPECT_EQ(savedAt, started) << "the background is the base: no wait before the save";
     std::size_t images = 0;
-    for (const Layer* layer : layers().loadedParts) {
+    for (const Layer* layer : layers().loadedParts()) {
         images += layer->GetImages().size();
     }
     ASSERT_EQ(images, 8u); // background (drawn onto itself), body, eye white, pupil, hair, three accessories
@@ -221,7 +221,7 @@ TEST_F(ExportCompositionTest, TheAutomaticSaveIsWrittenOnceTheBaseIsFoundAndPart
 TEST(ExportTenLayersTest, ThreeEmptyLayersAheadOfTheBaseWaitThreeTenthsAndLeaveTheBarAtPoint27) {
     ExportScene scene(ExportCatalogue::TenLayers());
     scene.Start();
-    ASSERT_EQ(scene.GetLayers().loadedParts.size(), 10u);
+    ASSERT_EQ(scene.GetLayers().loadedParts().size(), 10u);
     double savedAt = -1;
     int sink = Log::AddSink([&](const LogLine& line) {
         if (line.text == "Avatar Saved" && savedAt < 0) {

@@ -64,26 +64,17 @@ Result<CatalogueLayer> ParseLayer(const pugi::xml_node& node, const std::string&
     }
     CatalogueLayer layer;
     layer.title = node.attribute("file").value();
-    Result<int> z = ParseZ(node, where);
-    Result<bool> nullable = ParseFlag(node, "nullable", where);
-    Result<bool> multiselect = ParseFlag(node, "multiselect", where);
-    Result<bool> colorize = ParseFlag(node, "colorize", where);
-    if (!z) {
-        return MakeError(z.error());
-    }
-    for (const Result<bool>* flag : {&nullable, &multiselect, &colorize}) {
-        if (!flag->ok()) {
-            return MakeError(flag->error());
-        }
-    }
+    AM_TRY_ASSIGN(layer.z, ParseZ(node, where));
+    AM_TRY_ASSIGN(bool nullable, ParseFlag(node, "nullable", where));
+    AM_TRY_ASSIGN(bool multiselect, ParseFlag(node, "multiselect", where));
+    AM_TRY_ASSIGN(bool colorize, ParseFlag(node, "colorize", where));
     std::string tag = node.attribute("tag").value();
-    layer.z = *z;
     layer.hasOwnTag = !tag.empty();
     layer.tag = tag.empty() ? layer.title : tag;
-    layer.multiselect = *multiselect;
-    layer.nullable = *nullable || *multiselect;
-    layer.colorize = *colorize || layer.hasOwnTag;
-    layer.colorizeManager = *colorize;
+    layer.multiselect = multiselect;
+    layer.nullable = nullable || multiselect;
+    layer.colorize = colorize || layer.hasOwnTag;
+    layer.colorizeManager = colorize;
     return layer;
 }
 
@@ -113,22 +104,16 @@ Result<Catalogue> Catalogue::Parse(std::string_view text, const std::string& nam
     std::set<std::string> titles;
     for (pugi::xml_node node : root.children()) {
         std::string where = Where(name, node, text);
-        Result<CatalogueLayer> layer = ParseLayer(node, where);
-        if (!layer) {
-            return MakeError(layer.error());
-        }
-        if (!titles.insert(layer->title).second) {
-            return MakeError(where + ": two top-level layers share the file \"" + layer->title + "\"");
+        AM_TRY_ASSIGN(CatalogueLayer layer, ParseLayer(node, where));
+        if (!titles.insert(layer.title).second) {
+            return MakeError(where + ": two top-level layers share the file \"" + layer.title + "\"");
         }
         for (pugi::xml_node childNode : node.children()) {
-            Result<CatalogueLayer> child = ParseLayer(childNode, Where(name, childNode, text));
-            if (!child) {
-                return MakeError(child.error());
-            }
-            Inherit(*layer, *child);
-            layer->childs.push_back(std::move(*child));
+            AM_TRY_ASSIGN(CatalogueLayer child, ParseLayer(childNode, Where(name, childNode, text)));
+            Inherit(layer, child);
+            layer.childs.push_back(std::move(child));
         }
-        catalogue.layers.push_back(std::move(*layer));
+        catalogue.layers.push_back(std::move(layer));
     }
     return catalogue;
 }

@@ -80,21 +80,18 @@ std::vector<std::string> ContentPipeline::CheckStrayParts(const Catalogue& catal
 
 Status ContentPipeline::RenderPart(const PartJob& job, std::array<int, 3>& entry) const {
     fs::path svg = PartSvg(partsDir, job.leaf, job.n);
-    Result<Raster> raster = SvgRenderer::Render(svg.string());
-    if (!raster) {
-        return MakeError(raster.error());
-    }
-    if (raster->Width() != kFrame || raster->Height() != kFrame) {
+    AM_TRY_ASSIGN(Raster raster, SvgRenderer::Render(svg.string()));
+    if (raster.Width() != kFrame || raster.Height() != kFrame) {
         return MakeError(svg.string() + ": a part is drawn on the 1024 x 1024 avatar frame");
     }
-    std::optional<PixelBox> bounds = PartCrop::VisibleBounds(*raster);
+    std::optional<PixelBox> bounds = PartCrop::VisibleBounds(raster);
     if (!bounds) {
         return MakeError(svg.string() + ": the part draws nothing");
     }
     PartSquare square = PartCrop::SquareAround(*bounds, kFrame);
     entry = {square.side, square.FromRight(kFrame), square.FromTop()};
     fs::path png = outputDir / "images" / (job.leaf + "_" + std::to_string(job.n) + ".png");
-    return PngFile::Write(png.string(), *raster, PixelBox{square.x, square.y, square.side, square.side});
+    return PngFile::Write(png.string(), raster, PixelBox{square.x, square.y, square.side, square.side});
 }
 
 Result<SvgView> ContentPipeline::AutoView(const CatalogueLayer& layer, int n,
@@ -106,11 +103,8 @@ Result<SvgView> ContentPipeline::AutoView(const CatalogueLayer& layer, int n,
         if (!fs::exists(svg)) {
             continue;
         }
-        Result<Raster> probe = SvgRenderer::RenderView(svg.string(), SvgView{}, kProbe);
-        if (!probe) {
-            return MakeError(probe.error());
-        }
-        std::optional<PixelBox> box = PartCrop::VisibleBounds(*probe);
+        AM_TRY_ASSIGN(Raster probe, SvgRenderer::RenderView(svg.string(), SvgView{}, kProbe));
+        std::optional<PixelBox> box = PartCrop::VisibleBounds(probe);
         if (box && !all) {
             all = box;
         } else if (box) {
@@ -140,11 +134,7 @@ Status ContentPipeline::RenderPreview(const Catalogue& catalogue, const PreviewS
     if (preview.view) {
         view = *preview.view;
     } else {
-        Result<SvgView> fitted = AutoView(layer, n, settings);
-        if (!fitted) {
-            return MakeError(fitted.error());
-        }
-        view = *fitted;
+        AM_TRY_ASSIGN(view, AutoView(layer, n, settings));
     }
     struct Drawn {
         const CatalogueLayer* leaf;
@@ -170,26 +160,20 @@ Status ContentPipeline::RenderPreview(const Catalogue& catalogue, const PreviewS
         if (!fs::exists(svg)) {
             continue;
         }
-        Result<Raster> part = SvgRenderer::RenderView(svg.string(), view, settings.size);
-        if (!part) {
-            return MakeError(part.error());
-        }
-        part->Multiply(settings.TintFor(d.leaf->tag));
-        picture.DrawOver(*part, 0, 0);
+        AM_TRY_ASSIGN(Raster part, SvgRenderer::RenderView(svg.string(), view, settings.size));
+        part.Multiply(settings.TintFor(d.leaf->tag));
+        picture.DrawOver(part, 0, 0);
     }
     fs::path png = outputDir / "p" / (layer.title + "_" + std::to_string(n) + ".png");
     return PngFile::Write(png.string(), picture);
 }
 
 Status ContentPipeline::RenderPicture(const fs::path& svg) const {
-    Result<Raster> raster = SvgRenderer::Render(svg.string());
-    if (!raster) {
-        return MakeError(raster.error());
-    }
+    AM_TRY_ASSIGN(Raster raster, SvgRenderer::Render(svg.string()));
     fs::path png = outputDir / fs::relative(svg, picturesDir).replace_extension(".png");
     std::error_code error;
     fs::create_directories(png.parent_path(), error);
-    return PngFile::Write(png.string(), *raster);
+    return PngFile::Write(png.string(), raster);
 }
 
 std::vector<std::string> ContentPipeline::OwnedEntries() const {

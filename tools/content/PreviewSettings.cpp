@@ -32,11 +32,7 @@ Result<PreviewLayer> ParseLayer(const pugi::xml_node& node, const std::string& w
         }
         layer.view = v;
     }
-    Result<std::vector<StagePart>> stage = ParseStage(node.attribute("stage").value(), where);
-    if (!stage) {
-        return MakeError(stage.error());
-    }
-    layer.stage = std::move(*stage);
+    AM_TRY_ASSIGN(layer.stage, ParseStage(node.attribute("stage").value(), where));
     return layer;
 }
 
@@ -81,11 +77,7 @@ Result<PreviewSettings> PreviewSettings::Load(const std::string& path) {
     }
     for (pugi::xml_node node : root.children("layer")) {
         std::string title = node.attribute("title").value();
-        Result<PreviewLayer> layer = ParseLayer(node, path + ": layer " + title);
-        if (!layer) {
-            return MakeError(layer.error());
-        }
-        settings.layers[title] = std::move(*layer);
+        AM_TRY_ASSIGN(settings.layers[title], ParseLayer(node, path + ": layer " + title));
     }
     return settings;
 }

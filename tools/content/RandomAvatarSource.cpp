@@ -76,22 +76,11 @@ RandomAvatarSource::~RandomAvatarSource() = default;
 Result<std::unique_ptr<RandomAvatarSource>> RandomAvatarSource::Open(const fs::path& resources,
                                                                      std::uint32_t seed) {
     auto services = std::make_unique<Services>();
-    Result<fs::path> folder = MakeTemporaryFolder();
-    if (!folder) {
-        return MakeError(folder.error());
-    }
-    services->folder = *folder;
-    Result<ResourceStore> store = ResourceStore::Open(resources);
-    if (!store) {
-        return MakeError(store.error());
-    }
-    services->resources.emplace(std::move(*store));
-    Result<DataDirectory> data = DataDirectory::Open((*folder / "data").string());
-    if (!data) {
-        return MakeError(data.error());
-    }
-    services->data.emplace(*data);
-    services->preferences = std::make_unique<PreferenceStore>(*data);
+    AM_TRY_ASSIGN(services->folder, MakeTemporaryFolder());
+    AM_TRY_ASSIGN(services->resources, ResourceStore::Open(resources));
+    AM_TRY_ASSIGN(DataDirectory data, DataDirectory::Open((services->folder / "data").string()));
+    services->data.emplace(data);
+    services->preferences = std::make_unique<PreferenceStore>(data);
     services->random = std::make_unique<Random>(seed);
     services->engine = std::make_unique<Engine>(Clock::Virtual(1.0 / 60.0));
     Engine& engine = *services->engine;
@@ -116,7 +105,7 @@ void RandomAvatarSource::Next() {
 
 std::vector<AvatarLeaf> RandomAvatarSource::Leaves() const {
     std::vector<AvatarLeaf> leaves;
-    for (const Layer* leaf : layers->loadedParts) {
+    for (const Layer* leaf : layers->loadedParts()) {
         std::vector<std::int32_t> parts = leaf->GetCurrentParts();
         leaves.push_back({leaf->GetTitle(), parts.empty() ? -1 : parts.front()});
     }
@@ -125,13 +114,13 @@ std::vector<AvatarLeaf> RandomAvatarSource::Leaves() const {
 
 Result<Texture> RandomAvatarSource::Compose() const {
     std::vector<CompositionLayer> snapshot =
-        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts));
+        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts()));
     return Compositor::Compose(snapshot, Placements());
 }
 
 Result<Texture> RandomAvatarSource::ComposeLeaf(std::size_t index) const {
     std::vector<CompositionLayer> snapshot =
-        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts));
+        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts()));
     std::optional<std::size_t> base = Compositor::FindBase(snapshot);
     if (!base) {
         return MakeError("the avatar has no background to compose on");
@@ -145,7 +134,7 @@ Result<Texture> RandomAvatarSource::ComposeLeaf(std::size_t index) const {
 
 Result<Texture> RandomAvatarSource::ComposeBackground() const {
     std::vector<CompositionLayer> snapshot =
-        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts));
+        LayerSnapshot::Read(std::span<Layer* const>(layers->loadedParts()));
     std::optional<std::size_t> base = Compositor::FindBase(snapshot);
     if (!base) {
         return MakeError("the avatar has no background to compose on");

@@ -51,39 +51,21 @@ Status Draw(RsvgHandle* handle, Raster& raster, const RsvgRectangle& viewport, c
 } // namespace
 
 Result<Raster> SvgRenderer::Render(const std::string& path) {
-    Result<Handle> handle = Open(path);
-    if (!handle) {
-        return MakeError(handle.error());
-    }
-    Result<std::pair<double, double>> size = IntrinsicSize(handle->get(), path);
-    if (!size) {
-        return MakeError(size.error());
-    }
-    auto [w, h] = *size;
+    AM_TRY_ASSIGN(Handle handle, Open(path));
+    AM_TRY_ASSIGN(auto size, IntrinsicSize(handle.get(), path));
+    auto [w, h] = size;
     Raster raster(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-    Status drawn = Draw(handle->get(), raster, RsvgRectangle{0, 0, w, h}, path);
-    if (!drawn) {
-        return MakeError(drawn.error());
-    }
+    AM_TRY(Draw(handle.get(), raster, RsvgRectangle{0, 0, w, h}, path));
     return raster;
 }
 
 Result<Raster> SvgRenderer::RenderView(const std::string& path, const SvgView& view, int side) {
-    Result<Handle> handle = Open(path);
-    if (!handle) {
-        return MakeError(handle.error());
-    }
-    Result<std::pair<double, double>> size = IntrinsicSize(handle->get(), path);
-    if (!size) {
-        return MakeError(size.error());
-    }
-    auto [w, h] = *size;
+    AM_TRY_ASSIGN(Handle handle, Open(path));
+    AM_TRY_ASSIGN(auto size, IntrinsicSize(handle.get(), path));
+    auto [w, h] = size;
     double scale = side / view.size;
     Raster raster(side, side);
-    Status drawn = Draw(handle->get(), raster,
-                        RsvgRectangle{-view.x * scale, -view.y * scale, w * scale, h * scale}, path);
-    if (!drawn) {
-        return MakeError(drawn.error());
-    }
+    AM_TRY(Draw(handle.get(), raster, RsvgRectangle{-view.x * scale, -view.y * scale, w * scale, h * scale},
+                path));
     return raster;
 }

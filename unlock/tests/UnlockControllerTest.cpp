@@ -33,7 +33,7 @@ TEST_F(UnlockControllerTest, WithNothingLockedTheInterfaceGoesOneSecondAfterStar
     scene.Start();
     scene.avatar.GetLayers().UnlockAll();
     scene.Restart();
-    ASSERT_LT(scene.avatar.GetLayers().HasNewContent, 0);
+    ASSERT_LT(scene.avatar.GetLayers().HasNewContent(), 0);
     scene.GetEngine().StepSeconds(0.9);
     EXPECT_TRUE(scene.UnlockObject().ActiveSelf()) << "removed before the second was over";
     PassFirstSecond();

@@ -115,7 +115,7 @@ void AvatarScene::Stop() {
 }
 
 Layer& AvatarScene::LayerOf(const std::string& title) {
-    for (const auto& top : layers->layersDictionary) {
+    for (const auto& top : layers->layersDictionary()) {
         if (top->GetTitle() == title) {
             return *top;
         }

@@ -141,7 +141,7 @@ void UnlockScene::Tap(int field) {
 }
 
 bool UnlockScene::EverythingUnlocked() {
-    for (const auto& layer : avatar.GetLayers().layersDictionary) {
+    for (const auto& layer : avatar.GetLayers().layersDictionary()) {
         const int stored = avatar.Preferences().GetInt("unlocks-" + layer->GetTitle(), 0);
         if (stored != layer->GetImagesCount()) {
             return false;

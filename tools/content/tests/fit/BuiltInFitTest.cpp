@@ -46,7 +46,7 @@ TEST_F(BuiltInFitTest, EveryLeafLayerOtherThanTheReferencesHasAPlace) {
     for (const FitRule& rule : PartFit::BuiltInRules()) {
         ruled.insert(rule.leaf);
     }
-    for (const Layer* leaf : source->GetLayers().loadedParts) {
+    for (const Layer* leaf : source->GetLayers().loadedParts()) {
         const std::string& title = leaf->GetTitle();
         if (title == "background" || title == "head" || title == "body") {
             continue;
