@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -267,6 +268,26 @@ void StoreRow(const uint8_t* row, size_t width, int channels, uint8_t* target) {
     }
 }
 
+// The inflated rows, each led by its filter byte, become the picture where they lie: each row moves
+// down over the filter bytes before it and is unfiltered against the row above, now just before it;
+// then the rows swap ends, as the texture stores them bottom up.
+bool UnfilterInPlace(uint8_t* data, size_t rows, size_t rowBytes) {
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    for (size_t y = 0; y < rows; ++y) {
+        const uint8_t* filtered = data + y * (rowBytes + 1);
+        const uint8_t filter = filtered[0];
+        uint8_t* row = data + y * rowBytes;
+        std::memmove(row, filtered + 1, rowBytes);
+        if (!Unfilter(filter, row, y == 0 ? zeros.data() : row - rowBytes, rowBytes, 4)) {
+            return false;
+        }
+    }
+    for (size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes, data + bottom * rowBytes);
+    }
+    return true;
+}
+
 } // namespace
 
 bool PngDirectDecoder::TryDecode(std::span<const uint8_t> bytes, int width, int height,
@@ -305,6 +326,9 @@ bool PngDirectDecoder::TryDecode(std::span<const uint8_t> bytes, int width, int 
     }
     const size_t rowBytes = columns * size_t(channels);
     const size_t filteredSize = rows * (rowBytes + 1);
+    if (channels == 4 && out.size() >= filteredSize) {
+        return Inflate(stream, out.first(filteredSize)) && UnfilterInPlace(out.data(), rows, rowBytes);
+    }
     std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
     if (!Inflate(stream, {filtered.get(), filteredSize})) {
         return false;

@@ -10,7 +10,9 @@
 
 class PngDirectDecoder {
   public:
-    // True when the picture was decoded into `out` as 8-bit RGBA rows, bottom row first (`out` holds
-    // width × height × 4 bytes). False when declined; `out` may then hold partial rows.
+    // True when the picture was decoded into the start of `out` as 8-bit RGBA rows, bottom row first
+    // (`out` holds at least width × height × 4 bytes; with `height` bytes more an RGBA picture is
+    // inflated and unfiltered right there, without a buffer of its own). False when declined; `out`
+    // may then hold anything.
     static bool TryDecode(std::span<const uint8_t> bytes, int width, int height, std::span<uint8_t> out);
 };

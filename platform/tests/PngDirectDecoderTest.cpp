@@ -85,9 +85,13 @@ Bytes ExpectedRgba(const Texture& texture) {
     return rgba;
 }
 
-bool Decode(const Bytes& png, int width, int height, Bytes& out) {
-    out.assign(size_t(width) * size_t(height) * 4, 0xcd);
-    return PngDirectDecoder::TryDecode(png, width, height, out);
+// `room`: bytes beyond the picture's for decoding in place; the picture's own are kept in `out`.
+bool Decode(const Bytes& png, int width, int height, Bytes& out, size_t room = 0) {
+    const size_t size = size_t(width) * size_t(height) * 4;
+    out.assign(size + room, 0xcd);
+    const bool decoded = PngDirectDecoder::TryDecode(png, width, height, out);
+    out.resize(size);
+    return decoded;
 }
 
 Bytes Encode(const Texture& texture, PngFilter filter) {
@@ -107,10 +111,14 @@ TEST(PngDirectDecoderTest, GivesTheExactPixelsForEveryFilterOfRgbaAndRgb) {
         for (auto [width, height] : sizes) {
             Texture picture = Pattern(width, height, format);
             for (PngFilter filter : filters) {
-                Bytes out;
-                ASSERT_TRUE(Decode(Encode(picture, filter), width, height, out))
-                    << width << "x" << height << " filter " << int(filter);
-                EXPECT_EQ(out, ExpectedRgba(picture)) << width << "x" << height << " filter " << int(filter);
+                // With a buffer of its own, and in place in the room the texture leaves.
+                for (size_t room : {size_t{0}, size_t(height)}) {
+                    Bytes out;
+                    ASSERT_TRUE(Decode(Encode(picture, filter), width, height, out, room))
+                        << width << "x" << height << " filter " << int(filter) << " room " << room;
+                    EXPECT_EQ(out, ExpectedRgba(picture))
+                        << width << "x" << height << " filter " << int(filter) << " room " << room;
+                }
             }
         }
     }
@@ -128,7 +136,7 @@ TEST(PngDirectDecoderTest, ReadsImageDataSplitOverSeveralChunksAndSkipsAncillary
     }
     split.push_back({"IEND", {}});
     Bytes out;
-    ASSERT_TRUE(Decode(Assemble(split), 40, 30, out));
+    ASSERT_TRUE(Decode(Assemble(split), 40, 30, out, 30));
     EXPECT_EQ(out, ExpectedRgba(picture));
 }
 
@@ -175,8 +183,10 @@ TEST(PngDirectDecoderTest, DeclinesOtherLayoutsAndEveryFaultItCannotVouchFor) {
         {"image data missing", with([](auto& c) { c.erase(c.begin() + 1); })},
     };
     for (const Case& c : cases) {
-        Bytes out;
-        EXPECT_FALSE(Decode(c.png, 12, 10, out)) << c.what;
+        for (size_t room : {size_t{0}, size_t{10}}) {
+            Bytes out;
+            EXPECT_FALSE(Decode(c.png, 12, 10, out, room)) << c.what << " room " << room;
+        }
     }
     // A bad filter type, written by hand as a stored zlib block with its checksum.
     Bytes rows = {5, 1, 2, 3, 4};
