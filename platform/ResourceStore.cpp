@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kPictureExtensions = {".png", ".jpg", ".jpeg"};
@@ -57,19 +60,31 @@ template <typename Buffer> Result<Buffer> ReadWholeFile(const std::filesystem::p
     return data;
 }
 
-// The start of a file, up to `limit` bytes; `whole` tells whether that was all of it.
-Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& file, size_t limit, bool& whole) {
-    std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(file.c_str(), "rb"));
-    if (!handle) {
+// The start of a file, up to `limit` bytes (fewer when the file is shorter): one open, one read.
+Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& file, size_t limit) {
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
         return MakeError("cannot open resource file " + file.string() + ": " + std::strerror(errno));
     }
     std::vector<uint8_t> data(limit);
-    size_t got = std::fread(data.data(), 1, limit, handle.get());
-    if (std::ferror(handle.get())) {
-        return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(errno));
+    size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(handle, data.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(handle);
+            return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(error));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += size_t(n);
     }
+    ::close(handle);
     data.resize(got);
-    whole = got < limit || std::fgetc(handle.get()) == EOF;
     return data;
 }
 
@@ -208,9 +223,9 @@ bool ResourceStore::HasPicture(std::string_view path) {
         return true;
     }
     ++counters->fileOpens;
-    bool whole = false;
-    Result<std::vector<uint8_t>> start = ReadFileStart(entry->picture, kHeaderProbeBytes, whole);
-    if (start && !whole && !ImageCodec::ReadImageInfo(*start, entry->picture.string())) {
+    Result<std::vector<uint8_t>> start = ReadFileStart(entry->picture, kHeaderProbeBytes);
+    if (start && start->size() == kHeaderProbeBytes &&
+        !ImageCodec::ReadImageInfo(*start, entry->picture.string())) {
         start = ReadWholeFile<std::vector<uint8_t>>(entry->picture);
     }
     if (!start) {
