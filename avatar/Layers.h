@@ -112,7 +112,7 @@ class Layers : public Component {
     bool IsLoaded() const { return loaded; }
 
     // The layer of the selected tab, the target of part choices; none before the editor start-up.
-    Layer* currentLayer() const { return currentLayerValue; }
+    const Layer* currentLayer() const { return currentLayerValue; }
     // The last screen size the layout check saw; (0, 0) before the first frame.
     Vec2 oldResolution() const { return oldResolutionValue; }
     // The top-level layers by title, in catalogue order.

@@ -63,7 +63,7 @@ bool EditorShortcuts::HandleCtrl(const Input& input) {
 // The part next to the chosen one, as a tap on its tile would choose it (a locked one opens the
 // unlock offer). A layer without a part goes to its first or last one.
 void EditorShortcuts::StepPart(int direction) {
-    Layer* layer = layers->currentLayer();
+    const Layer* layer = layers->currentLayer();
     if (!layer || layer->Size() <= 0 || !bar || bar->currentTab < 0 ||
         bar->tabs[static_cast<std::size_t>(bar->currentTab)]->isPalette()) {
         return;
