@@ -1,6 +1,6 @@
-// Which of the large libraries a run of the real program loads: SDL and libcurl only when the run
-// draws with SDL or downloads, as the dynamic loader itself reports (LD_DEBUG=files names every
-// library it maps, linked or opened later).
+// Which of the large libraries a run of the real program loads: SDL, ICU and libcurl only when the
+// run draws with SDL, lays out text or downloads, as the dynamic loader itself reports
+// (LD_DEBUG=files names every library it maps, linked or opened later).
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 struct ProgramRun {
     const char* arguments;
     bool loadsSdl;
+    bool loadsIcu;
     bool loadsCurl;
 };
 
@@ -44,16 +45,16 @@ class LibraryLoadingTest : public ::testing::Test {
     fs::path root;
 };
 
-TEST_F(LibraryLoadingTest, SdlAndLibcurlAreLoadedOnlyByTheRunsThatUseThem) {
+TEST_F(LibraryLoadingTest, SdlIcuAndLibcurlAreLoadedOnlyByTheRunsThatUseThem) {
     const ProgramRun runs[] = {
-        {"--help", false, false},
-        {"export --out avatar.png", false, false},
-        {"export --out batch.png --random --seed 3 --count 2", false, false},
-        // Headless screens are drawn by SDL's software renderer.
-        {"screenshot --out shot.png --screen 90x160 --frames 3", true, false},
+        {"--help", false, false, false},
+        {"export --out avatar.png", false, false, false},
+        {"export --out batch.png --random --seed 3 --count 2", false, false, false},
+        // Headless screens are drawn by SDL's software renderer, and the editor's texts are laid out.
+        {"screenshot --out shot.png --screen 90x160 --frames 3", true, true, false},
         // The offline banners' configuration is downloaded at start (here from a closed port).
         {"screenshot --out shot.png --screen 90x160 --frames 3 --banner-config http://127.0.0.1:9/b.json",
-         true, true},
+         true, true, true},
     };
     for (const ProgramRun& run : runs) {
         int status = -1;
@@ -62,6 +63,7 @@ TEST_F(LibraryLoadingTest, SdlAndLibcurlAreLoadedOnlyByTheRunsThatUseThem) {
                              << report.substr(report.size() > 2000 ? report.size() - 2000 : 0);
         ASSERT_NE(report.find("file=libc.so.6"), std::string::npos) << "the loader reports nothing";
         EXPECT_EQ(report.find("file=libSDL2-2.0.so.0") != std::string::npos, run.loadsSdl) << run.arguments;
+        EXPECT_EQ(report.find("file=libicuuc.so.") != std::string::npos, run.loadsIcu) << run.arguments;
         EXPECT_EQ(report.find("file=libcurl.so.4") != std::string::npos, run.loadsCurl) << run.arguments;
     }
 }
