@@ -389,5 +389,8 @@ RunLoopOptions App::LoopOptions() const {
     loopOptions.headless = config.Headless() && !options.windowScreenshot;
     loopOptions.screen = config.screen;
     loopOptions.dpi = config.dpi;
+    // The export composes its pictures itself and never looks at the screen (RunMode runs it only
+    // without a script).
+    loopOptions.blankScreen = loopOptions.headless && config.exportOut && !script;
     return loopOptions;
 }

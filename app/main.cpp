@@ -4,8 +4,7 @@
 #include "app/App.h"
 #include "app/AppCommandLine.h"
 #include "platform/driver/CommandLine.h"
-
-#include <SDL.h>
+#include "platform/input/SdlLibrary.h"
 
 #include <cstdio>
 
@@ -24,6 +23,8 @@ int main(int argc, char** argv) {
         App app(std::move(options.value()));
         status = app.Run();
     }
-    SDL_Quit();
+    if (const SdlLibrary* sdl = SdlLibrary::IfOpened()) {
+        sdl->SDL_Quit();
+    }
     return status;
 }

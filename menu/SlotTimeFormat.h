@@ -4,14 +4,9 @@
 // one is named.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include <unicode/uversion.h>
-
-U_NAMESPACE_BEGIN
-class DateFormat;
-U_NAMESPACE_END
+class IcuLibrary;
 
 class SlotTimeFormat {
   public:
@@ -26,11 +21,14 @@ class SlotTimeFormat {
 
     // The ICU locale the formats were made for ("de_AT").
     const std::string& LocaleName() const { return localeName; }
-    // "short date\nlong time" of a Unix time; empty when ICU could not make the formats.
+    // "short date\nlong time" of a Unix time; empty when ICU could not be opened or make the formats.
     std::string Format(std::int64_t unixSeconds) const;
 
   private:
+    void Close();
+
     std::string localeName;
-    std::unique_ptr<icu::DateFormat> date;
-    std::unique_ptr<icu::DateFormat> time;
+    const IcuLibrary* icu = nullptr;
+    void* date = nullptr; // UDateFormat*, both or neither
+    void* time = nullptr;
 };

@@ -2,11 +2,12 @@
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/driver/QuitSignals.h"
 #include "platform/input/SdlEventSource.h"
+#include "platform/input/SdlLibrary.h"
+#include "platform/render/BlankRenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/render/SdlWindow.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -22,15 +23,15 @@ std::string SizeText(PixelSize size) {
 
 Result<std::unique_ptr<RunLoop>> RunLoop::Create(const RunLoopOptions& options) {
     if (options.headless) {
-        const PixelSize size = options.screen.value_or(kDefaultHeadlessScreen);
-        auto device = SdlRenderDevice::CreateHeadless(size.width, size.height);
-        if (!device) {
-            return MakeError("Headless screen " + SizeText(size) + ": " + device.error());
-        }
-        return std::unique_ptr<RunLoop>(new RunLoop(options, nullptr, std::move(device.value())));
+        AM_TRY_ASSIGN(std::unique_ptr<RenderDevice> device, HeadlessDevice(options));
+        return std::unique_ptr<RunLoop>(new RunLoop(options, nullptr, std::move(device)));
+    }
+    auto sdl = SdlLibrary::Shared();
+    if (!sdl) {
+        return MakeError("Window: " + sdl.error());
     }
     // An editor left open should not keep the display awake.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl.value()->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     WindowOptions windowOptions;
     windowOptions.title = options.title;
     windowOptions.hidden = options.hiddenWindow;
@@ -49,21 +50,36 @@ Result<std::unique_ptr<RunLoop>> RunLoop::Create(const RunLoopOptions& options) 
         new RunLoop(options, std::move(window.value()), std::move(device.value())));
 }
 
+Result<std::unique_ptr<RenderDevice>> RunLoop::HeadlessDevice(const RunLoopOptions& options) {
+    const PixelSize size = options.screen.value_or(kDefaultHeadlessScreen);
+    const std::string what = "Headless screen " + SizeText(size) + ": ";
+    if (options.blankScreen) {
+        auto blank = BlankRenderDevice::Create(size.width, size.height);
+        if (!blank) {
+            return MakeError(what + blank.error());
+        }
+        return std::unique_ptr<RenderDevice>(std::move(blank.value()));
+    }
+    auto drawn = SdlRenderDevice::CreateHeadless(size.width, size.height);
+    if (!drawn) {
+        return MakeError(what + drawn.error());
+    }
+    return std::unique_ptr<RenderDevice>(std::move(drawn.value()));
+}
+
 RunLoop::RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> ownWindow,
-                 std::unique_ptr<SdlRenderDevice> ownDevice)
+                 std::unique_ptr<RenderDevice> ownDevice)
     : window(std::move(ownWindow)), device(std::move(ownDevice)), frameTime(options.frameTime),
       dpiFromOption(options.dpi.has_value()) {
     const float dpi = options.dpi ? *options.dpi : window ? WindowDpi(*window) : kDefaultHeadlessDpi;
     screen = std::make_unique<DeviceScreen>(*device, dpi);
-    SdlWindow* shownIn = window.get();
-    SdlRenderDevice* drawnBy = device.get();
-    events = std::make_unique<SdlEventSource>([shownIn, drawnBy]() -> ScreenMapping {
-        if (shownIn) {
-            return shownIn->Mapping();
-        }
-        const PixelSize size = drawnBy->ScreenSize();
-        return {1, 1, size.width, size.height};
-    });
+    // Headless, nothing but a signal can ask to quit: SDL's events are not started.
+    if (window) {
+        SdlWindow* shownIn = window.get();
+        events = std::make_unique<SdlEventSource>([shownIn] { return shownIn->Mapping(); });
+    } else {
+        quitSignals = std::make_unique<QuitSignals>();
+    }
     engine = std::make_unique<Engine>(window ? Clock::Real() : Clock::Virtual(frameTime));
     engine->SetScreen(screen.get());
     engine->Provide(&input); // key-down queries: engine.Service<Input>().GetKeyDown(Key::Escape)
@@ -84,8 +100,9 @@ RenderDevice& RunLoop::Device() {
 
 float RunLoop::WindowDpi(const SdlWindow& window) {
     float dpi = 0;
-    const int display = SDL_GetWindowDisplayIndex(window.Native());
-    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    const SdlLibrary& sdl = window.Sdl();
+    const int display = sdl.SDL_GetWindowDisplayIndex(window.Native());
+    if (display >= 0 && sdl.SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
         return dpi;
     }
     return kPointsPerInch * window.Mapping().pixelsPerPointX;
@@ -143,7 +160,7 @@ void RunLoop::Finish() {
 void RunLoop::RunEngineFrame(const std::string* capturePath, Status* captureStatus) {
     ++frames;
     WaitWhilePaused();
-    events->Poll(input);
+    PollEvents();
     input.BeginFrame();
     HandleWindowEvents();
     UpdatePause();
@@ -167,7 +184,16 @@ void RunLoop::RunEngineFrame(const std::string* capturePath, Status* captureStat
 
 void RunLoop::WaitWhilePaused() {
     if (window && engine->Paused()) {
-        SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+        window->Sdl().SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+    }
+}
+
+void RunLoop::PollEvents() {
+    if (events) {
+        events->Poll(input);
+    }
+    if (quitSignals && quitSignals->TakeRequest()) {
+        input.Inject(InputEvent::Of(InputEventType::QuitRequested));
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // RunLoop: the program's frame loop around the Engine. It owns the engine, the render device
 // (a window, or headless on the virtual clock), the screen service, the input state and the SDL
-// event source, and runs one frame as:
+// event source (headless: the quit signals), and runs one frame as:
 //
-//   1. poll SDL events into Input, Input::BeginFrame
+//   1. poll SDL events into Input (headless: an interrupt or termination signal), Input::BeginFrame
 //   2. window events: a resize is a screen change (screen-changed callback); losing focus or being
 //      minimised pauses the engine, coming back resumes it; a quit request ends the run
 //   3. unless paused: the dispatch callback hands the frame's input to the interface,
@@ -27,9 +27,9 @@
 #include <optional>
 #include <string>
 
+class QuitSignals;
 class RenderDevice;
 class SdlEventSource;
-class SdlRenderDevice;
 class SdlWindow;
 
 struct RunLoopOptions {
@@ -43,6 +43,9 @@ struct RunLoopOptions {
     std::string title = "Avatar Maker";
     // A window that is not shown (tests).
     bool hiddenWindow = false;
+    // Headless, and nothing will look at the screen (the export command): a screen that keeps no pixels
+    // (BlankRenderDevice), which needs no SDL.
+    bool blankScreen = false;
 };
 
 class RunLoop {
@@ -97,7 +100,8 @@ class RunLoop {
 
   private:
     RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> window,
-            std::unique_ptr<SdlRenderDevice> device);
+            std::unique_ptr<RenderDevice> device);
+    static Result<std::unique_ptr<RenderDevice>> HeadlessDevice(const RunLoopOptions& options);
     static float WindowDpi(const SdlWindow& window);
     void HandleWindowEvents();
     void UpdatePause();
@@ -105,12 +109,14 @@ class RunLoop {
     void Render();
     void RunEngineFrame(const std::string* capturePath, Status* captureStatus);
     void WaitWhilePaused();
+    void PollEvents();
     void FlushPreferences();
 
     std::unique_ptr<SdlWindow> window; // windowed only; outlives the device
-    std::unique_ptr<SdlRenderDevice> device;
+    std::unique_ptr<RenderDevice> device;
     std::unique_ptr<DeviceScreen> screen;
-    std::unique_ptr<SdlEventSource> events;
+    std::unique_ptr<SdlEventSource> events;   // windowed only
+    std::unique_ptr<QuitSignals> quitSignals; // headless only
     Input input;
     double frameTime;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();

@@ -1,19 +1,24 @@
 #include "platform/input/SdlEventSource.h"
 
-#include <SDL.h>
-
 #include "platform/Log.h"
+#include "platform/input/SdlLibrary.h"
 
 SdlEventSource::SdlEventSource(std::function<ScreenMapping()> mapping) : mapping(std::move(mapping)) {
-    started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    auto library = SdlLibrary::Shared();
+    if (!library) {
+        Log::Error("Input: SDL events do not start: " + library.error());
+        return;
+    }
+    sdl = library.value();
+    started = sdl->SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!started) {
-        Log::Error(std::string("Input: SDL events do not start: ") + SDL_GetError());
+        Log::Error(std::string("Input: SDL events do not start: ") + sdl->SDL_GetError());
     }
 }
 
 SdlEventSource::~SdlEventSource() {
     if (started) {
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        sdl->SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
 }
 
@@ -24,13 +29,13 @@ int SdlEventSource::Poll(Input& input) {
     const ScreenMapping now = mapping();
     int injected = 0;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl->SDL_PollEvent(&event) != 0) {
         if (auto translated = translator.Translate(event, now)) {
             input.Inject(std::move(*translated));
             ++injected;
         }
         if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
-            SDL_free(event.drop.file); // the receiver owns the dropped path
+            sdl->SDL_free(event.drop.file); // the receiver owns the dropped path
         }
     }
     return injected;

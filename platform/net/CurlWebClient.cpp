@@ -1,10 +1,11 @@
 #include "platform/net/CurlWebClient.h"
 
-#include <curl/curl.h>
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
+#include <chrono>
+#include <thread>
 
 struct CurlWebClient::Transfer {
     CurlWebClient* client = nullptr;
@@ -22,17 +23,6 @@ struct CurlWebClient::Transfer {
 
 namespace {
 
-CURLM* Multi(void* handle) {
-    return static_cast<CURLM*>(handle);
-}
-
-bool GlobalInit() {
-    static std::once_flag once;
-    static CURLcode code = CURLE_OK;
-    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return code == CURLE_OK;
-}
-
 std::string Lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -43,24 +33,39 @@ std::string Lower(std::string_view text) {
 } // namespace
 
 Result<std::unique_ptr<CurlWebClient>> CurlWebClient::Create(WebClientOptions options) {
-    if (!GlobalInit()) {
-        return MakeError("libcurl does not initialise");
-    }
-    CURLM* multi = curl_multi_init();
-    if (!multi) {
-        return MakeError("libcurl cannot make a transfer set");
-    }
-    return std::unique_ptr<CurlWebClient>(new CurlWebClient(multi, std::move(options)));
+    return std::unique_ptr<CurlWebClient>(new CurlWebClient(std::move(options)));
 }
 
-CurlWebClient::CurlWebClient(void* multi, WebClientOptions options)
-    : multi(multi), options(std::move(options)) {}
+CurlWebClient::CurlWebClient(WebClientOptions options) : options(std::move(options)) {}
 
 CurlWebClient::~CurlWebClient() {
     for (auto& transfer : transfers) {
         Remove(*transfer);
     }
-    curl_multi_cleanup(Multi(multi));
+    if (multi) {
+        curl->curl_multi_cleanup(multi);
+    }
+}
+
+// Once: a library that cannot be opened is not looked for again at every download.
+Status CurlWebClient::OpenLibrary() {
+    if (multi) {
+        return Status::Ok();
+    }
+    if (openError.empty()) {
+        auto loaded = CurlLibrary::Load(options.libraryFile);
+        if (!loaded) {
+            openError = loaded.error();
+        } else if (CURLM* made = loaded.value()->curl_multi_init()) {
+            curl = std::move(loaded.value());
+            multi = made;
+            return Status::Ok();
+        } else {
+            openError = "libcurl cannot make a transfer set";
+        }
+        Log::Warning("No downloads: " + openError);
+    }
+    return MakeError(openError);
 }
 
 std::string CurlWebClient::SchemeOf(std::string_view url) {
@@ -89,6 +94,8 @@ std::shared_ptr<WebDownload> CurlWebClient::Download(const std::string& url) {
     transfer->download = download;
     if (!IsFetchable(url)) {
         transfer->refusal = "Download of '" + url + "' refused: only http and https addresses are fetched";
+    } else if (Status opened = OpenLibrary(); !opened) {
+        transfer->refusal = "Download of " + url + " failed: " + opened.error();
     } else {
         Start(*transfer);
     }
@@ -97,34 +104,35 @@ std::shared_ptr<WebDownload> CurlWebClient::Download(const std::string& url) {
 }
 
 void CurlWebClient::Start(Transfer& transfer) {
-    CURL* easy = curl_easy_init();
+    const CurlLibrary& lib = *curl;
+    CURL* easy = lib.curl_easy_init();
     if (!easy) {
         transfer.refusal = "Download of " + transfer.url + " failed: libcurl cannot make a transfer";
         return;
     }
     transfer.easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+    lib.curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    lib.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    lib.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    lib.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+    lib.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+        lib.curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    lib.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    lib.curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
     // Refused early when the answer announces its length; OnBody enforces it for the others.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "AvatarMaker/1");
-    if (curl_multi_add_handle(Multi(multi), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    lib.curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    lib.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::OnBody);
+    lib.curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    lib.curl_easy_setopt(easy, CURLOPT_USERAGENT, "AvatarMaker/1");
+    if (lib.curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        lib.curl_easy_cleanup(easy);
         transfer.easy = nullptr;
         transfer.refusal = "Download of " + transfer.url + " failed: libcurl cannot start the transfer";
     }
@@ -154,7 +162,8 @@ std::size_t CurlWebClient::OnBody(char* data, std::size_t size, std::size_t coun
 // copying for a large body).
 void CurlWebClient::ReserveAnnounced(Transfer& transfer) {
     curl_off_t length = -1;
-    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+    if (transfer.client->curl->curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                                 &length) == CURLE_OK &&
         length > 0 && static_cast<std::size_t>(length) <= transfer.client->options.maxBodyBytes) {
         transfer.body.reserve(static_cast<std::size_t>(length));
     }
@@ -164,19 +173,9 @@ void CurlWebClient::Poll() {
     budgetLeft = options.bytesPerPoll;
     CompleteRefused();
     DropAbandoned();
-    ResumePaused();
-    int running = 0;
-    curl_multi_perform(Multi(multi), &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(multi), &queued)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (transfer) {
-            Finish(*transfer, message->data.result);
-        }
+    if (multi) {
+        ResumePaused();
+        Perform();
     }
     std::erase_if(transfers, [this](const std::unique_ptr<Transfer>& transfer) {
         if (transfer->finished) {
@@ -184,6 +183,22 @@ void CurlWebClient::Poll() {
         }
         return transfer->finished;
     });
+}
+
+void CurlWebClient::Perform() {
+    int running = 0;
+    curl->curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl->curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        Transfer* transfer = nullptr;
+        curl->curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        if (transfer) {
+            Finish(*transfer, message->data.result);
+        }
+    }
 }
 
 void CurlWebClient::CompleteRefused() {
@@ -213,7 +228,7 @@ void CurlWebClient::ResumePaused() {
         if (transfer->paused && !transfer->finished) {
             transfer->paused = false;
             // May hand over the kept bytes at once (OnBody runs inside this call).
-            curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+            curl->curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
         }
     }
 }
@@ -231,14 +246,15 @@ void CurlWebClient::Finish(Transfer& transfer, int curlCode) {
         return;
     }
     if (curlCode != CURLE_OK) {
-        const std::string reason = transfer.errorText[0] != '\0'
-                                       ? std::string(transfer.errorText)
-                                       : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+        const std::string reason =
+            transfer.errorText[0] != '\0'
+                ? std::string(transfer.errorText)
+                : std::string(curl->curl_easy_strerror(static_cast<CURLcode>(curlCode)));
         download->Fail("Download of " + url + " failed: " + reason);
         return;
     }
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
         download->Fail("Download of " + url + " failed: HTTP status " + std::to_string(status));
         return;
@@ -248,8 +264,8 @@ void CurlWebClient::Finish(Transfer& transfer, int curlCode) {
 
 void CurlWebClient::Remove(Transfer& transfer) {
     if (transfer.easy) {
-        curl_multi_remove_handle(Multi(multi), transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        curl->curl_multi_remove_handle(multi, transfer.easy);
+        curl->curl_easy_cleanup(transfer.easy);
         transfer.easy = nullptr;
     }
 }
@@ -258,7 +274,12 @@ void CurlWebClient::WaitForActivity(int timeoutMs) {
     const bool ready = std::any_of(transfers.begin(), transfers.end(), [](const auto& transfer) {
         return !transfer->refusal.empty() || transfer->paused || transfer->download.expired();
     });
-    if (!ready) {
-        curl_multi_poll(Multi(multi), nullptr, 0, timeoutMs, nullptr);
+    if (ready) {
+        return;
+    }
+    if (multi) {
+        curl->curl_multi_poll(multi, nullptr, 0, timeoutMs, nullptr);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs)); // nothing can arrive
     }
 }

@@ -9,9 +9,14 @@
 // certificates and host names are verified; a connect and a total timeout bound every transfer; a
 // body past the size cap fails the download. The error text is empty exactly on success: an answer
 // outside 2xx fails with its status in the text. A download that every holder lets go of is aborted.
+//
+// libcurl itself is opened at the first download (CurlLibrary), not when the client is made: a run
+// that downloads nothing never loads it. When it cannot be opened, that download and every later one
+// fail with the reason.
 
 #include "platform/Result.h"
 #include "platform/WebClient.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <cstddef>
 #include <memory>
@@ -28,10 +33,13 @@ struct WebClientOptions {
     std::size_t bytesPerPoll = std::size_t{1} << 20;
     // Trusted certificates instead of the system's (tests with their own authority).
     std::string caFile;
+    // The libcurl to open at the first download.
+    std::string libraryFile = CurlLibrary::kFileName;
 };
 
 class CurlWebClient : public WebClient {
   public:
+    // Makes the client; libcurl is opened later, at the first download.
     static Result<std::unique_ptr<CurlWebClient>> Create(WebClientOptions options = {});
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;
@@ -52,10 +60,12 @@ class CurlWebClient : public WebClient {
 
   private:
     struct Transfer;
-    CurlWebClient(void* multi, WebClientOptions options);
+    explicit CurlWebClient(WebClientOptions options);
 
+    Status OpenLibrary();
     void Start(Transfer& transfer);
     void ResumePaused();
+    void Perform();
     void Finish(Transfer& transfer, int curlCode);
     void DropAbandoned();
     void CompleteRefused();
@@ -63,8 +73,11 @@ class CurlWebClient : public WebClient {
     static void ReserveAnnounced(Transfer& transfer);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
 
-    void* multi; // CURLM*
     WebClientOptions options;
+    std::unique_ptr<CurlLibrary> curl; // from the first download on
+    CURLM* multi = nullptr;
+    // Why libcurl could not be opened; every download fails with it.
+    std::string openError;
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::size_t budgetLeft = 0;
 };

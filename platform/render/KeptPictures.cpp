@@ -25,7 +25,7 @@ void RenderDevice::BeginKeptPicture(uint64_t id, const Rect& area) {
         it->second.used = true;
     }
     // A frame already drawing as it goes has nothing to leave out.
-    groupOpen = !drawing && !clips.back().Empty();
+    groupOpen = !drawing && !clips.back().Empty() && OnReadsPixels();
     if (groupOpen) {
         openGroup = {id, pending.size(), pending.size(), clips.back(), false};
     }
@@ -64,7 +64,8 @@ void RenderDevice::PrepareKept() {
         KeptPicture& picture = kept[group.id];
         picture.used = true;
         group.reuse = picture.texture && picture.area == group.area && picture.key == keyScratch;
-        if (!group.reuse) {
+        group.keep = !group.reuse && !picture.failed;
+        if (group.keep) {
             picture.key.swap(keyScratch);
         }
     }
@@ -91,8 +92,8 @@ void RenderDevice::DrawKept(const KeptGroup& group, const DeviceRect* area) {
     OnDrawTexture(*kept[group.id].texture, source, target, {}, Filter::Linear);
 }
 
-// Reads the area back into the picture's texture. A failure leaves the picture without a key, so
-// the next frame draws its steps again.
+// Reads the area back into the picture's texture. After a failure, said once, the picture's steps
+// are drawn plainly.
 void RenderDevice::Keep(const KeptGroup& group) {
     KeptPicture& picture = kept[group.id];
     const DeviceRect& area = group.area;
@@ -100,8 +101,7 @@ void RenderDevice::Keep(const KeptGroup& group) {
         picture.texture.reset();
         auto created = OnCreateTexture(area.width, area.height);
         if (!created) {
-            Log::Warning("Kept picture: " + created.error());
-            picture.key.clear();
+            Fail(picture, created.error());
             return;
         }
         picture.texture = std::move(created.value());
@@ -112,14 +112,19 @@ void RenderDevice::Keep(const KeptGroup& group) {
         status = OnUpdateTexture(*picture.texture, staging.data());
     }
     if (!status) {
-        Log::Warning("Kept picture: " + status.error());
-        picture.key.clear();
-        picture.texture.reset();
+        Fail(picture, status.error());
         return;
     }
     picture.texture->serial = nextSerial++;
     picture.area = area;
     ++picture.compositions;
+}
+
+void RenderDevice::Fail(KeptPicture& picture, const std::string& reason) {
+    Log::Warning("Kept picture: " + reason + "; its draws run every frame instead");
+    picture.key.clear();
+    picture.texture.reset();
+    picture.failed = true;
 }
 
 void RenderDevice::ForgetUnusedKept() {

@@ -139,7 +139,9 @@ void RenderDevice::RunSteps(const DeviceRect* area) {
             DrawKept(group, area);
         } else {
             RunRange(group.begin, group.end, area);
-            Keep(group);
+            if (group.keep) {
+                Keep(group);
+            }
         }
         next = group.end;
     }
@@ -206,7 +208,7 @@ bool RenderDevice::RedrawsChangedRegion(DeviceRect& region) const {
     }
     region = ChangedRegion();
     for (const KeptGroup& group : groups) {
-        if (!group.reuse) {
+        if (group.keep) {
             region = BoundingBox(region, group.area); // it is kept again whole
         }
     }

@@ -131,6 +131,8 @@ class RenderDevice {
     virtual void OnSkipPresent() {}
     // True when the drawing surface still holds the last frame's pixels after it was presented.
     virtual bool OnKeepsPixels() const { return false; }
+    // False for a surface whose pixels cannot be read back (nor are worth keeping pictures of).
+    virtual bool OnReadsPixels() const { return true; }
 
     // Destroys every texture: backends call it before their context goes (and when it loses them).
     void DropTextures();
@@ -167,13 +169,15 @@ class RenderDevice {
         size_t begin = 0, end = 0;
         DeviceRect area;
         bool reuse = false; // the kept pixels are still this frame's
+        bool keep = false;  // read back once its steps ran
     };
     struct KeptPicture {
         std::unique_ptr<DeviceTexture> texture;
         DeviceRect area;
         std::vector<Step> key; // the steps that made its pixels
         int compositions = 0;
-        bool used = false; // drawn in the current frame
+        bool used = false;   // drawn in the current frame
+        bool failed = false; // the read-back failed: drawn plainly from now on
     };
 
     void RunSteps(const DeviceRect* area);
@@ -183,6 +187,7 @@ class RenderDevice {
     bool HiddenByKept(size_t index, const DeviceRect& bounds) const;
     void DrawKept(const KeptGroup& group, const DeviceRect* area);
     void Keep(const KeptGroup& group);
+    void Fail(KeptPicture& picture, const std::string& reason);
     void ForgetUnusedKept();
     DeviceRect ChangedRegion() const;
     bool RedrawsChangedRegion(DeviceRect& region) const;

@@ -1,6 +1,6 @@
 #include "platform/render/SdlRenderDevice.h"
 
-#include <SDL.h>
+#include "platform/input/SdlLibrary.h"
 
 #include <algorithm>
 #include <tuple>
@@ -18,8 +18,8 @@ constexpr double kVsyncGuard = 1.1;
 // Beyond this a clipped magnified draw goes straight to SDL (and may be off by half a texel).
 constexpr int kMaxScratchSide = 4096;
 
-std::string SdlError(const std::string& what) {
-    return what + ": " + SDL_GetError();
+std::string SdlError(const SdlLibrary& sdl, const std::string& what) {
+    return what + ": " + sdl.SDL_GetError();
 }
 
 SDL_Rect ToSdl(const DeviceRect& r) {
@@ -28,15 +28,17 @@ SDL_Rect ToSdl(const DeviceRect& r) {
 
 // A software renderer drawing into a new opaque surface; both or neither are made. The screen has no
 // alpha channel, like a window's, so blending rounds the same way and both give the same pixels.
-Result<std::pair<SDL_Renderer*, SDL_Surface*>> MakeSoftwareScreen(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+Result<std::pair<SDL_Renderer*, SDL_Surface*>> MakeSoftwareScreen(const SdlLibrary& sdl, int width,
+                                                                  int height) {
+    SDL_Surface* surface = sdl.SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
-        return MakeError(SdlError("Headless screen " + std::to_string(width) + "x" + std::to_string(height)));
+        return MakeError(
+            SdlError(sdl, "Headless screen " + std::to_string(width) + "x" + std::to_string(height)));
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Renderer* renderer = sdl.SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
-        std::string reason = SdlError("Headless renderer");
-        SDL_FreeSurface(surface);
+        std::string reason = SdlError(sdl, "Headless renderer");
+        sdl.SDL_FreeSurface(surface);
         return MakeError(reason);
     }
     return std::make_pair(renderer, surface);
@@ -44,33 +46,33 @@ Result<std::pair<SDL_Renderer*, SDL_Surface*>> MakeSoftwareScreen(int width, int
 
 // Accelerated with vsync, then software with vsync, then plain software. SDL picks the driver that
 // SDL_RENDER_DRIVER names first.
-SDL_Renderer* MakeWindowRenderer(SDL_Window* window) {
+SDL_Renderer* MakeWindowRenderer(const SdlLibrary& sdl, SDL_Window* window) {
     const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
                                SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : attempts) {
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
+        if (SDL_Renderer* renderer = sdl.SDL_CreateRenderer(window, -1, flags)) {
             return renderer;
         }
     }
     return nullptr;
 }
 
-double RefreshRate(SDL_Window* window) {
+double RefreshRate(const SdlLibrary& sdl, SDL_Window* window) {
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+    if (sdl.SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
         return mode.refresh_rate;
     }
     return kFallbackFramesPerSecond;
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
+bool IsSoftware(const SdlLibrary& sdl, SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    return sdl.SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-void SetTint(SDL_Texture* texture, Rgba8 tint) {
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
+void SetTint(const SdlLibrary& sdl, SDL_Texture* texture, Rgba8 tint) {
+    sdl.SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    sdl.SDL_SetTextureAlphaMod(texture, tint.a);
 }
 
 bool Inside(const DeviceRect& inner, const DeviceRect& outer) {
@@ -81,15 +83,18 @@ bool Inside(const DeviceRect& inner, const DeviceRect& outer) {
 
 class SdlRenderDevice::SdlTexture : public DeviceTexture {
   public:
-    SdlTexture(SDL_Texture* texture, int width) : texture(texture), width(width) {}
-    ~SdlTexture() override { SDL_DestroyTexture(texture); }
+    SdlTexture(const SdlLibrary& sdl, SDL_Texture* texture, int width)
+        : sdl(sdl), texture(texture), width(width) {}
+    ~SdlTexture() override { sdl.SDL_DestroyTexture(texture); }
+    const SdlLibrary& sdl;
     SDL_Texture* const texture;
     const int width;
     Filter filter = Filter::Linear;
 };
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SdlWindow* window)
-    : renderer(renderer), surface(surface), window(window), software(IsSoftware(renderer)) {}
+SdlRenderDevice::SdlRenderDevice(const SdlLibrary& sdl, SDL_Renderer* renderer, SDL_Surface* surface,
+                                 SdlWindow* window)
+    : sdl(sdl), renderer(renderer), surface(surface), window(window), software(IsSoftware(sdl, renderer)) {}
 
 SdlRenderDevice::~SdlRenderDevice() {
     ReleaseRenderer();
@@ -99,12 +104,12 @@ SdlRenderDevice::~SdlRenderDevice() {
 void SdlRenderDevice::ReleaseRenderer() {
     DropTextures();
     if (scratch != nullptr) {
-        SDL_DestroyTexture(scratch);
+        sdl.SDL_DestroyTexture(scratch);
         scratch = nullptr;
         scratchSize = {};
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    sdl.SDL_DestroyRenderer(renderer);
+    sdl.SDL_FreeSurface(surface);
 }
 
 Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateHeadless(int width, int height) {
@@ -112,23 +117,25 @@ Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateHeadless(int wid
         return MakeError("Headless screen " + std::to_string(width) + "x" + std::to_string(height) +
                          ": size outside 1.." + std::to_string(kMaxTextureSide));
     }
-    auto screen = MakeSoftwareScreen(width, height);
+    AM_TRY_ASSIGN(const SdlLibrary* sdl, SdlLibrary::Shared());
+    auto screen = MakeSoftwareScreen(*sdl, width, height);
     if (!screen) {
         return MakeError(screen.error());
     }
     auto [renderer, surface] = screen.value();
-    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, nullptr));
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(*sdl, renderer, surface, nullptr));
 }
 
 Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateForWindow(SdlWindow& window) {
-    SDL_Renderer* renderer = MakeWindowRenderer(window.Native());
+    const SdlLibrary& sdl = window.Sdl();
+    SDL_Renderer* renderer = MakeWindowRenderer(sdl, window.Native());
     if (renderer == nullptr) {
-        return MakeError(SdlError("Window renderer"));
+        return MakeError(SdlError(sdl, "Window renderer"));
     }
-    std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice(renderer, nullptr, &window));
+    std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice(sdl, renderer, nullptr, &window));
     SDL_RendererInfo info;
-    device->vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    const double rate = RefreshRate(window.Native()) * (device->vsync ? kVsyncGuard : 1.0);
+    device->vsync = sdl.SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    const double rate = RefreshRate(sdl, window.Native()) * (device->vsync ? kVsyncGuard : 1.0);
     device->pacer = std::make_unique<FramePacer>(FramePacer::RealTime(rate));
     const PixelSize size = device->ScreenSize();
     Log::Info("Renderer " + device->RendererName() + (device->vsync ? ", vsync" : "") + ", at most " +
@@ -139,12 +146,12 @@ Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateForWindow(SdlWin
 
 std::string SdlRenderDevice::RendererName() const {
     SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+    return sdl.SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
 }
 
 PixelSize SdlRenderDevice::OnScreenSize() const {
     PixelSize size;
-    SDL_GetRendererOutputSize(renderer, &size.width, &size.height);
+    sdl.SDL_GetRendererOutputSize(renderer, &size.width, &size.height);
     return size;
 }
 
@@ -153,7 +160,7 @@ void SdlRenderDevice::OnResize(int width, int height) {
         window->SetSizeInPixels(width, height);
         return;
     }
-    auto screen = MakeSoftwareScreen(width, height);
+    auto screen = MakeSoftwareScreen(sdl, width, height);
     if (!screen) {
         Log::Error("Resize: " + screen.error());
         return;
@@ -164,12 +171,12 @@ void SdlRenderDevice::OnResize(int width, int height) {
 }
 
 void SdlRenderDevice::OnClear(Rgba8 color) {
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(renderer);
+    sdl.SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    sdl.SDL_RenderClear(renderer);
 }
 
 void SdlRenderDevice::OnPresent() {
-    SDL_RenderPresent(renderer);
+    sdl.SDL_RenderPresent(renderer);
     if (pacer) {
         pacer->FrameDone();
     }
@@ -183,20 +190,20 @@ void SdlRenderDevice::OnSkipPresent() {
 
 Result<std::unique_ptr<RenderDevice::DeviceTexture>> SdlRenderDevice::OnCreateTexture(int width, int height) {
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
         return MakeError(
-            SdlError("SDL_CreateTexture " + std::to_string(width) + "x" + std::to_string(height)));
+            SdlError(sdl, "SDL_CreateTexture " + std::to_string(width) + "x" + std::to_string(height)));
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::unique_ptr<DeviceTexture>(std::make_unique<SdlTexture>(texture, width));
+    sdl.SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    sdl.SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::unique_ptr<DeviceTexture>(std::make_unique<SdlTexture>(sdl, texture, width));
 }
 
 Status SdlRenderDevice::OnUpdateTexture(DeviceTexture& texture, const uint8_t* rgba) {
-    auto& sdl = static_cast<SdlTexture&>(texture);
-    if (SDL_UpdateTexture(sdl.texture, nullptr, rgba, sdl.width * 4) != 0) {
-        return MakeError(SdlError("SDL_UpdateTexture"));
+    auto& own = static_cast<SdlTexture&>(texture);
+    if (sdl.SDL_UpdateTexture(own.texture, nullptr, rgba, own.width * 4) != 0) {
+        return MakeError(SdlError(sdl, "SDL_UpdateTexture"));
     }
     return Status::Ok();
 }
@@ -204,42 +211,42 @@ Status SdlRenderDevice::OnUpdateTexture(DeviceTexture& texture, const uint8_t* r
 void SdlRenderDevice::OnSetClip(const DeviceRect* newClip) {
     clipping = newClip != nullptr;
     if (!clipping) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        sdl.SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
     clip = *newClip;
     const SDL_Rect rect = ToSdl(clip);
-    SDL_RenderSetClipRect(renderer, &rect);
+    sdl.SDL_RenderSetClipRect(renderer, &rect);
 }
 
 void SdlRenderDevice::OnFill(const DeviceRect& target, Rgba8 color) {
     const SDL_Rect rect = ToSdl(target);
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer, &rect);
+    sdl.SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    sdl.SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    sdl.SDL_RenderFillRect(renderer, &rect);
 }
 
 void SdlRenderDevice::OnDrawTexture(DeviceTexture& texture, const DeviceRect& source,
                                     const DeviceRect& target, Rgba8 tint, Filter filter) {
-    auto& sdl = static_cast<SdlTexture&>(texture);
-    SetFilter(sdl, filter);
+    auto& own = static_cast<SdlTexture&>(texture);
+    SetFilter(own, filter);
     const bool scaled = source.width != target.width || source.height != target.height;
     if (software && scaled && !Inside(target, VisibleArea()) &&
-        DrawThroughScratch(sdl, source, target, tint)) {
+        DrawThroughScratch(own, source, target, tint)) {
         return;
     }
-    SetTint(sdl.texture, tint);
+    SetTint(sdl, own.texture, tint);
     const SDL_Rect from = ToSdl(source), to = ToSdl(target);
-    SDL_RenderCopy(renderer, sdl.texture, &from, &to);
+    sdl.SDL_RenderCopy(renderer, own.texture, &from, &to);
 }
 
 // SDL reads a texture's filter when it runs its queued draws, not when they were queued, so draws
 // queued with the old filter must run first.
 void SdlRenderDevice::SetFilter(SdlTexture& texture, Filter filter) {
     if (texture.filter != filter) {
-        SDL_RenderFlush(renderer);
-        SDL_SetTextureScaleMode(texture.texture,
-                                filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        sdl.SDL_RenderFlush(renderer);
+        sdl.SDL_SetTextureScaleMode(texture.texture,
+                                    filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         texture.filter = filter;
     }
 }
@@ -257,18 +264,18 @@ bool SdlRenderDevice::DrawThroughScratch(SdlTexture& texture, const DeviceRect& 
         return false;
     }
     const DeviceRect visible = Intersect(target, VisibleArea());
-    SDL_SetRenderTarget(renderer, stretched); // drops the clip until the screen is the target again
-    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
-    SetTint(texture.texture, {});
+    sdl.SDL_SetRenderTarget(renderer, stretched); // drops the clip until the screen is the target again
+    sdl.SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    SetTint(sdl, texture.texture, {});
     const SDL_Rect from = ToSdl(source), whole{0, 0, target.width, target.height};
-    SDL_RenderCopy(renderer, texture.texture, &from, &whole);
-    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer, nullptr);
+    sdl.SDL_RenderCopy(renderer, texture.texture, &from, &whole);
+    sdl.SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    sdl.SDL_SetRenderTarget(renderer, nullptr);
 
-    SetTint(stretched, tint);
+    SetTint(sdl, stretched, tint);
     const SDL_Rect part{visible.x - target.x, visible.y - target.y, visible.width, visible.height};
     const SDL_Rect to = ToSdl(visible);
-    SDL_RenderCopy(renderer, stretched, &part, &to);
+    sdl.SDL_RenderCopy(renderer, stretched, &part, &to);
     return true;
 }
 
@@ -281,16 +288,16 @@ SDL_Texture* SdlRenderDevice::Scratch(int width, int height) {
         return scratch;
     }
     const PixelSize size{std::max(width, scratchSize.width), std::max(height, scratchSize.height)};
-    SDL_Texture* grown = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                           size.width, size.height);
+    SDL_Texture* grown = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                               size.width, size.height);
     if (grown == nullptr) {
-        Log::Warning(
-            SdlError("Scratch target " + std::to_string(size.width) + "x" + std::to_string(size.height)));
+        Log::Warning(SdlError(sdl, "Scratch target " + std::to_string(size.width) + "x" +
+                                       std::to_string(size.height)));
         return nullptr;
     }
-    SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_BLEND);
+    sdl.SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_BLEND);
     if (scratch != nullptr) {
-        SDL_DestroyTexture(scratch);
+        sdl.SDL_DestroyTexture(scratch);
     }
     scratch = grown;
     scratchSize = size;
@@ -299,8 +306,8 @@ SDL_Texture* SdlRenderDevice::Scratch(int width, int height) {
 
 Status SdlRenderDevice::OnReadPixels(const DeviceRect& rect, uint8_t* rgba) {
     const SDL_Rect area = ToSdl(rect);
-    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, rgba, rect.width * 4) != 0) {
-        return MakeError(SdlError("SDL_RenderReadPixels"));
+    if (sdl.SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, rgba, rect.width * 4) != 0) {
+        return MakeError(SdlError(sdl, "SDL_RenderReadPixels"));
     }
     return Status::Ok();
 }

@@ -9,6 +9,8 @@
 // shifts a magnified picture cut by a clip or the screen edge by up to half a texel. So on that
 // renderer such a draw is stretched whole into a scratch target first and its visible part copied
 // unscaled, the two steps SDL itself takes for a blended scaled draw.
+//
+// Making a device opens SDL (SdlLibrary); when it cannot be opened, the device is not made.
 
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+class SdlLibrary;
 class SdlWindow;
 
 class SdlRenderDevice : public RenderDevice {
@@ -54,7 +57,7 @@ class SdlRenderDevice : public RenderDevice {
   private:
     class SdlTexture;
 
-    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SdlWindow* window);
+    SdlRenderDevice(const SdlLibrary& sdl, SDL_Renderer* renderer, SDL_Surface* surface, SdlWindow* window);
     void SetFilter(SdlTexture& texture, Filter filter);
     DeviceRect VisibleArea() const;
     bool DrawThroughScratch(SdlTexture& texture, const DeviceRect& source, const DeviceRect& target,
@@ -62,6 +65,7 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Texture* Scratch(int width, int height);
     void ReleaseRenderer();
 
+    const SdlLibrary& sdl;
     SDL_Renderer* renderer;
     SDL_Surface* surface; // headless only: the screen's pixels
     SdlWindow* window;    // windowed only

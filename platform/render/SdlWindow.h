@@ -11,6 +11,7 @@
 #include "platform/render/RenderTypes.h"
 
 struct SDL_Window;
+class SdlLibrary;
 
 struct WindowOptions {
     std::string title = "Avatar Maker";
@@ -21,7 +22,7 @@ struct WindowOptions {
 
 class SdlWindow {
   public:
-    // Starts SDL's video (stopped again when the window goes).
+    // Opens SDL (SdlLibrary) and starts its video (stopped again when the window goes).
     static Result<std::unique_ptr<SdlWindow>> Create(const WindowOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -34,8 +35,10 @@ class SdlWindow {
     void SetSizeInPixels(int width, int height);
     ScreenMapping Mapping() const;
     SDL_Window* Native() const { return window; }
+    const SdlLibrary& Sdl() const { return sdl; }
 
   private:
-    explicit SdlWindow(SDL_Window* window) : window(window) {}
+    SdlWindow(const SdlLibrary& sdl, SDL_Window* window) : sdl(sdl), window(window) {}
+    const SdlLibrary& sdl;
     SDL_Window* window;
 };

@@ -1,8 +1,10 @@
 // A kept picture shows exactly what its draws give, is drawn afresh only when something that reaches
 // into its area changes, and is forgotten when a frame leaves it out.
+#include "platform/render/BlankRenderDevice.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 
+#include "platform/Log.h"
 #include "platform/tests/RenderTestScene.h"
 
 #include <SDL.h>
@@ -164,6 +166,20 @@ TEST_F(RenderKeptPictureTest, FramesDrawnAsTheyComeDrawThePicturesSteps) {
     ExpectSamePicture(Scene{});
     ExpectSamePicture(Scene{});
     EXPECT_EQ(cached->KeptPictureCompositions(kPicture), 0);
+}
+
+// A screen that keeps no pixels has nothing to read back: its pictures are drawn plainly, unsaid.
+TEST_F(RenderKeptPictureTest, AScreenWithoutPixelsKeepsNoPictures) {
+    LogCapture log;
+    auto blank = BlankRenderDevice::Create(kSide, kSide);
+    ASSERT_TRUE(blank.ok()) << blank.error();
+    Draw(**blank, Scene{}, true);
+    Scene moved;
+    moved.overX = 24;
+    Draw(**blank, moved, true);
+    EXPECT_EQ((*blank)->KeptPictureCompositions(kPicture), 0);
+    EXPECT_EQ((*blank)->FramesDrawn(), 2u);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "platform/text/LineBreaker.h"
 
+#include "platform/Log.h"
+#include "platform/text/IcuLibrary.h"
+
 #include <hb.h>
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
-#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -39,30 +40,42 @@ bool HasKana(const std::vector<uint32_t>& text) {
 
 // The positions (in characters of `text`) before which ICU's line rules allow a break. ICU knows the
 // line-break classes of every script and finds Thai, Lao, Khmer and Burmese words with its
-// dictionaries.
+// dictionaries. Without ICU only spaces break (MarkBreaks), and that is said once.
 std::vector<bool> IcuBreaks(const std::vector<uint32_t>& text) {
     std::vector<bool> breaks(text.size() + 1, false);
-    icu::UnicodeString units;
+    auto library = IcuLibrary::Shared();
+    if (!library) {
+        static std::once_flag told;
+        std::call_once(told, [&library] { Log::Error("Line breaking without ICU: " + library.error()); });
+        return breaks;
+    }
+    const IcuLibrary& icu = *library.value();
+    std::vector<UChar> units;
     std::vector<uint32_t> charAt; // UTF-16 offset → character index
+    units.reserve(text.size() * 2);
     charAt.reserve(text.size() * 2 + 1);
     for (size_t i = 0; i < text.size(); ++i) {
         const UChar32 c = text[i] <= 0x10FFFF ? static_cast<UChar32>(text[i]) : 0xFFFD;
-        units.append(c);
-        while (charAt.size() < static_cast<size_t>(units.length())) {
-            charAt.push_back(static_cast<uint32_t>(i));
+        if (c > 0xFFFF) {
+            units.push_back(static_cast<UChar>(U16_LEAD(c)));
+            units.push_back(static_cast<UChar>(U16_TRAIL(c)));
+        } else {
+            units.push_back(static_cast<UChar>(c));
         }
+        charAt.resize(units.size(), static_cast<uint32_t>(i));
     }
     charAt.push_back(static_cast<uint32_t>(text.size()));
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = HasKana(text) ? icu::Locale("ja@lw=phrase") : icu::Locale::getRoot();
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createLineInstance(locale, status));
+    // "" is ICU's root locale.
+    UBreakIterator* iterator = icu.ubrk_open(UBRK_LINE, HasKana(text) ? "ja@lw=phrase" : "", units.data(),
+                                             static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status) || !iterator) {
         return breaks;
     }
-    iterator->setText(units);
-    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+    for (int32_t at = icu.ubrk_next(iterator); at != UBRK_DONE; at = icu.ubrk_next(iterator)) {
         breaks[charAt[static_cast<size_t>(at)]] = true;
     }
+    icu.ubrk_close(iterator);
     return breaks;
 }
 

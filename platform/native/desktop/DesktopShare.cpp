@@ -3,9 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/input/SdlLibrary.h"
 #include "platform/native/desktop/SystemOpener.h"
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <system_error>
@@ -25,9 +24,11 @@ std::string JoinTexts(const std::vector<std::string>& texts) {
 void DesktopShare::Show(ShareSheet sheet) {
     lastText = JoinTexts(sheet.texts);
     Log::Info("Share text: " + lastText);
-    if (options.useClipboard && !lastText.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
-        SDL_SetClipboardText(lastText.c_str()) != 0) {
-        Log::Warning(std::string("The share text is not on the clipboard: ") + SDL_GetError());
+    // SDL's video runs only with a window, and SDL is opened by then: nothing here opens it.
+    const SdlLibrary* sdl = SdlLibrary::IfOpened();
+    if (options.useClipboard && !lastText.empty() && sdl && sdl->SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        sdl->SDL_SetClipboardText(lastText.c_str()) != 0) {
+        Log::Warning(std::string("The share text is not on the clipboard: ") + sdl->SDL_GetError());
     }
     ShareResult result;
     Status written = WritePictures(sheet);

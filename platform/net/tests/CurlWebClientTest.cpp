@@ -210,6 +210,36 @@ TEST(CurlWebClientTest, ADownloadNobodyHoldsIsAbortedAtTheNextPoll) {
     EXPECT_EQ(client->ActiveCount(), 0u);
 }
 
+// libcurl is opened at the first download; without it every download fails with the reason and
+// nothing reaches the network.
+TEST(CurlWebClientTest, WithoutLibcurlEveryDownloadFailsWithTheReason) {
+    LoopbackServer server;
+    server.Serve("/a", ServerReply::Ok("body", "text/plain"));
+    const struct {
+        const char* file;
+        std::string reason;
+    } cases[] = {
+        {"libcurl-missing.so.4",
+         "Cannot load libcurl-missing.so.4: cannot open shared object file: No such file or directory"},
+        {"libz.so.1", "libz.so.1 has no function curl_global_init"},
+    };
+    for (const auto& [file, reason] : cases) {
+        WebClientOptions options;
+        options.libraryFile = file;
+        auto client = MakeClient(options);
+        auto first = client->Download(server.Url("/a"));
+        auto second = client->Download(server.Url("/a"));
+        client->Poll();
+        for (const auto& download : {first, second}) {
+            ASSERT_TRUE(download->Done()) << file;
+            EXPECT_EQ(download->Error(), "Download of " + server.Url("/a") + " failed: " + reason);
+        }
+        EXPECT_EQ(client->ActiveCount(), 0u);
+        client->WaitForActivity(1); // nothing to wait on, and no libcurl to wait with
+    }
+    EXPECT_TRUE(server.Targets().empty());
+}
+
 TEST(CurlWebClientTest, SchemesAreReadFromTheAddress) {
     EXPECT_EQ(CurlWebClient::SchemeOf("HTTPS://a.example/x"), "https");
     EXPECT_EQ(CurlWebClient::SchemeOf("market://details?id=a"), "market");
