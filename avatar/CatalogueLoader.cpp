@@ -36,15 +36,14 @@ std::unique_ptr<Layer> CatalogueLoader::MakeLayer(const CatalogueEntry& entry) c
     return layer;
 }
 
-// Probing an absent preview is an index lookup of the resource store; only found previews are read.
+// Probing an absent preview is an index lookup of the resource store; of a found one only the
+// header is read, so the probe holds no picture to release.
 void CatalogueLoader::CountParts(Layer& layer) const {
     ResourceStore& resources = layers.GetEngine().Resources();
     for (int i = 0; i < kMaxParts; ++i) {
-        std::string path = "p/" + layer.GetTitle() + "_" + std::to_string(i);
-        if (!resources.LoadSprite(path)) {
+        if (!resources.HasPicture("p/" + layer.GetTitle() + "_" + std::to_string(i))) {
             return;
         }
-        resources.Release(path);
         layer.AddPart();
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // CatalogueLoader: builds the avatar's layers from the catalogue entries. For every top-level layer in
-// order it counts the parts (the previews "p/<title>_0", "_1" ... up to the first gap, at most
-// kMaxParts, each released right after the probe), sets up the unlock count "unlocks-<title>" and
-// HasNewContent, and adds its children; then it orders the leaf layers by z, gives each a container
-// under the Layers object and shows part 0 of every mandatory leaf.
+// order it counts the parts (the previews "p/<title>_0", "_1" ... up to the first gap or the first
+// unreadable one, at most kMaxParts, each probed from its header and kept by nobody), sets up the unlock
+// count "unlocks-<title>" and HasNewContent, and adds its children; then it orders the leaf layers by z,
+// gives each a container under the Layers object and shows part 0 of every mandatory leaf.
 
 #include "avatar/CatalogueReader.h"
 

@@ -171,8 +171,10 @@ void Layers::Start() {
     if (editorStartup) {
         editorStartup();
     }
-    // The last step of the editor start-up: restore the automatically saved avatar.
+    // The last step of the editor start-up: restore the automatically saved avatar. Without one,
+    // the parts the catalogue put on show are still decoded together before anything reads them.
     LoadAvatar(false, kAutoSave);
+    DecodeShownParts();
 }
 
 void Layers::LoadCatalogue() {

@@ -156,10 +156,65 @@ Status BenchScene::WriteCase(const std::string& directory) {
     for (std::size_t k = 0; k < scene.parts.size(); ++k) {
         pictures.push_back(MakePart(k));
     }
+    std::vector<std::vector<uint8_t>> pngs;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         AM_TRY_ASSIGN(std::vector<uint8_t> png, ImageCodec::EncodePng(pictures[i]));
         const std::string& file = i == 0 ? scene.baseFile : scene.parts[i - 1].file;
         AM_TRY(WriteFile(Join(directory, file), png));
+        pngs.push_back(std::move(png));
+    }
+    return WriteAppCase(directory, scene, pngs);
+}
+
+Status BenchScene::WriteAppCase(const std::string& directory, const BenchCase& scene,
+                                const std::vector<std::vector<uint8_t>>& pngs) {
+    const std::string resources = Join(directory, "app/resources");
+    const std::string data = Join(directory, "app/data");
+    for (const char* folder : {"xml", "images", "p"}) {
+        std::error_code error;
+        std::filesystem::create_directories(Join(resources, folder), error);
+        if (error) {
+            return MakeError("cannot create " + Join(resources, folder) + ": " + error.message());
+        }
+    }
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    if (error) {
+        return MakeError("cannot create " + data + ": " + error.message());
+    }
+    std::ostringstream catalogue, sizes, avatar;
+    avatar.precision(9);
+    catalogue << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<parts>\n"
+              << "  <layer file=\"background\" z=\"0\"/>\n";
+    sizes << "background_0 " << kSide << " 0 0\n";
+    avatar << "{\n\"parts\" : [\n{\"title\" : \"background\", \"parts\" : [0]}";
+    for (std::size_t k = 0; k < scene.parts.size(); ++k) {
+        const BenchPart& part = scene.parts[k];
+        const std::string title = "part" + std::to_string(k);
+        catalogue << "  <layer file=\"" << title << "\" z=\"" << k + 1 << "\" tag=\"tint" << k << "\"/>\n";
+        Result<ImageInfo> info = ImageCodec::ReadImageInfo(pngs[k + 1], part.file);
+        sizes << title << "_0 " << (info ? info->width : 0) << " " << part.finishX << " " << part.finishY
+              << "\n";
+        avatar << ",\n{\"title\" : \"" << title << "\", \"parts\" : [0]}";
+    }
+    catalogue << "</parts>\n";
+    avatar << "\n],\n\"colors\" : [";
+    for (std::size_t k = 0; k < scene.parts.size(); ++k) {
+        const RgbaColor& c = scene.parts[k].tint;
+        avatar << (k == 0 ? "\n" : ",\n") << "{\"tag\" : \"tint" << k << "\", \"color\" : [" << c.r << ", "
+               << c.g << ", " << c.b << ", " << c.a << "]}";
+    }
+    avatar << "\n]\n}";
+    const auto write = [](const std::string& path, const std::string& text) {
+        return WriteFile(path, {text.begin(), text.end()});
+    };
+    AM_TRY(write(Join(resources, "xml/avatar.xml"), catalogue.str()));
+    AM_TRY(write(Join(resources, "images/sizes.txt"), sizes.str()));
+    AM_TRY(write(Join(data, "autoSave.avatar"), avatar.str()));
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        const std::string title = i == 0 ? "background" : "part" + std::to_string(i - 1);
+        AM_TRY(WriteFile(Join(resources, "images/" + title + "_0.png"), pngs[i]));
+        AM_TRY(WriteFile(Join(resources, "p/" + title + "_0.png"), pngs[i]));
     }
     return Status::Ok();
 }

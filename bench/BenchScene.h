@@ -33,8 +33,17 @@ class BenchScene {
     static Texture MakePart(std::size_t index);
     static BenchCase DefaultCase();
 
-    // Writes base, parts (PNG at libpng's default settings) and the case file into `directory`.
+    // Writes base, parts (PNG at libpng's default settings) and the case file into `directory`, and
+    // the same avatar for the app under `directory`/app (see WriteAppCase).
     static Status WriteCase(const std::string& directory);
+    // The case as the app's own export reads it: app/resources holds a catalogue of a mandatory
+    // "background" layer (the base) and one mandatory layer "part<k>" with a tag of its own per part,
+    // each with the one part 0 (its picture, the same file as its preview, and its sizes entry);
+    // app/data holds the automatic save with each part's tint as its tag's colour. Then
+    // `avatar-maker --resources DIR/app/resources --data-dir DIR/app/data export --out F` composes the
+    // picture bench_export composes.
+    static Status WriteAppCase(const std::string& directory, const BenchCase& scene,
+                               const std::vector<std::vector<uint8_t>>& pngs);
     static Result<BenchCase> ReadCase(const std::string& directory);
 
     // One layer for the base and one per part, titled "part<k>" and showing part number k.

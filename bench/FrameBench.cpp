@@ -2,9 +2,11 @@
 // the app runs them: input dispatch, the engine's step with its drawing, the end of the frame.
 //   BM_IdleFrame/1   an editor left alone (unchanged frames are neither drawn nor presented)
 //   BM_IdleFrame/0   the same with every frame drawn, as before frames were compared
-//   BM_GridDragFrame a frame while a finger drags the part grid up and down
-//   BM_StartStages   the editor's start to its first drawn frame, stage by stage (milliseconds each)
+//   BM_GridDragFrame a frame while a finger drags the part grid up and down (the changed region drawn)
+//   BM_GridDragWholeFrame the same drag, every frame drawn whole
+//   BM_StartStages   a returning user's start to the first drawn frame, stage by stage (milliseconds)
 #include "app/EditorScene.h"
+#include "avatar/Layers.h"
 #include "localisation/Local.h"
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -48,18 +50,24 @@ ResourceStore& BuiltIn() {
     return store;
 }
 
-// The editor with the services it needs, in a data directory of its own.
+// The editor with the services it needs, in a data directory of its own (or in `keptData`, which
+// stays with what the editor wrote there).
 class Editor {
   public:
-    Editor() {
+    explicit Editor(std::filesystem::path keptData = {}) {
         std::string pattern = (std::filesystem::temp_directory_path() / "am-frame-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::exit(1);
         }
         folder = pattern;
         Log::SetQuiet(true);
-        data = std::make_unique<DataDirectory>(*DataDirectory::Open((folder / "data").string()));
+        const std::filesystem::path dataFolder = keptData.empty() ? folder / "data" : keptData;
+        data = std::make_unique<DataDirectory>(*DataDirectory::Open(dataFolder.string()));
         preferences = std::make_unique<PreferenceStore>(*data);
+        // As after the first launch: the consent and age questions are answered, so no panel covers
+        // the editor and the drags below reach the grid.
+        preferences->SetInt("NPA", 0);
+        preferences->SetInt("Under16", 1);
         auto created = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
         if (!created) {
             std::fprintf(stderr, "frame_bench: %s\n", created.error().c_str());
@@ -86,6 +94,7 @@ class Editor {
         engine->Shutdown();
         ui.reset();
         engine.reset();
+        (void)preferences->Flush();
         preferences.reset();
         data.reset();
         Log::SetQuiet(false);
@@ -97,6 +106,10 @@ class Editor {
         ui->DispatchInput(input);
         engine->Step();
         device->EndFrame();
+    }
+    void RandomAvatar() {
+        engine->Root().GetComponentInChildren<Layers>(true)->RandomAvatar();
+        Frame();
     }
     void Pointer(InputEventType type, Vec2 at) { input.Inject(InputEvent::Pointer(type, kMousePointer, at)); }
 
@@ -130,22 +143,39 @@ BENCHMARK(BM_IdleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The grid fills the lower part of the phone screen; the finger moves 12 pixels a frame, 40 frames
 // up, 40 down, so the grid keeps scrolling without flinging away.
-void BM_GridDragFrame(benchmark::State& state) {
+void DragGrid(benchmark::State& state, bool changedRegionOnly) {
     Editor editor;
+    editor.Device().SetRedrawChangedRegionOnly(changedRegionOnly);
     const Vec2 start{540, 500};
     editor.Pointer(InputEventType::PointerDown, start);
     editor.Frame();
     int step = 0;
+    double drawnShare = 0;
     for (auto _ : state) {
         const int phase = step++ % 80;
         const float offset = float(phase < 40 ? phase : 80 - phase) * 12;
         editor.Pointer(InputEventType::PointerMove, {start.x, start.y + offset});
         editor.Frame();
+        const DeviceRect drawn = editor.Device().LastDrawnArea();
+        drawnShare += double(drawn.width) * double(drawn.height) / double(kWidth * kHeight);
     }
+    // The share of the screen a frame drew: below 1 when only the grid's region was drawn.
+    state.counters["drawn_share"] = benchmark::Counter(drawnShare, benchmark::Counter::kAvgIterations);
     editor.Pointer(InputEventType::PointerUp, start);
     editor.Frame();
 }
+
+void BM_GridDragFrame(benchmark::State& state) {
+    DragGrid(state, true);
+}
 BENCHMARK(BM_GridDragFrame)->Unit(benchmark::kMillisecond);
+
+// The same drag with every changed frame drawn whole (as in a window, whose surface does not keep
+// the last frame's pixels).
+void BM_GridDragWholeFrame(benchmark::State& state) {
+    DragGrid(state, false);
+}
+BENCHMARK(BM_GridDragWholeFrame)->Unit(benchmark::kMillisecond);
 
 double Since(std::chrono::steady_clock::time_point& mark) {
     const auto now = std::chrono::steady_clock::now();
@@ -154,8 +184,23 @@ double Since(std::chrono::steady_clock::time_point& mark) {
     return ms;
 }
 
+// A data directory as a returning user's: the preferences of an earlier start and an automatic save
+// of a random avatar (seed 7), written by the editor itself on its shutdown.
+void MakeReturningUser(const std::filesystem::path& data) {
+    std::filesystem::remove_all(data);
+    Editor(data).RandomAvatar();
+}
+
+struct StartTimes {
+    double resources = 0, screen = 0, fonts = 0, scene = 0;
+    // The first frame: the catalogue (up to the editor's own start-up), the editor's start-up (tabs,
+    // grid, palette), the automatic save with the decoding of its parts (up to the drawing), the
+    // decoding of the other pictures the frame shows, and the drawing itself.
+    double catalogue = 0, editorStartup = 0, autoSave = 0, decoding = 0, firstDraw = 0;
+};
+
 // Each iteration opens everything afresh: the resource index, the headless screen, the fonts, the
-// scene and its first frame (the catalogue loads and the automatic save comes back in it).
+// scene and its first frame, on a copy of the returning user's data directory.
 void BM_StartStages(benchmark::State& state) {
     Log::SetQuiet(true);
     std::string pattern = (std::filesystem::temp_directory_path() / "am-start-bench-XXXXXX").string();
@@ -164,19 +209,23 @@ void BM_StartStages(benchmark::State& state) {
     }
     const std::filesystem::path folder = pattern;
     BuiltIn(); // the text table's sources, once
-    double resources = 0, screen = 0, fonts = 0, scene = 0, firstFrame = 0;
+    MakeReturningUser(folder / "returning");
+    Log::SetQuiet(true);
+    StartTimes t;
     for (auto _ : state) {
+        std::filesystem::remove_all(folder / "data");
+        std::filesystem::copy(folder / "returning", folder / "data",
+                              std::filesystem::copy_options::recursive);
         auto mark = std::chrono::steady_clock::now();
         Result<ResourceStore> store = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
-        resources += Since(mark);
+        t.resources += Since(mark);
         auto device = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
         DeviceScreen deviceScreen(**device, kDpi);
-        screen += Since(mark);
+        t.screen += Since(mark);
         FontLibrary library;
         Engine engine(Clock::Virtual(1.0 / 60.0));
         UiSystem ui(engine, **device, library);
-        fonts += Since(mark);
-        std::filesystem::remove_all(folder / "data");
+        t.fonts += Since(mark);
         DataDirectory data = *DataDirectory::Open((folder / "data").string());
         PreferenceStore preferences(data);
         Random random{7};
@@ -188,23 +237,38 @@ void BM_StartStages(benchmark::State& state) {
         engine.SetRandom(&random);
         engine.Provide<NativeGallery>(&gallery);
         ui.SetScreen(kWidth, kHeight, kDpi);
-        engine.SetRenderCallback([&] { ui.Draw(UiColor::ToDraw(EditorScene::kBackground)); });
+        engine.SetRenderCallback([&] {
+            t.autoSave += Since(mark);
+            ui.DecodeShown();
+            t.decoding += Since(mark);
+            ui.Draw(UiColor::ToDraw(EditorScene::kBackground));
+        });
         EditorScene::Build(engine);
-        scene += Since(mark);
+        Layers& layers = *engine.Root().GetComponentInChildren<Layers>(true);
+        layers.editorStartup = [&, startup = layers.editorStartup] {
+            t.catalogue += Since(mark);
+            startup();
+            t.editorStartup += Since(mark);
+        };
+        t.scene += Since(mark);
         Input input;
         input.BeginFrame();
         ui.DispatchInput(input);
         engine.Step();
         (*device)->EndFrame();
-        firstFrame += Since(mark);
+        t.firstDraw += Since(mark);
         engine.Shutdown();
     }
     const double n = double(state.iterations());
-    state.counters["resources_ms"] = resources / n;
-    state.counters["screen_ms"] = screen / n;
-    state.counters["fonts_ms"] = fonts / n;
-    state.counters["scene_ms"] = scene / n;
-    state.counters["first_frame_ms"] = firstFrame / n;
+    const std::pair<const char*, double> stages[] = {
+        {"resources_ms", t.resources}, {"screen_ms", t.screen},       {"fonts_ms", t.fonts},
+        {"scene_ms", t.scene},         {"catalogue_ms", t.catalogue}, {"editor_startup_ms", t.editorStartup},
+        {"autosave_ms", t.autoSave},   {"decoding_ms", t.decoding},   {"first_draw_ms", t.firstDraw}};
+    for (auto [name, total] : stages) {
+        state.counters[name] = total / n;
+    }
+    state.counters["first_frame_ms"] =
+        (t.catalogue + t.editorStartup + t.autoSave + t.decoding + t.firstDraw) / n;
     std::filesystem::remove_all(folder);
     Log::SetQuiet(false);
 }

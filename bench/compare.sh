@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process comparison of the avatar export with libvips and ImageMagick on the same generated
-# avatar (a base and ten tinted parts): each program reads the part PNGs, composes and writes a PNG.
+# avatar (a base and ten tinted parts): each program reads the part PNGs, composes and writes a PNG;
+# so do bench_export (the export pipeline alone) and the app's own export command.
 # Times come from hyperfine when it is installed (else a plain loop), peak memory from GNU time.
 #
 #   bench/compare.sh [BUILD_DIR] [RUNS]     (defaults: build/release, 10)
@@ -11,6 +12,7 @@ build="${1:-$root/build/release}"
 runs="${2:-10}"
 bench_export="$build/bench/bench_export"
 bench_vips="$build/bench/bench_vips"
+app="$build/app/avatar-maker"
 if [ ! -x "$bench_export" ]; then
     echo "compare.sh: $bench_export is missing; build with -DCMAKE_BUILD_TYPE=Release first" >&2
     exit 1
@@ -29,7 +31,17 @@ add() {
 
 add "bench_export (banded PNG level 6)" "$bench_export $work $work/ours.png"
 add "bench_export --libpng (libpng level 1, up)" "$bench_export $work $work/ours-libpng.png --libpng"
-# The app's own export command joins here once it exists.
+# The app's own export command, the whole editor started headless: the case's catalogue, pictures and
+# automatic save (written by --generate), with the built-in interface resources beside them.
+if [ -x "$app" ] && [ -d "$build/resources" ]; then
+    for entry in "$build/resources"/*; do
+        case "$(basename "$entry")" in xml | images | p) ;; *) cp -r "$entry" "$work/app/resources/" ;; esac
+    done
+    app_command="$app --resources $work/app/resources --data-dir $work/app/data export --out $work/app.png"
+    add "avatar-maker export (banded PNG level 6)" "$app_command"
+else
+    echo "compare.sh: $app or its built-in resources are missing: the app's export is skipped" >&2
+fi
 if [ -x "$bench_vips" ]; then
     add "libvips (level 1, up)" "$bench_vips $work $work/vips.png"
 else
@@ -88,6 +100,14 @@ for i in "${!names[@]}"; do
     [ "$output" = --libpng ] && output="$work/ours-libpng.png"
     printf '%-45s peak %12s, file %8s bytes\n' "${names[$i]}" "$peak" "$(stat -c %s "$output")"
 done
+
+if [ -f "$work/app.png" ]; then
+    if cmp -s "$work/app.png" "$work/ours.png"; then
+        echo "avatar-maker export wrote the very bytes bench_export wrote"
+    else
+        echo "avatar-maker export and bench_export wrote different pictures" >&2
+    fi
+fi
 
 echo
 echo "== stages of bench_export"

@@ -69,6 +69,11 @@ Result<ImageInfo> ImageCodec::ReadImageInfo(std::span<const uint8_t> bytes, std:
     return info;
 }
 
+size_t ImageCodec::DecodeRoom(const ImageInfo& info) {
+    // A PNG's rows inflate with a filter byte each.
+    return DecodedBytes(info) + (info.fileType == ImageFileType::Png ? static_cast<size_t>(info.height) : 0);
+}
+
 Status ImageCodec::DecodeInto(std::span<const uint8_t> bytes, std::string_view nameForErrors,
                               const ImageInfo& info, std::span<uint8_t> out) {
     if (!CheckLimits(info).ok() || out.size() < DecodedBytes(info)) {

@@ -44,7 +44,10 @@ class ImageCodec {
                                            std::string_view nameForErrors = {});
     static Result<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string_view nameForErrors = {});
     // Decodes into `out`, laid out as a texture of info's size and DecodedFormat(), bottom row first.
-    // `info` must come from ReadImageInfo on the same bytes.
+    // `info` must come from ReadImageInfo on the same bytes. Bytes of `out` beyond the picture's are
+    // working room: given DecodeRoom(info) bytes in all, a PNG decodes in place, with no buffer of
+    // its own to fill; they hold nothing afterwards.
+    static size_t DecodeRoom(const ImageInfo& info);
     static Status DecodeInto(std::span<const uint8_t> bytes, std::string_view nameForErrors,
                              const ImageInfo& info, std::span<uint8_t> out);
 

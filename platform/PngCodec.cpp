@@ -1,5 +1,7 @@
 #include "platform/PngCodec.h"
 
+#include "platform/PngDirectDecoder.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -268,6 +270,9 @@ Result<ImageInfo> PngCodec::ReadInfo(std::span<const uint8_t> bytes) {
 Status PngCodec::Decode(std::span<const uint8_t> bytes, const ImageInfo& info, std::span<uint8_t> out) {
     size_t stride = static_cast<size_t>(info.width) * 4;
     assert(out.size() >= stride * static_cast<size_t>(info.height) && "PNG decode buffer too small");
+    if (PngDirectDecoder::TryDecode(bytes, info.width, info.height, out)) {
+        return Status::Ok();
+    }
     PngIo io;
     io.input = bytes.data();
     io.inputSize = bytes.size();

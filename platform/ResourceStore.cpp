@@ -1,5 +1,6 @@
 #include "platform/ResourceStore.h"
 
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -9,10 +10,16 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kPictureExtensions = {".png", ".jpg", ".jpeg"};
 constexpr std::array<std::string_view, 3> kTextExtensions = {".txt", ".xml", ".json"};
+// Enough for the chunks before a PNG's image data and a JPEG's markers before its frame header, as
+// the pictures of a catalogue have them; a longer header is read whole.
+constexpr size_t kHeaderProbeBytes = 4096;
 
 // 1-based position of the extension in the list, 0 when it is not there.
 template <size_t N> int RankOf(const std::array<std::string_view, N>& list, std::string_view extension) {
@@ -50,6 +57,34 @@ template <typename Buffer> Result<Buffer> ReadWholeFile(const std::filesystem::p
     if (std::ferror(handle.get())) {
         return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(errno));
     }
+    return data;
+}
+
+// The start of a file, up to `limit` bytes (fewer when the file is shorter): one open, one read.
+Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& file, size_t limit) {
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        return MakeError("cannot open resource file " + file.string() + ": " + std::strerror(errno));
+    }
+    std::vector<uint8_t> data(limit);
+    size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(handle, data.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(handle);
+            return MakeError("cannot read resource file " + file.string() + ": " + std::strerror(error));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += size_t(n);
+    }
+    ::close(handle);
+    data.resize(got);
     return data;
 }
 
@@ -177,6 +212,31 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path) {
     std::shared_ptr<Sprite> sprite = Sprite::Create(texture);
     cache.insert_or_assign(std::string(path), CacheEntry{sprite, sprite, texture});
     return sprite;
+}
+
+bool ResourceStore::HasPicture(std::string_view path) {
+    const IndexEntry* entry = Find(path);
+    if (entry == nullptr || entry->picture.empty()) {
+        return false;
+    }
+    if (auto cached = cache.find(path); cached != cache.end() && !cached->second.texture.expired()) {
+        return true;
+    }
+    ++counters->fileOpens;
+    Result<std::vector<uint8_t>> start = ReadFileStart(entry->picture, kHeaderProbeBytes);
+    if (start && start->size() == kHeaderProbeBytes &&
+        !ImageCodec::ReadImageInfo(*start, entry->picture.string())) {
+        start = ReadWholeFile<std::vector<uint8_t>>(entry->picture);
+    }
+    if (!start) {
+        Log::Error(start.error());
+        return false;
+    }
+    if (Result<ImageInfo> info = ImageCodec::ReadImageInfo(*start, entry->picture.string()); !info) {
+        Log::Error(info.error());
+        return false;
+    }
+    return true;
 }
 
 void ResourceStore::Release(std::string_view path) {

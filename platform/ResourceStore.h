@@ -34,6 +34,10 @@ class ResourceStore {
     std::optional<std::string> LoadText(std::string_view path);
     // None when absent or not a picture.
     std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    // Whether LoadSprite(path) would give a picture, told from the file's header (its first few
+    // kilobytes, the whole file only when the header runs on further): nothing is decoded or kept. A
+    // file without a readable header is logged as LoadSprite logs it.
+    bool HasPicture(std::string_view path);
     // Drops the store's own reference to a loaded picture; holders keep theirs.
     void Release(std::string_view path);
     // Drops every loaded picture that nothing outside the store references.

@@ -127,8 +127,10 @@ void Texture::Materialise() const {
     }
     std::shared_ptr<PendingDecode> source = std::move(pending);
     pending.reset();
-    pixels.assign(RowStride() * static_cast<size_t>(heightValue), 0);
-    FinishDecode(ImageCodec::DecodeInto(source->bytes, source->origin, source->info, pixels));
+    pixels.assign(ImageCodec::DecodeRoom(source->info), 0);
+    const Status status = ImageCodec::DecodeInto(source->bytes, source->origin, source->info, pixels);
+    pixels.resize(RowStride() * static_cast<size_t>(heightValue));
+    FinishDecode(status);
 }
 
 void Texture::FinishDecode(const Status& status) const {
@@ -156,16 +158,19 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
         if (texture && texture->pending && !listed) {
             jobs.push_back({texture, std::move(texture->pending)});
             texture->pending.reset();
-            texture->pixels.assign(texture->RowStride() * static_cast<size_t>(texture->heightValue), 0);
         }
     }
-    // Each worker writes only the pixels and status of the jobs it takes; the rest stays here.
+    // Each worker writes only the pixels and status of the jobs it takes; the rest stays here. The
+    // buffers are made there too, so that clearing megabytes of fresh memory runs on every core.
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             Job& job = jobs[i];
-            job.status = ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info,
-                                                job.texture->pixels);
+            std::vector<uint8_t>& pixels = job.texture->pixels;
+            pixels.assign(ImageCodec::DecodeRoom(job.source->info), 0);
+            job.status =
+                ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info, pixels);
+            pixels.resize(job.texture->RowStride() * static_cast<size_t>(job.texture->heightValue));
         }
     };
     const unsigned cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git ccache
     libsdl2-dev libsdl2-ttf-dev
     libpugixml-dev nlohmann-json3-dev
-    libpng-dev libjpeg-dev zlib1g-dev
+    libpng-dev libjpeg-dev zlib1g-dev libdeflate-dev
     libcurl4-openssl-dev libcpp-httplib-dev libicu-dev
     clang libclang-rt-14-dev
     libharfbuzz-dev libfribidi-dev libfreetype-dev libfontconfig-dev

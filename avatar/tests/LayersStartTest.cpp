@@ -145,6 +145,19 @@ TEST(LayersStartTest, PartsEndAtTheFirstMissingPreviewAndMissingOnesOpenNoFile) 
     EXPECT_EQ(scene.Resources().FileOpenCount(), 2 + 5 + 1);
 }
 
+TEST(LayersStartTest, AnUnreadablePreviewEndsThePartsAndIsLoggedWithoutDecodingAny) {
+    AvatarScene scene;
+    scene.catalogue.Clear();
+    scene.catalogue.SetCatalogue("<parts><a file=\"x\" nullable=\"true\"/></parts>");
+    scene.catalogue.AddPreviews("x", 5);
+    scene.catalogue.AddBrokenPreview("x", 3);
+    LogCapture log;
+    scene.Start();
+    EXPECT_EQ(scene.LayerOf("x").Size(), 3) << "previews 0 to 2 count; 3 is no picture";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "p/x_3.png"));
+    EXPECT_EQ(scene.Resources().DecodeCount(), 0);
+}
+
 struct UnlockCase {
     const char* title;
     int firstPreviews;

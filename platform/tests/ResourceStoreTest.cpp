@@ -200,3 +200,50 @@ TEST_F(ResourceStoreTest, BadPicturesAndUnreadableFilesLogTheirFile) {
     EXPECT_EQ(store.LoadText("xml/avatar"), std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "avatar.xml"));
 }
+
+// The header probe answers as a load would, logs what a load logs, and keeps and decodes nothing.
+TEST_F(ResourceStoreTest, HasPictureAnswersAsALoadWouldFromTheHeaderAlone) {
+    WritePicture("p/good.png", 8, 8, kRed);
+    Write("p/good_photo.jpg", *ImageCodec::EncodeJpeg(Texture(8, 8, TextureFormat::RGB24)));
+    Write("p/garbage.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    Write("p/empty.png", {});
+    std::vector<uint8_t> png = *ImageCodec::EncodePng(Texture(16, 16), {0, PngFilter::None});
+    Write("p/cut.png", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2))); // pixels cut
+    // A text chunk of 20 000 bytes before the image data: the header runs past the first read.
+    std::vector<uint8_t> longHeader(png.begin(), png.begin() + 33);
+    const uint32_t textLength = 20000;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        longHeader.push_back(uint8_t(textLength >> shift));
+    }
+    longHeader.insert(longHeader.end(), {'t', 'E', 'X', 't'});
+    longHeader.insert(longHeader.end(), textLength + 4, 'x'); // its CRC is not checked for ancillary data
+    longHeader.insert(longHeader.end(), png.begin() + 33, png.end());
+    Write("p/long_header.png", longHeader);
+    std::vector<uint8_t> bigGarbage(50000, 'g');
+    Write("p/big_garbage.png", bigGarbage);
+    ResourceStore store = OpenStore();
+
+    struct Case {
+        const char* path;
+        bool found;
+    };
+    const Case cases[] = {{"p/good", true},         {"p/good_photo", true}, {"p/cut", true},
+                          {"p/long_header", true},  {"p/garbage", false},   {"p/empty", false},
+                          {"p/big_garbage", false}, {"p/absent", false}};
+    for (const Case& c : cases) {
+        LogCapture probeLog;
+        const int opened = store.FileOpenCount();
+        EXPECT_EQ(store.HasPicture(c.path), c.found) << c.path;
+        EXPECT_EQ(store.FileOpenCount() - opened, std::string(c.path) == "p/absent" ? 0 : 1) << c.path;
+        std::vector<LogLine> probed = probeLog.Lines();
+        probeLog.Clear();
+        EXPECT_EQ(store.LoadSprite(c.path) != nullptr, c.found) << c.path;
+        ASSERT_EQ(probed.size(), probeLog.Lines().size()) << c.path;
+        for (size_t i = 0; i < probed.size(); ++i) {
+            EXPECT_EQ(probed[i].level, LogLevel::Error) << c.path;
+            EXPECT_EQ(probed[i].text, probeLog.Lines()[i].text) << c.path;
+        }
+        store.Release(c.path);
+    }
+    EXPECT_EQ(store.DecodeCount(), 0);
+}

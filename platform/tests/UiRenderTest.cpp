@@ -1,5 +1,6 @@
 #include "platform/ui/SceneRenderer.h"
 
+#include "platform/ImageCodec.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/tests/RenderTestScene.h"
@@ -205,3 +206,42 @@ TEST_F(UiShapesRenderTest, RoundedFillsAndNineSlicedPictures) {
 }
 
 } // namespace
+
+// The pictures a frame shows are decoded before it draws, all at once; what it does not show (an
+// inactive object, a disabled image, one masked away or off screen) keeps waiting for its decode.
+TEST_F(UiRenderTest, DecodeShownDecodesWhatTheFrameShowsAndNothingElse) {
+    Texture source(2, 2);
+    source.SetPixels(std::vector<RgbaColor>(4, ColorOf(kRed)));
+    const std::vector<uint8_t> png = *ImageCodec::EncodePng(source);
+    const auto encoded = [&png] { return std::make_shared<Texture>(*Texture::FromEncoded(png, "pic")); };
+    struct Shown {
+        const char* name;
+        std::shared_ptr<Texture> texture;
+        bool decoded;
+    };
+    std::vector<Shown> cases = {{"Visible", encoded(), true},    {"Inactive", encoded(), false},
+                                {"Disabled", encoded(), false},  {"Masked", encoded(), false},
+                                {"OffScreen", encoded(), false}, {"UnderTheVisible", nullptr, true}};
+    cases.back().texture = cases.front().texture; // shared: decoded once
+    Image("Visible", {1, 1, 2, 2}).SetSprite(Sprite::Create(cases[0].texture));
+    Image("Inactive", {3, 1, 2, 2}).SetSprite(Sprite::Create(cases[1].texture));
+    world.canvasObject->Child(world.canvasObject->ChildCount() - 1).SetActive(false);
+    UiImage& disabled = Image("Disabled", {5, 1, 2, 2});
+    disabled.SetSprite(Sprite::Create(cases[2].texture));
+    disabled.SetEnabled(false);
+    UiImage& viewport = Image("Viewport", {8, 1, 4, 4}, ColorOf(kBlack));
+    viewport.Object().AddComponent<RectMask>();
+    Image(viewport.Object(), "Masked", {0, 6, 2, 2}).SetSprite(Sprite::Create(cases[3].texture));
+    Image("OffScreen", {40, 1, 2, 2}).SetSprite(Sprite::Create(cases[4].texture));
+    Image("UnderTheVisible", {1, 1, 1, 1}).SetSprite(Sprite::Create(cases[5].texture));
+
+    world.ui->DecodeShown();
+    for (const Shown& c : cases) {
+        EXPECT_EQ(c.texture->IsDecoded(), c.decoded) << c.name;
+    }
+    DrawFrame(); // drawing decodes nothing more that it does not show
+    for (const Shown& c : cases) {
+        EXPECT_EQ(c.texture->IsDecoded(), c.decoded) << c.name;
+    }
+    EXPECT_EQ(PixelAt(screen, 5, 4), kRed);
+}

@@ -13,15 +13,15 @@ Rect Graphic::ScreenRect() const {
     return UiGeometry::ScreenRect(Object().Layout());
 }
 
-bool Graphic::Draw(UiDrawContext& context) {
+bool Graphic::IsShownIn(const Rect& clip) const {
     const Rect rect = ScreenRect();
-    if (UiGeometry::IsEmpty(rect) || !UiGeometry::Overlaps(rect, context.clip)) {
+    return !UiGeometry::IsEmpty(rect) && UiGeometry::Overlaps(rect, clip) && DrawnColor().a > 0;
+}
+
+bool Graphic::Draw(UiDrawContext& context) {
+    if (!IsShownIn(context.clip)) {
         return false;
     }
-    const RgbaColor drawn = DrawnColor();
-    if (!(drawn.a > 0)) {
-        return false;
-    }
-    OnDraw(context, rect, UiColor::ToDraw(drawn));
+    OnDraw(context, ScreenRect(), UiColor::ToDraw(DrawnColor()));
     return true;
 }

@@ -26,6 +26,9 @@ class Graphic : public Component {
 
     // The object's rectangle in screen pixels (its world rectangle under a canvas).
     Rect ScreenRect() const;
+    // Whether Draw would draw inside this clip: its rectangle is not empty, meets the clip, and its
+    // colour is not clear.
+    bool IsShownIn(const Rect& clip) const;
     // Draws the graphic unless its rectangle is empty or outside the clip, or its colour is clear;
     // returns whether it was drawn.
     bool Draw(UiDrawContext& context);

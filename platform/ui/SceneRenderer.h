@@ -2,7 +2,8 @@
 // SceneRenderer: draws the scene's interface through the RenderDevice: the top-level objects in canvas
 // order, each tree in hierarchy order (an object's graphics in component order, then its children, so
 // later children cover earlier ones), skipping inactive objects and disabled graphics, clipping to
-// every enclosing mask and leaving out what lies outside the clip.
+// every enclosing mask and leaving out what lies outside the clip. A CachedPicture's subtree is drawn
+// as one picture the device keeps.
 
 #include "platform/Geometry.h"
 #include "platform/ui/UiTextureCache.h"
@@ -11,6 +12,7 @@
 
 class RenderDevice;
 class SceneObject;
+class Texture;
 class TextRasterizer;
 class TextShaper;
 struct UiDrawContext;
@@ -19,19 +21,25 @@ class SceneRenderer {
   public:
     SceneRenderer(RenderDevice& device, TextShaper& shaper, TextRasterizer& rasterizer);
 
-    // Draws inside the device's current frame (between BeginFrame and EndFrame).
+    // Draws inside the device's current frame (between BeginFrame and EndFrame). The pictures it is
+    // about to show that still wait for their decode are decoded first, together (DecodeShown).
     void Draw(const SceneObject& sceneRoot);
+    // Decodes at once, over the cores, every picture a Draw now would show that is not decoded yet,
+    // so that drawing does not decode them one after another.
+    void DecodeShown(const SceneObject& sceneRoot);
     UiTextureCache& Textures() { return textures; }
     // Graphics drawn by the last Draw (those culled or clipped away are not counted).
     int GraphicsDrawn() const { return graphicsDrawn; }
 
   private:
     void DrawTree(const SceneObject& object, UiDrawContext& context);
+    void CollectUndecoded(const SceneObject& object, const Rect& clip);
 
     RenderDevice& device;
     TextShaper& shaper;
     TextRasterizer& rasterizer;
     UiTextureCache textures;
     std::vector<SceneObject*> roots; // reused, so frames do not allocate
+    std::vector<const Texture*> undecoded;
     int graphicsDrawn = 0;
 };

@@ -36,6 +36,11 @@ void UiSystem::Draw(DrawColor clear) {
     renderer.Draw(engine.Root());
 }
 
+void UiSystem::DecodeShown() {
+    ApplyScreen();
+    renderer.DecodeShown(engine.Root());
+}
+
 SceneObject* UiSystem::HitTest(Vec2 screenPixel) const {
     return events.HitTest(screenPixel);
 }

@@ -30,6 +30,8 @@ class UiSystem {
     void DispatchInput(const Input& input);
     // BeginFrame with `clear`, then the scene; from the render callback.
     void Draw(DrawColor clear);
+    // The decode that Draw starts with, on its own: every picture it would show, decoded at once.
+    void DecodeShown();
     // The object of the topmost graphic taking taps at the pixel, or null.
     SceneObject* HitTest(Vec2 screenPixel) const;
 

@@ -70,6 +70,12 @@ void TestCatalogue::AddPreview(const std::string& title, int n) {
     pictures["p/" + title + "_" + std::to_string(n)] = ColorOf(n);
 }
 
+void TestCatalogue::AddBrokenPreview(const std::string& title, int n) {
+    std::string path = "p/" + title + "_" + std::to_string(n);
+    pictures.erase(path);
+    brokenPictures.push_back(path);
+}
+
 void TestCatalogue::SetSizesText(std::optional<std::string> text) {
     sizesOverride = std::move(text);
     sizesOverridden = true;
@@ -78,6 +84,7 @@ void TestCatalogue::SetSizesText(std::optional<std::string> text) {
 void TestCatalogue::Clear() {
     catalogue.reset();
     pictures.clear();
+    brokenPictures.clear();
     sizesLines.clear();
     sizesOverride.reset();
     sizesOverridden = false;
@@ -87,6 +94,9 @@ void TestCatalogue::WriteTo(const std::filesystem::path& root) const {
     std::filesystem::create_directories(root);
     for (const auto& [path, color] : pictures) {
         WriteFile(root / (path + ".png"), Png(kWidth, kHeight, color));
+    }
+    for (const std::string& path : brokenPictures) {
+        WriteFile(root / (path + ".png"), std::string("not a picture"));
     }
     if (catalogue) {
         WriteFile(root / "xml/avatar.xml", *catalogue);

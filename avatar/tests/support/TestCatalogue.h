@@ -37,6 +37,8 @@ class TestCatalogue {
     void AddPictureWithoutEntry(const std::string& title, int n);
     void AddPreviews(const std::string& title, int count);
     void AddPreview(const std::string& title, int n);
+    // A preview file whose bytes are no picture.
+    void AddBrokenPreview(const std::string& title, int n);
     // Replaces the generated sizes table with this text; none removes the resource.
     void SetSizesText(std::optional<std::string> text);
     void RemoveCatalogue() { catalogue.reset(); }
@@ -48,6 +50,7 @@ class TestCatalogue {
   private:
     std::optional<std::string> catalogue;
     std::map<std::string, RgbaColor> pictures; // relative path without extension → colour
+    std::vector<std::string> brokenPictures;   // relative paths without extension
     std::vector<std::string> sizesLines;
     std::optional<std::string> sizesOverride;
     bool sizesOverridden = false;
