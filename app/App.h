@@ -80,7 +80,7 @@ class App {
     std::string galleryDirectory;
     std::unique_ptr<NativeServices> nativeServices;
     std::unique_ptr<TestAdNetworks> adNetworks;
-    // Downloads; none when libcurl cannot start (the app then runs without the network).
+    // Downloads; libcurl opens at the first one (without it they fail and the app runs offline).
     std::unique_ptr<CurlWebClient> web;
     DesktopNetworkProbe networkProbe;
     BannerSettings bannerSettings;

@@ -2,7 +2,8 @@
 // the app runs them: input dispatch, the engine's step with its drawing, the end of the frame.
 //   BM_IdleFrame/1   an editor left alone (unchanged frames are neither drawn nor presented)
 //   BM_IdleFrame/0   the same with every frame drawn, as before frames were compared
-//   BM_GridDragFrame a frame while a finger drags the part grid up and down
+//   BM_GridDragFrame a frame while a finger drags the part grid up and down (the changed region drawn)
+//   BM_GridDragWholeFrame the same drag, every frame drawn whole
 //   BM_StartStages/0 a first start to the first drawn frame, stage by stage (milliseconds each)
 //   BM_StartStages/1 the same for a returning user, with preferences and an automatic save
 #include "app/EditorScene.h"
@@ -64,6 +65,10 @@ class Editor {
         const std::filesystem::path dataFolder = keptData.empty() ? folder / "data" : keptData;
         data = std::make_unique<DataDirectory>(*DataDirectory::Open(dataFolder.string()));
         preferences = std::make_unique<PreferenceStore>(*data);
+        // As after the first launch: the consent and age questions are answered, so no panel covers
+        // the editor and the drags below reach the grid.
+        preferences->SetInt("NPA", 0);
+        preferences->SetInt("Under16", 1);
         auto created = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
         if (!created) {
             std::fprintf(stderr, "frame_bench: %s\n", created.error().c_str());
@@ -139,22 +144,39 @@ BENCHMARK(BM_IdleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The grid fills the lower part of the phone screen; the finger moves 12 pixels a frame, 40 frames
 // up, 40 down, so the grid keeps scrolling without flinging away.
-void BM_GridDragFrame(benchmark::State& state) {
+void DragGrid(benchmark::State& state, bool changedRegionOnly) {
     Editor editor;
+    editor.Device().SetRedrawChangedRegionOnly(changedRegionOnly);
     const Vec2 start{540, 500};
     editor.Pointer(InputEventType::PointerDown, start);
     editor.Frame();
     int step = 0;
+    double drawnShare = 0;
     for (auto _ : state) {
         const int phase = step++ % 80;
         const float offset = float(phase < 40 ? phase : 80 - phase) * 12;
         editor.Pointer(InputEventType::PointerMove, {start.x, start.y + offset});
         editor.Frame();
+        const DeviceRect drawn = editor.Device().LastDrawnArea();
+        drawnShare += double(drawn.width) * double(drawn.height) / double(kWidth * kHeight);
     }
+    // The share of the screen a frame drew: below 1 when only the grid's region was drawn.
+    state.counters["drawn_share"] = benchmark::Counter(drawnShare, benchmark::Counter::kAvgIterations);
     editor.Pointer(InputEventType::PointerUp, start);
     editor.Frame();
 }
+
+void BM_GridDragFrame(benchmark::State& state) {
+    DragGrid(state, true);
+}
 BENCHMARK(BM_GridDragFrame)->Unit(benchmark::kMillisecond);
+
+// The same drag with every changed frame drawn whole (as in a window, whose surface does not keep
+// the last frame's pixels).
+void BM_GridDragWholeFrame(benchmark::State& state) {
+    DragGrid(state, false);
+}
+BENCHMARK(BM_GridDragWholeFrame)->Unit(benchmark::kMillisecond);
 
 double Since(std::chrono::steady_clock::time_point& mark) {
     const auto now = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -72,6 +73,8 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     const float scale = EditorScene::kSquare / kFrame;
     avatar.Layout().SetLocalScale({scale, scale, 1});
     avatar.AddComponent<RectMask>();
+    // The stack of part pictures is drawn once and kept until a part, a colour or the square changes.
+    avatar.AddComponent<CachedPicture>();
     a.layers = &avatar.AddComponent<Layers>();
     a.history = &avatar.AddComponent<AvatarHistory>();
     a.history->layers = a.layers;

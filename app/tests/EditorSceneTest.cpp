@@ -24,6 +24,7 @@
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
@@ -35,7 +36,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -677,6 +680,120 @@ TEST(EditorSceneTest, AnIdleEditorDrawsNothingUntilTheScreenChanges) {
 }
 
 } // namespace
+
+// A finger dragging the grid redraws the grid's region only; the picture kept on screen is the one
+// a whole redraw gives, pixel for pixel.
+TEST(EditorSceneTest, DraggingTheGridRedrawsOnlyTheGridAndKeepsTheWholePicture) {
+    EditorSession session;
+    session.Launch();
+    session.Frames(120);
+    const ::Rect grid = session.Rect("Editor/TabView/Grid");
+    const float contentStart = session.Rect("Editor/TabView/Grid/Content").y;
+    const Vec2 start = grid.center();
+    session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, start));
+    session.Frame();
+    int partial = 0;
+    for (int i = 1; i <= 20; ++i) {
+        session.input.Inject(
+            InputEvent::Pointer(InputEventType::PointerMove, kMousePointer, {start.x, start.y + 12.0f * i}));
+        session.Frame();
+        const DeviceRect drawn = session.device->LastDrawnArea();
+        if (session.device->LastFrameSkipped() || drawn == DeviceRect{0, 0, 1080, 1920}) {
+            continue;
+        }
+        ++partial;
+        // Device rows count from the top; the grid's rectangle from the bottom.
+        EXPECT_GE(drawn.x, int(std::floor(grid.x)));
+        EXPECT_LE(drawn.Right(), int(std::ceil(grid.x + grid.width)));
+        EXPECT_GE(1920 - drawn.Bottom(), int(std::floor(grid.y)));
+        EXPECT_LE(1920 - drawn.y, int(std::ceil(grid.y + grid.height)));
+    }
+    EXPECT_GT(session.Rect("Editor/TabView/Grid/Content").y, contentStart + 100) << "the grid scrolled";
+    EXPECT_GE(partial, 15) << "the drag's frames drew the grid's region only";
+
+    session.input.Inject(
+        InputEvent::Pointer(InputEventType::PointerMove, kMousePointer, {start.x, start.y + 250.0f}));
+    const Texture kept = session.Capture();
+    EXPECT_NE(session.device->LastDrawnArea(), (DeviceRect{0, 0, 1080, 1920}));
+    session.device->SetRedrawChangedRegionOnly(false);
+    session.device->Invalidate();
+    const Texture redrawn = session.Capture();
+    EXPECT_EQ(session.device->LastDrawnArea(), (DeviceRect{0, 0, 1080, 1920}));
+    ASSERT_EQ(kept.height(), redrawn.height());
+    ASSERT_EQ(kept.RowStride(), redrawn.RowStride());
+    EXPECT_EQ(std::memcmp(kept.Data(), redrawn.Data(), kept.RowStride() * size_t(kept.height())), 0);
+}
+
+// The avatar's stack of part pictures is drawn once and kept: a drag of the grid (drawn in its region
+// or whole) leaves it alone, while a part, a colour, a cleared layer or a new square size draw it
+// afresh. The screen with the kept picture is the one drawn without it.
+TEST(EditorSceneTest, TheAvatarIsKeptAsOnePictureUntilAPartAColourOrTheSquareChanges) {
+    EditorSession session;
+    session.Launch();
+    session.Tap("Editor/Square/Actions/randombutton"); // a whole avatar with its colours
+    session.Frames(60);
+    CachedPicture* cached = session.Object("Editor/Square/Avatar").GetComponent<CachedPicture>();
+    ASSERT_NE(cached, nullptr);
+    const auto compositions = [&] { return session.device->KeptPictureCompositions(cached->PictureId()); };
+    ASSERT_GE(compositions(), 1);
+
+    const auto dragGrid = [&] {
+        const Vec2 start = session.Rect("Editor/TabView/Grid").center();
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, start));
+        session.Frame();
+        for (int i = 1; i <= 15; ++i) {
+            session.input.Inject(InputEvent::Pointer(InputEventType::PointerMove, kMousePointer,
+                                                     {start.x, start.y + 12.0f * float(i)}));
+            session.Frame();
+        }
+        session.input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, start));
+        session.Frames(60);
+    };
+    int before = compositions();
+    dragGrid();
+    session.device->SetRedrawChangedRegionOnly(false);
+    dragGrid();
+    session.device->SetRedrawChangedRegionOnly(true);
+    EXPECT_EQ(compositions(), before) << "a drag of the grid";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a part", [&] { session.TapTab("head"), session.TapTile(2); }},
+        {"a colour",
+         [&] {
+             session.TapTab("head", true);
+             session.Frames(2);
+             session.Object("Editor/TabView/Palette/Group/ColorPicker")
+                 .GetComponent<ColorPicker>()
+                 ->SetColor({0.8f, 0.5f, 0.4f, 1});
+         }},
+        {"a cleared layer",
+         [&] { session.TapTab("hair"), session.Tap("Editor/Square/Actions/clearlayerbutton"); }},
+        {"the square's size", [&] { session.Resize(1920, 1080); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        session.Frames(30);
+        before = compositions();
+        session.Frames(30);
+        EXPECT_EQ(compositions(), before) << "nothing changed";
+        change.make();
+        session.Frames(30);
+        EXPECT_GT(compositions(), before);
+    }
+
+    const Texture kept = session.Capture();
+    cached->SetEnabled(false);
+    session.device->SetRedrawChangedRegionOnly(false);
+    session.device->Invalidate();
+    const Texture plain = session.Capture();
+    ASSERT_EQ(kept.height(), plain.height());
+    ASSERT_EQ(kept.RowStride(), plain.RowStride());
+    EXPECT_EQ(std::memcmp(kept.Data(), plain.Data(), kept.RowStride() * size_t(kept.height())), 0);
+}
 
 TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHoldsAcrossARestart) {
     EditorSession session;

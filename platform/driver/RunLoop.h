@@ -1,7 +1,7 @@
 #pragma once
 // RunLoop: the program's frame loop around the Engine. It owns the engine, the render device
 // (a window, or headless on the virtual clock), the screen service, the input state and the SDL
-// event source, and runs one frame as:
+// event source (headless: the quit signals), and runs one frame as:
 //
 //   1. poll SDL events into Input (headless: an interrupt or termination signal), Input::BeginFrame
 //   2. window events: a resize is a screen change (screen-changed callback); losing focus or being

@@ -25,6 +25,7 @@ class BlankRenderDevice : public RenderDevice {
     void OnFill(const DeviceRect&, Rgba8) override {}
     void OnDrawTexture(DeviceTexture&, const DeviceRect&, const DeviceRect&, Rgba8, Filter) override {}
     Status OnReadPixels(const DeviceRect& rect, uint8_t* rgba) override;
+    bool OnReadsPixels() const override { return false; }
 
   private:
     explicit BlankRenderDevice(PixelSize size) : size(size) {}

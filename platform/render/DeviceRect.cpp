@@ -35,3 +35,15 @@ DeviceRect Intersect(const DeviceRect& a, const DeviceRect& b) {
     }
     return {left, top, right - left, bottom - top};
 }
+
+DeviceRect BoundingBox(const DeviceRect& a, const DeviceRect& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}

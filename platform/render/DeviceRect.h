@@ -17,3 +17,5 @@ struct DeviceRect {
 DeviceRect ToDeviceRect(const Rect& rect, int surfaceHeight);
 // The common part; an empty rectangle (zero size) when they do not overlap.
 DeviceRect Intersect(const DeviceRect& a, const DeviceRect& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+DeviceRect BoundingBox(const DeviceRect& a, const DeviceRect& b);

@@ -15,6 +15,13 @@ namespace {
 // Radii come from a few theme values; a cache past this size is being fed animated radii.
 constexpr size_t kMaxCornerMasks = 16;
 constexpr int kMaxCornerRadius = 1024;
+// A changed region larger than this share of the screen is drawn as a whole frame: clipping would
+// save little and sends more scaled pictures the long way round.
+constexpr double kMaxRegionShare = 0.75;
+
+int64_t Area(const DeviceRect& r) {
+    return r.Empty() ? 0 : int64_t(r.width) * int64_t(r.height);
+}
 
 std::string Describe(const DeviceRect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -41,7 +48,11 @@ void RenderDevice::BeginFrame(DrawColor clear) {
     inFrame = true;
     frameSize = OnScreenSize();
     pending.clear();
+    groups.clear();
+    keptDepth = 0;
     drawing = !skipUnchanged;
+    drawnArea = drawing ? WholeScreen() : DeviceRect{};
+    clearColor = ToRgba8(clear);
     settled = false;
     skipped = false;
     clips.clear();
@@ -55,6 +66,7 @@ void RenderDevice::EndFrame() {
     SettleFrame();
     inFrame = false;
     lastSkipped = skipped;
+    lastDrawnArea = drawnArea;
     if (skipped) {
         ++framesSkipped;
         OnSkipPresent();
@@ -65,9 +77,29 @@ void RenderDevice::EndFrame() {
     onScreen.swap(pending);
     onScreenSize = frameSize;
     onScreenValid = true;
+    ForgetUnusedKept();
 }
 
-void RenderDevice::Record(const Step& step) {
+DeviceRect RenderDevice::WholeScreen() const {
+    return {0, 0, frameSize.width, frameSize.height};
+}
+
+DeviceRect RenderDevice::Step::Bounds() const {
+    switch (kind) {
+    case Kind::Clear:
+        return clip;
+    case Kind::Fill:
+    case Kind::Texture:
+        return Intersect(target, clip);
+    case Kind::Clip:
+    case Kind::NoClip:
+        break;
+    }
+    return {};
+}
+
+void RenderDevice::Record(Step step) {
+    step.clip = clips.empty() ? WholeScreen() : clips.back();
     pending.push_back(step);
     if (drawing) {
         Run(step);
@@ -94,30 +126,123 @@ void RenderDevice::Run(const Step& step) {
     }
 }
 
-void RenderDevice::RunAll() {
-    for (const Step& step : pending) {
-        Run(step);
+// Runs this frame's steps; with an area, as if the screen were cut to it: what lies outside keeps
+// its pixels and the clear becomes an opaque fill of the area. Each draw runs under its own clip
+// (cut by the area). A kept picture that is still the same is drawn as one copy in place of its
+// steps; one that changed is kept again once its steps ran.
+void RenderDevice::RunSteps(const DeviceRect* area) {
+    backendClipKnown = false;
+    size_t next = 0;
+    for (const KeptGroup& group : groups) {
+        RunRange(next, group.begin, area);
+        if (group.reuse) {
+            DrawKept(group, area);
+        } else {
+            RunRange(group.begin, group.end, area);
+            if (group.keep) {
+                Keep(group);
+            }
+        }
+        next = group.end;
     }
+    RunRange(next, pending.size(), area);
+    // Later steps of this frame draw at once, under the clip in force.
+    SetBackendClip(clips.empty() ? WholeScreen() : clips.back());
+}
+
+void RenderDevice::RunRange(size_t begin, size_t end, const DeviceRect* area) {
+    for (size_t i = begin; i < end; ++i) {
+        const Step& step = pending[i];
+        const DeviceRect bounds = step.Bounds(); // empty for clips: each draw sets its own
+        const DeviceRect clip = area ? Intersect(step.clip, *area) : step.clip;
+        if (Intersect(bounds, clip).Empty() || HiddenByKept(i, bounds)) {
+            continue;
+        }
+        SetBackendClip(clip);
+        if (step.kind == Step::Kind::Clear && area) {
+            OnFill(clip, step.color);
+        } else {
+            Run(step);
+        }
+    }
+}
+
+void RenderDevice::SetBackendClip(const DeviceRect& clip) {
+    if (backendClipKnown && clip == backendClip) {
+        return;
+    }
+    backendClipKnown = true;
+    backendClip = clip;
+    OnSetClip(clip == WholeScreen() ? nullptr : &clip);
+}
+
+// The pixels where this frame's steps can differ from those on screen: the bounding box of every step
+// between the two lists' common beginning and common end. Outside it a pixel sees the same steps, in
+// the same order, as the picture on screen.
+DeviceRect RenderDevice::ChangedRegion() const {
+    const size_t shorter = std::min(pending.size(), onScreen.size());
+    size_t head = 0;
+    while (head < shorter && pending[head] == onScreen[head]) {
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < shorter - head &&
+           pending[pending.size() - 1 - tail] == onScreen[onScreen.size() - 1 - tail]) {
+        ++tail;
+    }
+    DeviceRect region;
+    for (size_t i = head; i < pending.size() - tail; ++i) {
+        region = BoundingBox(region, pending[i].Bounds());
+    }
+    for (size_t i = head; i < onScreen.size() - tail; ++i) {
+        region = BoundingBox(region, onScreen[i].Bounds());
+    }
+    return Intersect(region, WholeScreen());
+}
+
+// Whether this frame can be drawn as its changed region only, and which region that is. It needs the
+// picture on screen kept in the surface and an opaque clear (a fill of the region then equals it).
+bool RenderDevice::RedrawsChangedRegion(DeviceRect& region) const {
+    if (!changedRegionOnly || !OnKeepsPixels() || clearColor.a != 255) {
+        return false;
+    }
+    region = ChangedRegion();
+    for (const KeptGroup& group : groups) {
+        if (group.keep) {
+            region = BoundingBox(region, group.area); // it is kept again whole
+        }
+    }
+    return double(Area(region)) <= kMaxRegionShare * double(Area(WholeScreen()));
 }
 
 // A texture is about to change or go while steps that use it wait: they run first, on its old pixels.
 void RenderDevice::DrawPendingNow() {
     if (inFrame && !drawing) {
-        RunAll();
+        PrepareKept();
+        RunSteps(nullptr);
         drawing = true;
+        drawnArea = WholeScreen();
     }
 }
 
-// Draws the held-back steps unless the screen already shows exactly them.
+// Draws the held-back steps unless the screen already shows exactly them: the changed region only
+// where it can, else the whole frame.
 void RenderDevice::SettleFrame() {
     if (settled) {
         return;
     }
     settled = true;
     if (!drawing) {
-        skipped = onScreenValid && onScreenSize == frameSize && pending == onScreen;
-        if (!skipped) {
-            RunAll();
+        const bool sameScreen = onScreenValid && onScreenSize == frameSize;
+        skipped = sameScreen && pending == onScreen;
+        DeviceRect region;
+        if (skipped) {
+            drawnArea = {};
+        } else {
+            PrepareKept();
+            const bool partial = sameScreen && RedrawsChangedRegion(region);
+            RunSteps(partial ? &region : nullptr);
+            drawnArea = partial ? region : WholeScreen();
         }
     }
     drawing = true;
@@ -129,7 +254,7 @@ void RenderDevice::Fill(const DeviceRect& target, Rgba8 color) {
 
 void RenderDevice::DrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target,
                                Rgba8 tint, Filter filter) {
-    Record({Step::Kind::Texture, filter, tint, source, target, &texture, texture.serial});
+    Record({Step::Kind::Texture, filter, tint, source, target, &texture, texture.serial, {}});
 }
 
 Status RenderDevice::UpdateTexture(DeviceTexture& texture, const uint8_t* rgba) {
@@ -170,7 +295,9 @@ TextureHandle RenderDevice::Upload(const PixelSource& source) {
 bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& source) {
     const std::string name = "Upload of texture " + std::to_string(source.id);
     if (!entry.texture || entry.width != source.width || entry.height != source.height) {
-        DrawPendingNow();
+        if (entry.texture) {
+            DrawPendingNow(); // waiting steps may draw the texture that goes; a new id has none
+        }
         entry.texture.reset();
         auto created = OnCreateTexture(source.width, source.height);
         if (!created) {
@@ -203,6 +330,9 @@ void RenderDevice::DropTextures() {
     onScreenValid = false;
     textures.clear();
     cornerMasks.clear();
+    for (auto& [id, picture] : kept) {
+        picture.texture.reset(); // drawn afresh by the next frame that shows it
+    }
 }
 
 bool RenderDevice::ClippedAway(const DeviceRect& target) const {
@@ -336,8 +466,11 @@ Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
     if (inFrame) {
         SettleFrame();
         if (skipped && !OnKeepsPixels()) {
-            RunAll(); // the surface lost the picture left on screen: draw it again to read it
+            // The surface lost the picture left on screen: draw it again to read it.
+            PrepareKept();
+            RunSteps(nullptr);
             skipped = false;
+            drawnArea = WholeScreen();
         }
     }
     PixelImage image{wanted.width, wanted.height,

@@ -32,8 +32,11 @@ class RenderDevice {
     //
     // A frame's drawing is held back as a list of backend steps until EndFrame (or a read of the
     // pixels): when the list equals the one on screen, with every texture unchanged, the backend
-    // draws and presents nothing, so an idle interface costs no rasterising. A texture changed in
-    // the middle of a frame draws the rest of that frame at once.
+    // draws and presents nothing, so an idle interface costs no rasterising. On a surface that keeps
+    // its pixels, a list that differs from the one on screen only in some steps redraws only the
+    // bounding box of those steps (the changed region), clipped, over the picture kept from before:
+    // a scrolling list costs its own area. A texture changed in the middle of a frame draws the rest
+    // of that frame at once.
     void BeginFrame(DrawColor clear);
     void EndFrame();
     // The screen's picture must be drawn again at the next frame (say a window was uncovered).
@@ -42,6 +45,11 @@ class RenderDevice {
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged = skip; }
     // Whether the last finished frame was left out because it equalled the one before.
     bool LastFrameSkipped() const { return lastSkipped; }
+    // Off: a changed frame is always drawn whole (for measuring, and to compare the two).
+    void SetRedrawChangedRegionOnly(bool only) { changedRegionOnly = only; }
+    // The screen area the last finished frame drew, in pixels from the top-left corner: the whole
+    // screen, the changed region only, or nothing when it was left out.
+    DeviceRect LastDrawnArea() const { return lastDrawnArea; }
     // Frames drawn and frames left out since the device was made.
     uint64_t FramesDrawn() const { return framesDrawn; }
     uint64_t FramesSkipped() const { return framesSkipped; }
@@ -72,6 +80,17 @@ class RenderDevice {
     // within a frame.
     void PushClip(const Rect& clip);
     void PopClip();
+
+    // The draws between BeginKeptPicture and EndKeptPicture make one picture of `area` (cut by the
+    // clip; they are clipped to it) that the device keeps under `id`. A later frame whose drawing of
+    // that area is the same (these draws, and every earlier draw reaching into the area) shows the
+    // kept picture as one unscaled copy instead of running them; any change there draws them again
+    // and keeps the new picture. A picture not drawn in a frame is forgotten. Pairs do not nest: an
+    // inner pair only clips.
+    void BeginKeptPicture(uint64_t id, const Rect& area);
+    void EndKeptPicture();
+    // How often the picture under id was drawn afresh and kept (0 for one not kept).
+    int KeptPictureCompositions(uint64_t id) const;
 
     // The screen's pixels inside rect (which must lie on the screen), bottom row first. In a window the
     // picture is defined only before EndFrame, so read back before it.
@@ -112,6 +131,8 @@ class RenderDevice {
     virtual void OnSkipPresent() {}
     // True when the drawing surface still holds the last frame's pixels after it was presented.
     virtual bool OnKeepsPixels() const { return false; }
+    // False for a surface whose pixels cannot be read back (nor are worth keeping pictures of).
+    virtual bool OnReadsPixels() const { return true; }
 
     // Destroys every texture: backends call it before their context goes (and when it loses them).
     void DropTextures();
@@ -126,7 +147,10 @@ class RenderDevice {
         DeviceRect source, target;
         DeviceTexture* texture = nullptr;
         uint64_t serial = 0;
+        DeviceRect clip; // in force when the step was recorded: the whole screen without one
         friend bool operator==(const Step&, const Step&) = default;
+        // The pixels the step can change.
+        DeviceRect Bounds() const;
         static Step Of(Kind kind, Rgba8 color = {}, const DeviceRect& target = {}) {
             Step step;
             step.kind = kind;
@@ -136,9 +160,37 @@ class RenderDevice {
         }
     };
 
-    void Record(const Step& step);
+    void Record(Step step);
+    DeviceRect WholeScreen() const;
     void Run(const Step& step);
-    void RunAll();
+    // A kept picture's draws in this frame: steps [begin, end) of `pending`.
+    struct KeptGroup {
+        uint64_t id = 0;
+        size_t begin = 0, end = 0;
+        DeviceRect area;
+        bool reuse = false; // the kept pixels are still this frame's
+        bool keep = false;  // read back once its steps ran
+    };
+    struct KeptPicture {
+        std::unique_ptr<DeviceTexture> texture;
+        DeviceRect area;
+        std::vector<Step> key; // the steps that made its pixels
+        int compositions = 0;
+        bool used = false;   // drawn in the current frame
+        bool failed = false; // the read-back failed: drawn plainly from now on
+    };
+
+    void RunSteps(const DeviceRect* area);
+    void RunRange(size_t begin, size_t end, const DeviceRect* area);
+    void SetBackendClip(const DeviceRect& clip);
+    void PrepareKept();
+    bool HiddenByKept(size_t index, const DeviceRect& bounds) const;
+    void DrawKept(const KeptGroup& group, const DeviceRect* area);
+    void Keep(const KeptGroup& group);
+    void Fail(KeptPicture& picture, const std::string& reason);
+    void ForgetUnusedKept();
+    DeviceRect ChangedRegion() const;
+    bool RedrawsChangedRegion(DeviceRect& region) const;
     void DrawPendingNow();
     void SettleFrame();
     void Fill(const DeviceRect& target, Rgba8 color);
@@ -173,7 +225,18 @@ class RenderDevice {
     bool settled = false; // this frame was compared (and drawn or left out)
     bool skipped = false;
     bool skipUnchanged = true;
+    bool changedRegionOnly = true;
     bool lastSkipped = false;
+    DeviceRect drawnArea, lastDrawnArea;
+    Rgba8 clearColor;
+    DeviceRect backendClip;
+    bool backendClipKnown = false;
+    std::unordered_map<uint64_t, KeptPicture> kept;
+    std::vector<KeptGroup> groups; // this frame's
+    std::vector<Step> keyScratch;
+    KeptGroup openGroup;
+    int keptDepth = 0;
+    bool groupOpen = false;
     uint64_t nextSerial = 1;
     uint64_t framesDrawn = 0, framesSkipped = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/ui/CachedPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
@@ -78,6 +79,19 @@ void SceneRenderer::DrawTree(const SceneObject& object, UiDrawContext& context) 
         }
         device.PushClip(context.clip);
     }
+    const CachedPicture* cached = CachedPicture::On(object);
+    if (cached) {
+        const Rect area = UiGeometry::Intersection(context.clip, cached->ScreenRect());
+        if (UiGeometry::IsEmpty(area)) {
+            if (mask) {
+                device.PopClip();
+            }
+            context.clip = outerClip;
+            return;
+        }
+        context.clip = area;
+        device.BeginKeptPicture(cached->PictureId(), area);
+    }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
         if (graphic && graphic->Enabled() && graphic->Draw(context)) {
@@ -87,8 +101,11 @@ void SceneRenderer::DrawTree(const SceneObject& object, UiDrawContext& context) 
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         DrawTree(object.Child(i), context);
     }
+    if (cached) {
+        device.EndKeptPicture();
+    }
     if (mask) {
         device.PopClip();
-        context.clip = outerClip;
     }
+    context.clip = outerClip;
 }

@@ -2,7 +2,8 @@
 // SceneRenderer: draws the scene's interface through the RenderDevice: the top-level objects in canvas
 // order, each tree in hierarchy order (an object's graphics in component order, then its children, so
 // later children cover earlier ones), skipping inactive objects and disabled graphics, clipping to
-// every enclosing mask and leaving out what lies outside the clip.
+// every enclosing mask and leaving out what lies outside the clip. A CachedPicture's subtree is drawn
+// as one picture the device keeps.
 
 #include "platform/Geometry.h"
 #include "platform/ui/UiTextureCache.h"
