@@ -1,6 +1,7 @@
 #include "app/ExportCommand.h"
 
 #include "avatar/Layers.h"
+#include "export/ExportPipeline.h"
 #include "export/ParallelPngEncoder.h"
 #include "export/TransparencyCapture.h"
 #include "platform/AtomicFile.h"
@@ -11,8 +12,10 @@
 #include "platform/driver/RunLoop.h"
 #include "platform/ui/UiImage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -52,18 +55,28 @@ int ExportCommand::Run() {
         layers->SetKept(title, true);
     }
     int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
+    ExportPipeline pipeline(ExportPipeline::For(static_cast<std::size_t>(count),
+                                                std::max(1u, std::thread::hardware_concurrency())));
+    // The random choices stay one after the other (the same seed makes the same avatars); the
+    // pictures are drawn and encoded on the pipeline's threads and written here, in order.
+    layers->SetDecodeShownParts(false);
     for (int index = 1; index <= count; ++index) {
         if (config.exportRandom) {
             layers->RandomAvatar();
         }
         std::string path = NumberedPath(*config.exportOut, index, config.exportCount);
-        if (Status written = ExportPicture(*layers, path); !written) {
-            Log::Error("export: " + written.error());
-            return kFailed;
+        Result<CompositionPlan> plan = ComposePlan(*layers, path);
+        if (!plan) {
+            return WriteAll(*layers, pipeline) ? Fail(plan.error()) : kFailed;
         }
-        Log::Info("Exported " + path);
+        while (pipeline.Full()) {
+            if (!WriteOldest(*layers, pipeline)) {
+                return kFailed;
+            }
+        }
+        pipeline.Submit(std::move(path), std::move(*plan));
     }
-    return 0;
+    return WriteAll(*layers, pipeline) ? 0 : kFailed;
 }
 
 // The first frame wakes the scene: the catalogue loads and the automatic save comes back.
@@ -94,9 +107,11 @@ Layers* ExportCommand::StartEditor() {
     return layers;
 }
 
-Status ExportCommand::ExportPicture(Layers& layers, const std::string& path) {
+// The composition task on the frame loop, up to the plan of the picture (not drawn yet).
+Result<CompositionPlan> ExportCommand::ComposePlan(Layers& layers, const std::string& path) {
     auto composed = std::make_shared<ComposedPicture>();
     composed->transparentBackground = config.exportTransparent;
+    composed->drawLater = true;
     TaskId task =
         layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts(), composed.get()));
     while (layers.IsTaskRunning(task)) {
@@ -105,14 +120,64 @@ Status ExportCommand::ExportPicture(Layers& layers, const std::string& path) {
         }
     }
     layers.UpdateProgress(1);
-    if (!composed->picture) {
+    if (!composed->plan) {
         return MakeError("the picture for " + path + " could not be composed");
     }
-    Result<std::vector<std::uint8_t>> png = ParallelPngEncoder::Encode(*composed->picture);
-    if (!png) {
-        return MakeError("cannot encode " + path + ": " + png.error());
+    return std::move(*composed->plan);
+}
+
+// The oldest picture in the pipeline, written; false (with the reason logged) when it could not be
+// made or written.
+bool ExportCommand::WriteOldest(Layers& layers, ExportPipeline& pipeline) {
+    ExportPipeline::Made made = pipeline.TakeOldest();
+    Status written = Write(layers, made);
+    if (!written) {
+        Fail(written.error());
+        return false;
     }
-    return AtomicFile::Write(path, std::span<const std::uint8_t>(*png));
+    Log::Info("Exported " + made.path);
+    return true;
+}
+
+bool ExportCommand::WriteAll(Layers& layers, ExportPipeline& pipeline) {
+    while (!pipeline.Empty()) {
+        if (!WriteOldest(layers, pipeline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Status ExportCommand::Write(Layers& layers, ExportPipeline::Made& made) {
+    if (!made.composed) {
+        // The pipeline could not make it: drawn here, the composition tells why (or makes it after all).
+        ComposedPicture composed;
+        TransparencyCapture::DrawPlan(layers, made.plan, &composed);
+        layers.UpdateProgress(1);
+        if (!composed.picture) {
+            return MakeError("the picture for " + made.path + " could not be composed");
+        }
+        Result<std::vector<std::uint8_t>> png = ParallelPngEncoder::Encode(*composed.picture);
+        if (!png) {
+            return MakeError("cannot encode " + made.path + ": " + png.error());
+        }
+        return AtomicFile::Write(made.path, std::span<const std::uint8_t>(*png));
+    }
+    for (std::int64_t index : made.lastEntries) {
+        Log::Info(std::to_string(index));
+    }
+    if (!made.encoded) {
+        return MakeError("cannot encode " + made.path + ": " + made.encoded.error());
+    }
+    if (!made.file) {
+        return MakeError(made.file.error());
+    }
+    return made.file->Commit();
+}
+
+int ExportCommand::Fail(const std::string& error) {
+    Log::Error("export: " + error);
+    return kFailed;
 }
 
 std::string ExportCommand::NumberedPath(const std::string& file, int index, std::optional<int> count) {

@@ -8,9 +8,16 @@
 // automatic save. A slot file that cannot be loaded fails the command before anything is written.
 // The run then ends with the normal shutdown.
 //
+// A batch overlaps its pictures: the random avatars and the composition tasks run one after the
+// other on the frame loop (the same seed makes the same avatars), while the pictures already
+// planned are decoded, drawn and encoded on the ExportPipeline's threads; the files are written
+// here in order, and the first picture that cannot be made or written stops the batch, the files
+// before it staying as written.
+//
 // Until the app assembles the editor scene, the command builds the avatar scene it needs itself
 // (BuildAvatarScene); once a Layers is in the scene, that one is used.
 
+#include "export/ExportPipeline.h"
 #include "platform/Result.h"
 #include "platform/driver/AppConfig.h"
 
@@ -40,7 +47,11 @@ class ExportCommand {
 
   private:
     Layers* StartEditor();
-    Status ExportPicture(Layers& layers, const std::string& path);
+    Result<CompositionPlan> ComposePlan(Layers& layers, const std::string& path);
+    bool WriteOldest(Layers& layers, ExportPipeline& pipeline);
+    bool WriteAll(Layers& layers, ExportPipeline& pipeline);
+    Status Write(Layers& layers, ExportPipeline::Made& made);
+    static int Fail(const std::string& error);
 
     RunLoop& loop;
     const AppConfig& config;

@@ -300,6 +300,9 @@ void Layers::ResetLayer() {
 }
 
 void Layers::DecodeShownParts() const {
+    if (!decodeShownParts) {
+        return;
+    }
     std::vector<const Texture*> textures;
     for (const UiImage* image : Object().GetComponentsInChildren<UiImage>()) {
         if (image->Enabled() && image->sprite() && image->sprite()->texture()) {

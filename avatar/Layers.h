@@ -101,6 +101,10 @@ class Layers : public Component {
     // is not moved aside. The export command sets it, so that its pictures change none of the user's
     // files.
     bool keepFiles = false;
+    // While off, the part pictures an avatar load or a random avatar shows are left to decode when
+    // first read, instead of all at once over the cores (the export command decodes a batch's
+    // pictures on its own threads, and nothing looks at its screen). On by default.
+    void SetDecodeShownParts(bool decode) { decodeShownParts = decode; }
 
     // The sizes table, shared by every instance; filled by Awake. Tests reset it with Clear().
     static SizesTable paddings;
@@ -247,5 +251,6 @@ class Layers : public Component {
     std::uint64_t revision = 0;
     bool sizesLoaded = false;
     bool loaded = false;
+    bool decodeShownParts = true;
     TaskId exportTask = 0;
 };

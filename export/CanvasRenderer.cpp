@@ -59,8 +59,9 @@ ClippedMerge Clip(const MergeStep& step) {
     return m;
 }
 
-// The composition notes each canvas index among the last ten entries it writes.
-void LogLastEntries(const std::vector<ClippedMerge>& merges) {
+// The composition notes each canvas index among the last ten entries it writes: in the log, or in
+// `lastEntries` for a render off the frame thread.
+void LastEntries(const std::vector<ClippedMerge>& merges, std::vector<std::int64_t>* lastEntries) {
     constexpr int kTopRow = kSide - 1;
     for (const ClippedMerge& m : merges) {
         if (m.firstRow > kTopRow || m.lastRow < kTopRow) {
@@ -68,7 +69,12 @@ void LogLastEntries(const std::vector<ClippedMerge>& merges) {
         }
         for (int x = m.firstColumn; x <= m.lastColumn; ++x) {
             std::int64_t index = std::int64_t{kTopRow} * kSide + x;
-            if (index > kCanvasLength - 10) {
+            if (index <= kCanvasLength - 10) {
+                continue;
+            }
+            if (lastEntries) {
+                lastEntries->push_back(index);
+            } else {
                 Log::Info(std::to_string(index));
             }
         }
@@ -146,10 +152,11 @@ RenderJob MakeJob(const CompositionPlan& plan, uint8_t* target) {
 
 } // namespace
 
-Texture CanvasRenderer::Render(const CompositionPlan& plan, unsigned threads) {
+Texture CanvasRenderer::Render(const CompositionPlan& plan, unsigned threads,
+                               std::vector<std::int64_t>* lastEntries) {
     Texture picture(kSide, kSide, TextureFormat::RGBA32, "avatar");
     RenderJob job = MakeJob(plan, picture.MutableData());
-    LogLastEntries(job.merges);
+    LastEntries(job.merges, lastEntries);
     constexpr std::size_t kBands = kSide / kBandRows;
     // Each worker's band of canvas rows is made by that worker, uncleared: every row is loaded
     // before it is read.

@@ -10,6 +10,7 @@ class CanvasRenderer {
   public:
     // `plan` must have passed Compositor's checks (a decoded 1024 × 1024 base, parts with at least
     // size × size pixels). Writes the canvas indices among the last ten that the parts reach to the
-    // log, in drawing order.
-    static Texture Render(const CompositionPlan& plan, unsigned threads);
+    // log, in drawing order, or appends them to `lastEntries` when given.
+    static Texture Render(const CompositionPlan& plan, unsigned threads,
+                          std::vector<std::int64_t>* lastEntries = nullptr);
 };

@@ -25,8 +25,8 @@ Status CheckDecoded(const Texture& texture) {
     return Status::Ok();
 }
 
-Status CheckBase(const Texture& base) {
-    if (Status decoded = CheckDecoded(base); !decoded) {
+Status CheckBase(const Texture& base, PlanChecks checks) {
+    if (Status decoded = checks == PlanChecks::Decoded ? CheckDecoded(base) : Status::Ok(); !decoded) {
         return decoded;
     }
     if (base.width() != kSide || base.height() != kSide) {
@@ -37,8 +37,8 @@ Status CheckBase(const Texture& base) {
 }
 
 // The part's pixel array must hold every entry r * size + c the merge may read.
-Status CheckPart(const Texture& part, int size) {
-    if (Status decoded = CheckDecoded(part); !decoded) {
+Status CheckPart(const Texture& part, int size, PlanChecks checks = PlanChecks::Decoded) {
+    if (Status decoded = checks == PlanChecks::Decoded ? CheckDecoded(part) : Status::Ok(); !decoded) {
         return decoded;
     }
     std::int64_t entries = std::int64_t{part.width()} * part.height();
@@ -58,7 +58,7 @@ bool IsDrawn(const CompositionLayer& layer) {
 }
 
 Result<MergeStep> PlanImage(const CompositionLayer& layer, std::size_t layerIndex, std::size_t j,
-                            const PlacementLookup& placements) {
+                            const PlacementLookup& placements, PlanChecks checks) {
     const CompositionImage& image = layer.images[j];
     if (!image.texture) {
         return MakeError("export: layer " + layer.title + ": image " + std::to_string(j) + " has no picture");
@@ -68,7 +68,7 @@ Result<MergeStep> PlanImage(const CompositionLayer& layer, std::size_t layerInde
     std::int64_t finishX = entry ? (*entry)[1] : 0;
     std::int64_t finishY = entry ? (*entry)[2] : 0;
     int size = Compositor::SideFromWidth(image.width);
-    AM_TRY(CheckPart(*image.texture, size));
+    AM_TRY(CheckPart(*image.texture, size, checks));
     // In 64 bits: the smallest side and the widest sizes entries stay exact.
     std::int64_t sideLeft = std::int64_t{kSide} - size;
     return MergeStep{image.texture, TintFor(image.color), sideLeft - finishX, sideLeft - finishY, size,
@@ -76,13 +76,13 @@ Result<MergeStep> PlanImage(const CompositionLayer& layer, std::size_t layerInde
 }
 
 Status PlanLayer(const CompositionLayer& layer, std::size_t layerIndex, const PlacementLookup& placements,
-                 std::vector<MergeStep>& merges) {
+                 PlanChecks checks, std::vector<MergeStep>& merges) {
     if (layer.images.size() > layer.currentParts.size()) {
         return MakeError("export: layer " + layer.title + " shows " + std::to_string(layer.images.size()) +
                          " images for " + std::to_string(layer.currentParts.size()) + " selected parts");
     }
     for (std::size_t j = 0; j < layer.images.size(); ++j) {
-        AM_TRY_ASSIGN(MergeStep step, PlanImage(layer, layerIndex, j, placements));
+        AM_TRY_ASSIGN(MergeStep step, PlanImage(layer, layerIndex, j, placements, checks));
         merges.push_back(std::move(step));
     }
     return Status::Ok();
@@ -92,7 +92,7 @@ Status CheckPlan(const CompositionPlan& plan) {
     if (!plan.base) {
         return MakeError("export: no base picture");
     }
-    if (Status base = CheckBase(*plan.base); !base) {
+    if (Status base = CheckBase(*plan.base, PlanChecks::Decoded); !base) {
         return base;
     }
     for (const MergeStep& step : plan.merges) {
@@ -108,12 +108,12 @@ Status CheckPlan(const CompositionPlan& plan) {
 
 // Every image of every drawn layer from the plan's base layer on.
 Status PlanMerges(std::span<const CompositionLayer> layers, const PlacementLookup& placements,
-                  CompositionPlan& plan) {
+                  PlanChecks checks, CompositionPlan& plan) {
     for (std::size_t i = plan.baseLayer; i < layers.size(); ++i) {
         if (!IsDrawn(layers[i])) {
             continue;
         }
-        if (Status layer = PlanLayer(layers[i], i, placements, plan.merges); !layer) {
+        if (Status layer = PlanLayer(layers[i], i, placements, checks, plan.merges); !layer) {
             return layer;
         }
     }
@@ -145,20 +145,20 @@ std::optional<std::size_t> Compositor::FindBase(std::span<const CompositionLayer
 }
 
 Result<CompositionPlan> Compositor::Plan(std::span<const CompositionLayer> layers,
-                                         const PlacementLookup& placements) {
+                                         const PlacementLookup& placements, PlanChecks checks) {
     std::optional<std::size_t> baseLayer = FindBase(layers);
     if (!baseLayer) {
         return MakeError("export: no layer shows a picture to serve as the base");
     }
     const CompositionImage& baseImage = layers[*baseLayer].images.front();
-    AM_TRY(CheckBase(*baseImage.texture));
+    AM_TRY(CheckBase(*baseImage.texture, checks));
     CompositionPlan plan{*baseLayer, baseImage.texture, TintFor(baseImage.color), {}};
-    AM_TRY(PlanMerges(layers, placements, plan));
+    AM_TRY(PlanMerges(layers, placements, checks, plan));
     return plan;
 }
 
 Result<CompositionPlan> Compositor::PlanOnClearCanvas(std::span<const CompositionLayer> layers,
-                                                      const PlacementLookup& placements) {
+                                                      const PlacementLookup& placements, PlanChecks checks) {
     auto canvas = std::make_shared<const Texture>(kSide, kSide, TextureFormat::RGBA32, "clear canvas");
     CompositionPlan plan{0, std::move(canvas), RgbaColor::white, {}};
     std::optional<std::size_t> first = FindBase(layers);
@@ -166,13 +166,14 @@ Result<CompositionPlan> Compositor::PlanOnClearCanvas(std::span<const Compositio
         return plan;
     }
     plan.baseLayer = *first;
-    AM_TRY(PlanMerges(layers, placements, plan));
+    AM_TRY(PlanMerges(layers, placements, checks, plan));
     return plan;
 }
 
-Result<Texture> Compositor::Render(const CompositionPlan& plan, unsigned threads) {
+Result<Texture> Compositor::Render(const CompositionPlan& plan, unsigned threads,
+                                   std::vector<std::int64_t>* lastEntries) {
     AM_TRY(CheckPlan(plan));
-    return CanvasRenderer::Render(plan, threads);
+    return CanvasRenderer::Render(plan, threads, lastEntries);
 }
 
 Result<Texture> Compositor::Compose(std::span<const CompositionLayer> layers,

@@ -69,6 +69,11 @@ struct CompositionPlan {
     std::vector<MergeStep> merges;
 };
 
+// What a plan checks of the pictures: their sizes and that they decode (decoding them on the
+// calling thread), or their sizes only, as their headers tell them, for a caller that decodes the
+// pictures elsewhere and renders there (Render's checks then find an unreadable one).
+enum class PlanChecks { Decoded, SizesOnly };
+
 class Compositor {
   public:
     static constexpr int kSide = 1024;
@@ -85,16 +90,21 @@ class Compositor {
     // the base is not 1024 × 1024, a picture failed to decode, a drawn image has no picture, a layer
     // has more images than selected parts, or a part picture has fewer than size × size pixels.
     static Result<CompositionPlan> Plan(std::span<const CompositionLayer> layers,
-                                        const PlacementLookup& placements);
+                                        const PlacementLookup& placements,
+                                        PlanChecks checks = PlanChecks::Decoded);
     // The 1024 × 1024 RGBA picture, each channel clamped to 0..1 and rounded to 8 bits. `threads` 0
-    // uses every core. Fails like Plan when a picture changed since the plan was made. Canvas entries
-    // among the last ten that a part reaches are written to the log, in drawing order.
-    static Result<Texture> Render(const CompositionPlan& plan, unsigned threads = 0);
+    // uses every core. Fails like Plan when a picture changed since the plan was made or does not
+    // decode. Canvas entries among the last ten that a part reaches are written to the log, in drawing
+    // order, or put into `lastEntries` when given (a render off the frame thread, which cannot log).
+    // Off the frame thread every picture of the plan must be decoded already.
+    static Result<Texture> Render(const CompositionPlan& plan, unsigned threads = 0,
+                                  std::vector<std::int64_t>* lastEntries = nullptr);
     // The plan with a fully transparent 1024 × 1024 canvas as the base: every drawn layer from the
     // first one with a picture on is blended onto it (given the layers without the background, the
     // avatar on a clear background). No layer with a picture gives a clear picture.
     static Result<CompositionPlan> PlanOnClearCanvas(std::span<const CompositionLayer> layers,
-                                                     const PlacementLookup& placements);
+                                                     const PlacementLookup& placements,
+                                                     PlanChecks checks = PlanChecks::Decoded);
     // Plan, then Render.
     static Result<Texture> Compose(std::span<const CompositionLayer> layers,
                                    const PlacementLookup& placements, unsigned threads = 0);

@@ -5,8 +5,9 @@
 #include <type_traits>
 
 // On x86-64 the kernels are also built for SSE4.1 and AVX2 (better byte packing and blends) and the
-// best one the processor has is picked at load time; elsewhere they are built once.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// best one the processor has is picked at load time; elsewhere they are built once. Not under
+// ThreadSanitizer, whose instrumented resolvers would run before it has started.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define AM_KERNEL_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
 #else
 #define AM_KERNEL_CLONES

@@ -42,6 +42,12 @@ PlacementLookup Placements() {
     };
 }
 
+Result<CompositionPlan> MakePlan(std::span<const CompositionLayer> drawn, bool clearCanvas,
+                                 PlanChecks checks) {
+    return clearCanvas ? Compositor::PlanOnClearCanvas(drawn, Placements(), checks)
+                       : Compositor::Plan(drawn, Placements(), checks);
+}
+
 // How many part images the plan draws for each snapshot layer (0 for a layer that is not drawn).
 std::vector<std::size_t> ImagesPerLayer(const CompositionPlan& plan, std::size_t layers) {
     std::vector<std::size_t> counts(layers, 0);
@@ -146,9 +152,12 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
-    Result<CompositionPlan> plan = out->transparentBackground
-                                       ? Compositor::PlanOnClearCanvas(drawn, Placements())
-                                       : Compositor::Plan(drawn, Placements());
+    Result<CompositionPlan> plan = MakePlan(drawn, out->transparentBackground,
+                                            out->drawLater ? PlanChecks::SizesOnly : PlanChecks::Decoded);
+    if (!plan && out->drawLater) {
+        // The full checks name the fault a picture drawn at once would end with.
+        plan = MakePlan(drawn, out->transparentBackground, PlanChecks::Decoded);
+    }
     if (!plan) {
         out->error = plan.error();
         EndWithError(layers, plan.error());
@@ -164,11 +173,20 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
         layers.UpdateProgress(progress);
     }
     layers.UpdateProgress(0.8f);
-    Result<Texture> picture = Compositor::Render(*plan);
+    if (out->drawLater) {
+        out->plan = std::move(*plan);
+        layers.UpdateProgress(kComposedProgress);
+        co_return;
+    }
+    DrawPlan(layers, *plan, out);
+}
+
+void TransparencyCapture::DrawPlan(Layers& layers, const CompositionPlan& plan, ComposedPicture* out) {
+    Result<Texture> picture = Compositor::Render(plan);
     if (!picture) {
         out->error = picture.error();
         EndWithError(layers, picture.error());
-        co_return;
+        return;
     }
     out->picture = std::make_shared<Texture>(std::move(*picture));
     layers.UpdateProgress(kComposedProgress);

@@ -23,6 +23,7 @@
 // SaveTexture or exported (where the gallery really put it).
 
 #include "avatar/PictureExport.h"
+#include "export/Compositor.h"
 #include "platform/Clock.h"
 #include "platform/FrameTask.h"
 #include "platform/Result.h"
@@ -42,11 +43,15 @@ class SceneObject;
 
 // Where ComposePicture leaves the picture; none, with the reason, when the export ended without one.
 // `transparentBackground`, set by the caller, leaves the background layer out and composes the rest
-// on a transparent canvas (a sticker of the character).
+// on a transparent canvas (a sticker of the character). `drawLater`, set by the caller, leaves the
+// picture undrawn: `plan` then holds what to draw, its pictures checked by their sizes only and
+// perhaps not decoded yet, for a caller that draws it on threads of its own (the batch export).
 struct ComposedPicture {
     std::shared_ptr<Texture> picture;
     std::string error;
     bool transparentBackground = false;
+    bool drawLater = false;
+    std::optional<CompositionPlan> plan;
 };
 
 class TransparencyCapture {
@@ -71,6 +76,9 @@ class TransparencyCapture {
     // The composition of the picture from `loadedParts` (drawing order), with its waits and progress.
     // Run it inside a task started on `layers` (a component: the task stops with it).
     static FrameTask ComposePicture(Layers& layers, std::vector<Layer*> loadedParts, ComposedPicture* out);
+    // Draws a plan on the frame thread and ends as ComposePicture does: the picture in `out`, or the
+    // error logged and the overlay hidden.
+    static void DrawPlan(Layers& layers, const CompositionPlan& plan, ComposedPicture* out);
 
     static void SaveImageToGallery(Layers& layers, std::shared_ptr<Texture> texture);
     // An alert with the title, the text and one button "OK" that hides the export overlay.

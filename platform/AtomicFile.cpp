@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,18 @@ Status AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> 
 }
 
 Status AtomicFile::Write(const std::string& path, std::string_view bytes) {
+    Result<Staged> staged = Stage(path, bytes);
+    if (!staged) {
+        return MakeError(staged.error());
+    }
+    return staged->Commit();
+}
+
+Result<AtomicFile::Staged> AtomicFile::Stage(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return Stage(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Result<AtomicFile::Staged> AtomicFile::Stage(const std::string& path, std::string_view bytes) {
     if (path.empty() || HasNul(path)) {
         return MakeError("cannot write \"" + path + "\": not a valid file path");
     }
@@ -85,11 +98,42 @@ Status AtomicFile::Write(const std::string& path, std::string_view bytes) {
     Status filled = FillTemporary(fd, path, bytes);
     if (!filled) {
         ::unlink(temporary.c_str());
-        return filled;
+        return MakeError(filled.error());
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int error = errno;
+    return Staged(path, std::move(temporary));
+}
+
+AtomicFile::Staged::Staged(std::string path, std::string temporary)
+    : path(std::move(path)), temporary(std::move(temporary)) {}
+
+AtomicFile::Staged::Staged(Staged&& other) noexcept
+    : path(std::move(other.path)), temporary(std::exchange(other.temporary, {})) {}
+
+AtomicFile::Staged& AtomicFile::Staged::operator=(Staged&& other) noexcept {
+    if (this != &other) {
+        if (!temporary.empty()) {
+            ::unlink(temporary.c_str());
+        }
+        path = std::move(other.path);
+        temporary = std::exchange(other.temporary, {});
+    }
+    return *this;
+}
+
+AtomicFile::Staged::~Staged() {
+    if (!temporary.empty()) {
         ::unlink(temporary.c_str());
+    }
+}
+
+Status AtomicFile::Staged::Commit() {
+    if (temporary.empty()) {
+        return MakeError("cannot write " + path + ": nothing staged");
+    }
+    std::string staged = std::exchange(temporary, {});
+    if (::rename(staged.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(staged.c_str());
         return Failure(path, "replacing the file", error);
     }
     return SyncDirectoryOf(path);

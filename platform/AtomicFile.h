@@ -17,6 +17,27 @@ class AtomicFile {
     static Status Write(const std::string& path, std::string_view bytes);
     static Status Write(const std::string& path, std::span<const std::uint8_t> bytes);
 
+    // Write in two steps, for files made at once on several threads but put in place in order:
+    // Stage writes and flushes the temporary file (any thread); Commit renames it over the path and
+    // flushes the directory. The errors are Write's; a staged file never committed is removed.
+    class Staged {
+      public:
+        Staged(Staged&& other) noexcept;
+        Staged& operator=(Staged&& other) noexcept;
+        Staged(const Staged&) = delete;
+        Staged& operator=(const Staged&) = delete;
+        ~Staged();
+        Status Commit();
+
+      private:
+        friend class AtomicFile;
+        Staged(std::string path, std::string temporary);
+        std::string path;
+        std::string temporary; // empty once committed or moved from
+    };
+    static Result<Staged> Stage(const std::string& path, std::string_view bytes);
+    static Result<Staged> Stage(const std::string& path, std::span<const std::uint8_t> bytes);
+
     // Renames `from` to `to` in one step (replacing `to`) and flushes the directory of `to`.
     static Status Rename(const std::string& from, const std::string& to);
 

@@ -106,6 +106,13 @@ void Texture::SetDecodeObserver(std::function<void(const Status&)> observer) {
     decodeObserver = std::move(observer);
 }
 
+std::optional<Texture::EncodedSource> Texture::PendingSource() const {
+    if (!pending) {
+        return std::nullopt;
+    }
+    return EncodedSource{pending, pending->bytes, pending->origin};
+}
+
 Status Texture::EnsureDecoded() const {
     Materialise();
     if (!decodeError.empty()) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ class Texture {
     static void DecodeAll(std::span<const Texture* const> textures, unsigned threads = 0);
     // Called once when a lazy decode has run, with its outcome (the resource store counts decodes).
     void SetDecodeObserver(std::function<void(const Status&)> observer);
+
+    // The encoded picture behind a decode that has not run yet, so that a copy can be decoded into a
+    // texture of its own on another thread while this one stays as it is (nothing logged, nothing
+    // observed); `owner` keeps the bytes alive. None once decoded or failed. Frame thread only.
+    struct EncodedSource {
+        std::shared_ptr<const void> owner;
+        std::span<const uint8_t> bytes;
+        std::string origin; // names the file in error messages
+    };
+    std::optional<EncodedSource> PendingSource() const;
 
     // The whole texture as a pixel array: bottom row first, each row left to right, index y * w + x.
     std::vector<RgbaColor> GetPixels() const;

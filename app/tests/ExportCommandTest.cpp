@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -50,8 +53,70 @@ class ExportCommandTest : public ::testing::Test {
         return picture ? std::move(*picture) : Texture();
     }
 
+    // Runs the program with these arguments after "export"; its exit status, its output in `output`.
+    int Run(const std::string& arguments, std::string& output) {
+        fs::path log = folder / "output.txt";
+        std::string command = std::string("SDL_VIDEODRIVER=dummy '") + AM_APP_PROGRAM + "' export " +
+                              arguments + " --resources '" + AM_BUILT_IN_RESOURCES + "' --data-dir '" +
+                              (folder / "data").string() + "' >'" + log.string() + "' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream in(log);
+        output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        fs::remove(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::vector<std::uint8_t> Bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     fs::path folder;
 };
+
+// A batch whose third file cannot be written (a folder is in its place) stops there as one picture
+// after the other would: the first two are written, nothing after the third, no temporary left.
+TEST_F(ExportCommandTest, ABatchStopsAtTheFirstFileItCannotWriteAndKeepsTheOnesBefore) {
+    fs::path out = folder / "out";
+    fs::create_directories(out / "b-3.png");
+    std::string output;
+    int status = Run("--out '" + (out / "b.png").string() + "' --random --seed 11 --count 5", output);
+    EXPECT_EQ(status, 1) << output;
+    std::string failure =
+        "export: cannot write " + (out / "b-3.png").string() + ": replacing the file failed";
+    std::size_t failed = output.find(failure);
+    std::size_t second = output.find("Exported " + (out / "b-2.png").string());
+    ASSERT_NE(failed, std::string::npos) << output;
+    ASSERT_NE(second, std::string::npos) << output;
+    EXPECT_LT(second, failed);
+    EXPECT_LT(output.find("Exported " + (out / "b-1.png").string()), second);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"b-1.png", "b-2.png", "b-3.png"}));
+    EXPECT_TRUE(fs::is_regular_file(out / "b-2.png"));
+}
+
+// --keep and --transparent hold for every picture of a batch; its first avatar is the one a single
+// random export of the same seed makes.
+TEST_F(ExportCommandTest, KeepAndTransparentHoldThroughABatch) {
+    std::string output;
+    std::string options = " --random --seed 11 --keep hair --transparent";
+    ASSERT_EQ(Run("--out '" + (folder / "one.png").string() + "'" + options, output), 0) << output;
+    ASSERT_EQ(Run("--out '" + (folder / "b.png").string() + "'" + options + " --count 3", output), 0)
+        << output;
+    EXPECT_EQ(Bytes(folder / "b-1.png"), Bytes(folder / "one.png"));
+    EXPECT_NE(Bytes(folder / "b-2.png"), Bytes(folder / "b-1.png"));
+    for (const char* name : {"b-1.png", "b-2.png", "b-3.png"}) {
+        std::vector<std::uint8_t> bytes = Bytes(folder / name);
+        Result<Texture> picture = ImageCodec::DecodeImage(bytes, name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->GetPixel(0, 0).a, 0.0f) << name;
+        EXPECT_EQ(picture->GetPixel(1023, 1023).a, 0.0f) << name;
+        EXPECT_GT(picture->GetPixel(512, 512).a, 0.5f) << name;
+    }
+}
 
 TEST_F(ExportCommandTest, TransparentLeavesTheBackgroundOutAndKeepsTheCharacter) {
     Texture normal = Export("normal.png", {"--random"});

@@ -115,4 +115,43 @@ TEST_F(AtomicFileTest, RenameReplacesTheTargetAndReportsAMissingSource) {
     EXPECT_EQ(Read(PathOf("current")), "fresh");
 }
 
+TEST_F(AtomicFileTest, StagedFilesTakeTheirPlaceOnlyWhenCommitted) {
+    std::string first = PathOf("a-1.png");
+    std::string second = PathOf("a-2.png");
+    ASSERT_TRUE(AtomicFile::Write(second, "old second").ok());
+    Result<AtomicFile::Staged> one = AtomicFile::Stage(first, "one");
+    Result<AtomicFile::Staged> two = AtomicFile::Stage(second, "two");
+    ASSERT_TRUE(one && two);
+    // Staged: hidden temporaries beside the targets, the targets as they were.
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(Read(second), "old second");
+    EXPECT_EQ(Entries().size(), 3u);
+
+    ASSERT_TRUE(one->Commit().ok());
+    EXPECT_EQ(Read(first), "one");
+    Status again = one->Commit();
+    EXPECT_FALSE(again.ok()) << "a staged file is put in place once";
+    {
+        AtomicFile::Staged dropped = std::move(*two);
+        EXPECT_FALSE(two->Commit().ok()) << "moved from";
+    }
+    // Never committed: removed, and the old file stays.
+    EXPECT_EQ(Read(second), "old second");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a-1.png", "a-2.png"}));
+}
+
+TEST_F(AtomicFileTest, StagingFailsAsAWriteWould) {
+    std::string path = PathOf("missing/a-1.png");
+    Result<AtomicFile::Staged> staged = AtomicFile::Stage(path, "bytes");
+    Status written = AtomicFile::Write(path, "bytes");
+    ASSERT_FALSE(staged);
+    ASSERT_FALSE(written.ok());
+    // Both name the path and the step; only the temporary's random number differs.
+    for (const std::string& error : {staged.error(), written.error()}) {
+        EXPECT_EQ(error.rfind("cannot write " + path + ": creating the temporary file ", 0), 0u) << error;
+        EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
 } // namespace

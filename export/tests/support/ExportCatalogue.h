@@ -12,6 +12,7 @@
 //   pupil       z 4  } (tag "iris")
 //   hair        z 5  nullable, colorize; part 1 reaches below the bottom
 //   acc         z 6  multiselect, colorize; part 0 at the top-right corner, part 1 past the right edge
+// Sound(): the same layers without the small background, so that every random avatar composes.
 // TenLayers(): "l0" … "l9" at z 0 … 9, one part each; l0 … l2 nullable (so empty at first), l3 the
 // 1024 × 1024 base, the others 64 wide.
 // NoPictures(): two nullable layers, nothing shown at start.
@@ -26,6 +27,7 @@
 class ExportCatalogue {
   public:
     static const std::filesystem::path& Standard();
+    static const std::filesystem::path& Sound();
     static const std::filesystem::path& TenLayers();
     static const std::filesystem::path& NoPictures();
 
