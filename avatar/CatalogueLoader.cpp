@@ -4,6 +4,7 @@
 #include "avatar/Layers.h"
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ResourceStore.h"
 #include "platform/SceneObject.h"
@@ -13,11 +14,13 @@
 
 void CatalogueLoader::Load(const std::vector<CatalogueEntry>& entries) {
     ResourceStore& resources = layers.GetEngine().Resources();
-    for (const CatalogueEntry& entry : entries) {
+    const std::vector<Previews> previews = ProbePreviews(entries);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CatalogueEntry& entry = entries[i];
         std::unique_ptr<Layer> made = MakeLayer(entry);
         Layer& layer = *made;
         layers.layersDictionaryValue.Add(std::move(made));
-        CountParts(layer);
+        CountParts(layer, previews[i]);
         SetUpUnlockCount(layer);
         resources.ReleaseUnused();
         AddChildren(layer, entry);
@@ -37,11 +40,36 @@ std::unique_ptr<Layer> CatalogueLoader::MakeLayer(const CatalogueEntry& entry) c
 }
 
 // Probing an absent preview is an index lookup of the resource store; of a found one only the
-// header is read, so the probe holds no picture to release.
-void CatalogueLoader::CountParts(Layer& layer) const {
+// header is read, so the probe holds no picture to release. The reads of all layers run at once.
+std::vector<CatalogueLoader::Previews>
+CatalogueLoader::ProbePreviews(const std::vector<CatalogueEntry>& entries) const {
     ResourceStore& resources = layers.GetEngine().Resources();
-    for (int i = 0; i < kMaxParts; ++i) {
-        if (!resources.HasPicture("p/" + layer.GetTitle() + "_" + std::to_string(i))) {
+    std::vector<Previews> previews(entries.size());
+    std::vector<std::string> all;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        for (int i = 0; i < kMaxParts; ++i) {
+            std::string path = "p/" + entries[e].title + "_" + std::to_string(i);
+            if (!resources.HasPictureFile(path)) {
+                break;
+            }
+            previews[e].paths.push_back(path);
+            all.push_back(std::move(path));
+        }
+    }
+    std::vector<Status> found = resources.ProbePictures(all);
+    auto next = found.begin();
+    for (Previews& layer : previews) {
+        layer.found.assign(next, next + static_cast<long>(layer.paths.size()));
+        next += static_cast<long>(layer.paths.size());
+    }
+    return previews;
+}
+
+// The parts end at the first preview missing or unreadable; an unreadable one is logged.
+void CatalogueLoader::CountParts(Layer& layer, const Previews& previews) const {
+    for (const Status& found : previews.found) {
+        if (!found) {
+            Log::Error(found.error());
             return;
         }
         layer.AddPart();

@@ -4,7 +4,8 @@
 //   BM_IdleFrame/0   the same with every frame drawn, as before frames were compared
 //   BM_GridDragFrame a frame while a finger drags the part grid up and down (the changed region drawn)
 //   BM_GridDragWholeFrame the same drag, every frame drawn whole
-//   BM_StartStages   a returning user's start to the first drawn frame, stage by stage (milliseconds)
+//   BM_StartStages/0 a first start to the first drawn frame, stage by stage (milliseconds each)
+//   BM_StartStages/1 the same for a returning user, with preferences and an automatic save
 #include "app/EditorScene.h"
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
@@ -200,8 +201,10 @@ struct StartTimes {
 };
 
 // Each iteration opens everything afresh: the resource index, the headless screen, the fonts, the
-// scene and its first frame, on a copy of the returning user's data directory.
+// scene and its first frame, in an empty data directory (a first start, argument 0) or in a copy of
+// the returning user's (argument 1).
 void BM_StartStages(benchmark::State& state) {
+    const bool returning = state.range(0) != 0;
     Log::SetQuiet(true);
     std::string pattern = (std::filesystem::temp_directory_path() / "am-start-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -214,8 +217,10 @@ void BM_StartStages(benchmark::State& state) {
     StartTimes t;
     for (auto _ : state) {
         std::filesystem::remove_all(folder / "data");
-        std::filesystem::copy(folder / "returning", folder / "data",
-                              std::filesystem::copy_options::recursive);
+        if (returning) {
+            std::filesystem::copy(folder / "returning", folder / "data",
+                                  std::filesystem::copy_options::recursive);
+        }
         auto mark = std::chrono::steady_clock::now();
         Result<ResourceStore> store = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
         t.resources += Since(mark);
@@ -272,7 +277,7 @@ void BM_StartStages(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     Log::SetQuiet(false);
 }
-BENCHMARK(BM_StartStages)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartStages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -20,6 +22,9 @@ constexpr std::array<std::string_view, 3> kTextExtensions = {".txt", ".xml", ".j
 // Enough for the chunks before a PNG's image data and a JPEG's markers before its frame header, as
 // the pictures of a catalogue have them; a longer header is read whole.
 constexpr size_t kHeaderProbeBytes = 4096;
+// Header reads are short waits on the file system: a few threads share many of them.
+constexpr size_t kProbeThreads = 8;
+constexpr size_t kProbesPerThread = 16;
 
 // 1-based position of the extension in the list, 0 when it is not there.
 template <size_t N> int RankOf(const std::array<std::string_view, N>& list, std::string_view extension) {
@@ -86,6 +91,22 @@ Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& file, si
     ::close(handle);
     data.resize(got);
     return data;
+}
+
+// Whether the file starts with a readable PNG or JPEG header: read from its first kilobytes, or
+// whole when the header runs on further. The error names the file as a load's does.
+Status ProbeHeader(const std::filesystem::path& file) {
+    Result<std::vector<uint8_t>> start = ReadFileStart(file, kHeaderProbeBytes);
+    if (start && start->size() == kHeaderProbeBytes && !ImageCodec::ReadImageInfo(*start, file.string())) {
+        start = ReadWholeFile<std::vector<uint8_t>>(file);
+    }
+    if (!start) {
+        return MakeError(start.error());
+    }
+    if (Result<ImageInfo> info = ImageCodec::ReadImageInfo(*start, file.string()); !info) {
+        return MakeError(info.error());
+    }
+    return Status::Ok();
 }
 
 // Keeps the better-ranked of two files for one path, warning about the other.
@@ -215,28 +236,53 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path) {
 }
 
 bool ResourceStore::HasPicture(std::string_view path) {
+    if (!HasPictureFile(path)) {
+        return false;
+    }
+    const std::string paths[] = {std::string(path)};
+    Status probed = ProbePictures(paths).front();
+    if (!probed) {
+        Log::Error(probed.error());
+    }
+    return probed.ok();
+}
+
+bool ResourceStore::HasPictureFile(std::string_view path) const {
     const IndexEntry* entry = Find(path);
-    if (entry == nullptr || entry->picture.empty()) {
-        return false;
+    return entry != nullptr && !entry->picture.empty();
+}
+
+std::vector<Status> ResourceStore::ProbePictures(std::span<const std::string> paths) {
+    std::vector<Status> results(paths.size(), Status::Ok());
+    std::vector<std::pair<size_t, const std::filesystem::path*>> reads;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const IndexEntry* entry = Find(paths[i]);
+        if (entry == nullptr || entry->picture.empty()) {
+            results[i] = MakeError("no picture " + paths[i]);
+        } else if (auto cached = cache.find(paths[i]);
+                   cached == cache.end() || cached->second.texture.expired()) {
+            reads.emplace_back(i, &entry->picture);
+        }
     }
-    if (auto cached = cache.find(path); cached != cache.end() && !cached->second.texture.expired()) {
-        return true;
+    counters->fileOpens += static_cast<int>(reads.size());
+    // Each worker writes only the results of the reads it takes.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t k = next++; k < reads.size(); k = next++) {
+            results[reads[k].first] = ProbeHeader(*reads[k].second);
+        }
+    };
+    const size_t threads = std::min<size_t>({kProbeThreads, std::max(1u, std::thread::hardware_concurrency()),
+                                             reads.size() / kProbesPerThread + 1});
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < threads; ++i) {
+        workers.emplace_back(work);
     }
-    ++counters->fileOpens;
-    Result<std::vector<uint8_t>> start = ReadFileStart(entry->picture, kHeaderProbeBytes);
-    if (start && start->size() == kHeaderProbeBytes &&
-        !ImageCodec::ReadImageInfo(*start, entry->picture.string())) {
-        start = ReadWholeFile<std::vector<uint8_t>>(entry->picture);
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
     }
-    if (!start) {
-        Log::Error(start.error());
-        return false;
-    }
-    if (Result<ImageInfo> info = ImageCodec::ReadImageInfo(*start, entry->picture.string()); !info) {
-        Log::Error(info.error());
-        return false;
-    }
-    return true;
+    return results;
 }
 
 void ResourceStore::Release(std::string_view path) {

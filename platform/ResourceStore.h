@@ -20,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class ResourceStore {
   public:
@@ -38,6 +40,11 @@ class ResourceStore {
     // kilobytes, the whole file only when the header runs on further): nothing is decoded or kept. A
     // file without a readable header is logged as LoadSprite logs it.
     bool HasPicture(std::string_view path);
+    // Whether the index has a picture file for the path (no file is opened).
+    bool HasPictureFile(std::string_view path) const;
+    // HasPicture's check of several paths at once, their headers read over a few threads: per path
+    // Ok, or the error HasPicture would log (nothing is logged here). Absent paths are errors too.
+    std::vector<Status> ProbePictures(std::span<const std::string> paths);
     // Drops the store's own reference to a loaded picture; holders keep theirs.
     void Release(std::string_view path);
     // Drops every loaded picture that nothing outside the store references.

@@ -160,12 +160,21 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
             texture->pending.reset();
         }
     }
+    // Taken largest first, so that the longest decode starts at once instead of after the others.
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    const auto size = [&jobs](size_t i) {
+        return jobs[i].texture->RowStride() * static_cast<size_t>(jobs[i].texture->heightValue);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
     // Each worker writes only the pixels and status of the jobs it takes; the rest stays here. The
     // buffers are made there too, so that clearing megabytes of fresh memory runs on every core.
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            Job& job = jobs[i];
+            Job& job = jobs[order[i]];
             std::vector<uint8_t>& pixels = job.texture->pixels;
             pixels.assign(ImageCodec::DecodeRoom(job.source->info), 0);
             job.status =

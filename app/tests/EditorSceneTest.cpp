@@ -795,6 +795,55 @@ TEST(EditorSceneTest, TheAvatarIsKeptAsOnePictureUntilAPartAColourOrTheSquareCha
     EXPECT_EQ(std::memcmp(kept.Data(), plain.Data(), kept.RowStride() * size_t(kept.height())), 0);
 }
 
+// The same session of taps and drags anywhere on the editor, run twice on the virtual clock: drawn as
+// changed regions with the kept avatar, and drawn whole without it. After each touch both screens
+// are the same, pixel for pixel.
+TEST(EditorSceneTest, TheScreenDrawnAsChangedRegionsWithTheKeptAvatarEqualsOneDrawnWhole) {
+    EditorSession kept, whole;
+    kept.Launch();
+    whole.Launch();
+    CachedPicture* cached = whole.Object("Editor/Square/Avatar").GetComponent<CachedPicture>();
+    ASSERT_NE(cached, nullptr);
+    cached->SetEnabled(false);
+    whole.device->SetRedrawChangedRegionOnly(false);
+    const auto both = [&](const std::function<void(EditorSession&)>& step) {
+        step(kept);
+        step(whole);
+    };
+    Random touches{11};
+    int drawnInPart = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Vec2 at{touches.Range(40.0f, 1040.0f), touches.Range(40.0f, 1880.0f)};
+        const float drag = touches.Range(0, 2) == 0 ? 0.0f : touches.Range(-300.0f, 300.0f);
+        both([&](EditorSession& s) {
+            s.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+            s.Frame();
+        });
+        for (int i = 1; i <= 10; ++i) {
+            both([&](EditorSession& s) {
+                s.input.Inject(InputEvent::Pointer(InputEventType::PointerMove, kMousePointer,
+                                                   {at.x, at.y + drag * float(i) / 10}));
+                s.Frame();
+            });
+            const DeviceRect drawn = kept.device->LastDrawnArea();
+            drawnInPart += !drawn.Empty() && drawn != DeviceRect{0, 0, 1080, 1920} ? 1 : 0;
+        }
+        both([&](EditorSession& s) {
+            s.input.Inject(
+                InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, {at.x, at.y + drag}));
+            s.Frames(20);
+        });
+        const Texture a = kept.Capture(), b = whole.Capture();
+        ASSERT_EQ(a.RowStride() * size_t(a.height()), b.RowStride() * size_t(b.height()));
+        EXPECT_EQ(std::memcmp(a.Data(), b.Data(), a.RowStride() * size_t(a.height())), 0);
+    }
+    EXPECT_GT(drawnInPart, 0);
+    EXPECT_GT(kept.device->KeptPictureCompositions(
+                  kept.Object("Editor/Square/Avatar").GetComponent<CachedPicture>()->PictureId()),
+              0);
+}
+
 TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHoldsAcrossARestart) {
     EditorSession session;
     session.answered = false;

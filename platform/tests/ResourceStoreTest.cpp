@@ -246,4 +246,26 @@ TEST_F(ResourceStoreTest, HasPictureAnswersAsALoadWouldFromTheHeaderAlone) {
         store.Release(c.path);
     }
     EXPECT_EQ(store.DecodeCount(), 0);
+
+    // Many at once, read over several threads: the same answers in order, the errors as logged.
+    std::vector<std::string> paths;
+    std::vector<const Case*> expected;
+    for (int round = 0; round < 10; ++round) {
+        for (const Case& c : cases) {
+            paths.push_back(c.path);
+            expected.push_back(&c);
+        }
+    }
+    LogCapture quiet;
+    const int opened = store.FileOpenCount();
+    std::vector<Status> probed = store.ProbePictures(paths);
+    ASSERT_EQ(probed.size(), paths.size());
+    EXPECT_TRUE(quiet.Lines().empty()) << "a batch of probes logs nothing itself";
+    EXPECT_EQ(store.FileOpenCount() - opened, 70) << "seven files ten times; the absent one opens none";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(probed[i].ok(), expected[i]->found) << paths[i];
+        if (!probed[i].ok() && paths[i] != "p/absent") {
+            EXPECT_NE(probed[i].error().find(paths[i].substr(2)), std::string::npos) << probed[i].error();
+        }
+    }
 }
