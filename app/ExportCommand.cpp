@@ -169,9 +169,7 @@ Status ExportCommand::Write(Layers& layers, ExportPipeline::Made& made) {
     if (!made.encoded) {
         return MakeError("cannot encode " + made.path + ": " + made.encoded.error());
     }
-    if (!made.file) {
-        return MakeError(made.file.error());
-    }
+    AM_TRY(made.file);
     return made.file->Commit();
 }
 

@@ -26,8 +26,8 @@ Status CheckDecoded(const Texture& texture) {
 }
 
 Status CheckBase(const Texture& base, PlanChecks checks) {
-    if (Status decoded = checks == PlanChecks::Decoded ? CheckDecoded(base) : Status::Ok(); !decoded) {
-        return decoded;
+    if (checks == PlanChecks::Decoded) {
+        AM_TRY(CheckDecoded(base));
     }
     if (base.width() != kSide || base.height() != kSide) {
         return MakeError("export: base picture " + PictureName(base) + " is " + SizeText(base) + ", not " +
@@ -38,8 +38,8 @@ Status CheckBase(const Texture& base, PlanChecks checks) {
 
 // The part's pixel array must hold every entry r * size + c the merge may read.
 Status CheckPart(const Texture& part, int size, PlanChecks checks = PlanChecks::Decoded) {
-    if (Status decoded = checks == PlanChecks::Decoded ? CheckDecoded(part) : Status::Ok(); !decoded) {
-        return decoded;
+    if (checks == PlanChecks::Decoded) {
+        AM_TRY(CheckDecoded(part));
     }
     std::int64_t entries = std::int64_t{part.width()} * part.height();
     if (size > 0 && entries < std::int64_t{size} * size) {
@@ -92,16 +92,12 @@ Status CheckPlan(const CompositionPlan& plan) {
     if (!plan.base) {
         return MakeError("export: no base picture");
     }
-    if (Status base = CheckBase(*plan.base, PlanChecks::Decoded); !base) {
-        return base;
-    }
+    AM_TRY(CheckBase(*plan.base, PlanChecks::Decoded));
     for (const MergeStep& step : plan.merges) {
         if (!step.texture) {
             return MakeError("export: a part image has no picture");
         }
-        if (Status part = CheckPart(*step.texture, step.size); !part) {
-            return part;
-        }
+        AM_TRY(CheckPart(*step.texture, step.size));
     }
     return Status::Ok();
 }
@@ -113,9 +109,7 @@ Status PlanMerges(std::span<const CompositionLayer> layers, const PlacementLooku
         if (!IsDrawn(layers[i])) {
             continue;
         }
-        if (Status layer = PlanLayer(layers[i], i, placements, checks, plan.merges); !layer) {
-            return layer;
-        }
+        AM_TRY(PlanLayer(layers[i], i, placements, checks, plan.merges));
     }
     return Status::Ok();
 }
