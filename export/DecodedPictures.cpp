@@ -38,6 +38,9 @@ DecodedPictures::Prepared DecodedPictures::Prepare(CompositionPlan plan) {
         step.texture = Swap(step.texture, prepared.pending);
     }
     Trim(prepared.pending);
+    // Largest first: the longest decode starts at once rather than after the others.
+    std::stable_sort(prepared.pending.begin(), prepared.pending.end(),
+                     [](const auto& a, const auto& b) { return a->Bytes() > b->Bytes(); });
     prepared.plan = std::move(plan);
     return prepared;
 }

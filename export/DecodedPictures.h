@@ -37,7 +37,8 @@ class DecodedPictures {
         bool decoded = false;
     };
 
-    // A plan whose pictures are all decoded or among `pending`, which its job decodes first.
+    // A plan whose pictures are all decoded or among `pending` (largest first), which its job
+    // decodes first.
     struct Prepared {
         CompositionPlan plan;
         std::vector<std::shared_ptr<Entry>> pending;

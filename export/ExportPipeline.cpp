@@ -7,9 +7,10 @@
 
 namespace {
 
-// Decoded part pictures kept across a batch: the built-in catalogue's most used ones (all of its
-// 400 pictures take about 450 MiB).
-constexpr std::size_t kCacheBytes = std::size_t{256} << 20;
+// Decoded part pictures kept across a batch (all of the built-in catalogue's 400 pictures would take
+// about 450 MiB): 128 MiB spare most decodes; twice as much saves 5 % more processor time for 150 MiB
+// more at the peak.
+constexpr std::size_t kCacheBytes = std::size_t{128} << 20;
 // Threads per picture in a batch: two keep the cores busy through a picture's narrower steps (the
 // decode of its largest part, the rows of the encoder's last band) with few threads in all.
 constexpr unsigned kThreadsPerPicture = 2;
