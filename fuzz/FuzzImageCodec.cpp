@@ -4,9 +4,11 @@
 #include "FuzzCheck.h"
 #include "platform/ImageCodec.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(texture->width() == info->width && texture->height() == info->height,
                   "a decoded picture has the size of its header");
         FuzzCheck(texture->format() == info->DecodedFormat(), "a decoded picture has the promised format");
+    }
+    // With working room a PNG decodes in place: the same outcome and, when it decodes, the same pixels.
+    std::vector<uint8_t> roomy(ImageCodec::DecodeRoom(*info), 0xcd);
+    Status inPlace = ImageCodec::DecodeInto(bytes, "fuzz input", *info, roomy);
+    FuzzCheck(inPlace.ok() == texture.ok(),
+              "a decode in place succeeds exactly when one into a picture does");
+    if (texture && inPlace) {
+        const size_t size = texture->RowStride() * static_cast<size_t>(texture->height());
+        FuzzCheck(std::equal(texture->Data(), texture->Data() + size, roomy.begin()),
+                  "a decode in place gives the same pixels");
     }
     return 0;
 }

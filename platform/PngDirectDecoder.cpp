@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -282,8 +281,12 @@ bool UnfilterInPlace(uint8_t* data, size_t rows, size_t rowBytes) {
             return false;
         }
     }
+    // Whole-row copies through one spare row: libc's copies are several times faster than a byte swap.
+    std::vector<uint8_t> spare(rowBytes);
     for (size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes, data + bottom * rowBytes);
+        std::memcpy(spare.data(), data + top * rowBytes, rowBytes);
+        std::memcpy(data + top * rowBytes, data + bottom * rowBytes, rowBytes);
+        std::memcpy(data + bottom * rowBytes, spare.data(), rowBytes);
     }
     return true;
 }

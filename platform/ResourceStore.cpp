@@ -65,6 +65,23 @@ template <typename Buffer> Result<Buffer> ReadWholeFile(const std::filesystem::p
     return data;
 }
 
+// The file's path below the root, with '/' between components. The listing builds each path as the
+// root followed by its components, so this is a cut of the text (lexically_relative, far slower, where
+// it is not).
+std::string RelativeKey(const std::string& root, const std::filesystem::path& file) {
+    const std::string& path = file.native();
+    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) {
+        size_t start = root.size();
+        while (start < path.size() && path[start] == '/') {
+            ++start;
+        }
+        if (start > root.size() || root.ends_with('/')) {
+            return path.substr(start);
+        }
+    }
+    return file.lexically_relative(root).generic_string();
+}
+
 // The start of a file, up to `limit` bytes (fewer when the file is shorter): one open, one read.
 Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& file, size_t limit) {
     const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -158,8 +175,8 @@ void ResourceStore::AddToIndex(const std::filesystem::path& file) {
     if (pictureRank == 0 && textRank == 0) {
         return;
     }
-    std::string relative = file.lexically_relative(root).generic_string();
-    std::string key = relative.substr(0, relative.size() - extension.size());
+    std::string key = RelativeKey(root.native(), file);
+    key.resize(key.size() - extension.size());
     IndexEntry& entry = index[key];
     if (pictureRank != 0) {
         Choose(entry.picture, entry.pictureRank, file, pictureRank, key);

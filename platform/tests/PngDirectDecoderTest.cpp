@@ -188,31 +188,25 @@ TEST(PngDirectDecoderTest, DeclinesOtherLayoutsAndEveryFaultItCannotVouchFor) {
             EXPECT_FALSE(Decode(c.png, 12, 10, out, room)) << c.what << " room " << room;
         }
     }
-    // A bad filter type, written by hand as a stored zlib block with its checksum.
-    Bytes rows = {5, 1, 2, 3, 4};
-    Bytes stream = {0x78, 0x01, 1, 5, 0, 0xfa, 0xff};
-    stream.insert(stream.end(), rows.begin(), rows.end());
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : rows) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBigEndian32(stream, b << 16 | a);
-    std::vector<Chunk> oneRow = good;
-    oneRow[0].data = {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0};
-    oneRow[1].data = stream;
+    // A one-pixel picture whose row has filter type `filter`, its data in a stored zlib block.
+    const auto onePixel = [&good](uint8_t filter) {
+        const Bytes rows = {filter, 1, 2, 3, 4};
+        Bytes stream = {0x78, 0x01, 1, 5, 0, 0xfa, 0xff};
+        uint32_t a = 1, b = 0;
+        for (uint8_t byte : rows) {
+            stream.push_back(byte);
+            a = (a + byte) % 65521;
+            b = (b + a) % 65521;
+        }
+        PutBigEndian32(stream, b << 16 | a);
+        std::vector<Chunk> chunks = good;
+        chunks[0].data = {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+        chunks[1].data = stream;
+        return Assemble(chunks);
+    };
     Bytes out;
-    EXPECT_FALSE(Decode(Assemble(oneRow), 1, 1, out)) << "filter type 5";
-    rows[0] = 0;
-    std::vector<Chunk> fixed = oneRow;
-    fixed[1].data[7] = 0; // the same file with filter type 0 is taken: the case above failed on the filter
-    a = 1, b = 0;
-    for (uint8_t byte : rows) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    fixed[1].data.resize(fixed[1].data.size() - 4);
-    PutBigEndian32(fixed[1].data, b << 16 | a);
-    ASSERT_TRUE(Decode(Assemble(fixed), 1, 1, out));
+    EXPECT_FALSE(Decode(onePixel(5), 1, 1, out)) << "filter type 5";
+    // The same file with filter type 0 is taken: the case above failed on its filter alone.
+    ASSERT_TRUE(Decode(onePixel(0), 1, 1, out));
     EXPECT_EQ(out, (Bytes{1, 2, 3, 4}));
 }

@@ -80,6 +80,18 @@ TEST_F(ResourceStoreTest, TextsAreFoundByPathWithoutExtension) {
     EXPECT_FALSE(store.Has("notes/readme"));
 }
 
+TEST_F(ResourceStoreTest, PathsAreTheSameHoweverTheDirectoryIsSpelled) {
+    WriteText("xml/deep/avatar.xml", "<parts/>");
+    WritePicture("p/hair_0.png", 2, 2, kRed);
+    for (const std::string& spelling :
+         {root.string(), root.string() + "/", root.string() + "//", (root / "xml" / "..").string()}) {
+        Result<ResourceStore> store = ResourceStore::Open(spelling);
+        ASSERT_TRUE(store.ok()) << store.error();
+        EXPECT_EQ(store->LoadText("xml/deep/avatar"), "<parts/>") << spelling;
+        EXPECT_TRUE(store->HasPicture("p/hair_0")) << spelling;
+    }
+}
+
 TEST_F(ResourceStoreTest, ProbingMissingPathsOpensNoFile) {
     WritePicture("p/hair_0.png", 4, 4, kRed);
     WritePicture("p/hair_1.png", 4, 4, kRed);
