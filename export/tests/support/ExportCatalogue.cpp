@@ -68,71 +68,50 @@ void ExportCatalogue::Write(const fs::path& root, const std::string& catalogue,
     }
 }
 
+namespace {
+
+const char* const kFiveLayers = "<parts>\n"
+                                "  <layer file=\"background\" z=\"0\"/>\n"
+                                "  <layer file=\"body\" z=\"1\" tag=\"skin\"/>\n"
+                                "  <layer file=\"eyes\" z=\"2\" nullable=\"true\">\n"
+                                "    <layer file=\"eyewhite\" z=\"3\"/>\n"
+                                "    <layer file=\"pupil\" z=\"4\" tag=\"iris\"/>\n"
+                                "  </layer>\n"
+                                "  <layer file=\"hair\" z=\"5\" nullable=\"true\" colorize=\"true\"/>\n"
+                                "  <layer file=\"acc\" z=\"6\" multiselect=\"true\" colorize=\"true\"/>\n"
+                                "</parts>\n";
+
+// The parts of the five-layer catalogue; the standard one also has a half-size background (the
+// fourth), which the sound one leaves out.
+std::vector<ExportCatalogue::Part> FiveLayerParts(bool halfSizeBackground) {
+    std::vector<ExportCatalogue::Part> parts = {
+        {"background", 1024, {1024, 0, 0}}, {"background", 1024, {1024, 0, 0}},
+        {"background", 1024, {1024, 0, 0}}, {"body", 300, {300, 362, 300}},
+        {"body", 200, {200, 900, -50}},     {"eyewhite", 128, {128, 400, 380}},
+        {"eyewhite", 96, {96, 420, 390}},   {"pupil", 64, {64, 430, 410}},
+        {"pupil", 48, {48, 440, 420}},      {"hair", 512, {512, 256, -20}},
+        {"hair", 700, {700, 0, 600}},       {"acc", 100, {100, 0, 0}},
+        {"acc", 150, {150, -50, 700}},      {"acc", 90, {90, 500, 100}},
+        {"acc", 40, {40, 1000, 980}},
+    };
+    if (halfSizeBackground) {
+        parts.insert(parts.begin() + 3, {"background", 512, {512, 0, 0}});
+    }
+    return parts;
+}
+
+} // namespace
+
 const fs::path& ExportCatalogue::Standard() {
     static const fs::path root =
-        MakeTree("standard",
-                 "<parts>\n"
-                 "  <layer file=\"background\" z=\"0\"/>\n"
-                 "  <layer file=\"body\" z=\"1\" tag=\"skin\"/>\n"
-                 "  <layer file=\"eyes\" z=\"2\" nullable=\"true\">\n"
-                 "    <layer file=\"eyewhite\" z=\"3\"/>\n"
-                 "    <layer file=\"pupil\" z=\"4\" tag=\"iris\"/>\n"
-                 "  </layer>\n"
-                 "  <layer file=\"hair\" z=\"5\" nullable=\"true\" colorize=\"true\"/>\n"
-                 "  <layer file=\"acc\" z=\"6\" multiselect=\"true\" colorize=\"true\"/>\n"
-                 "</parts>\n",
-                 {
-                     {"background", 1024, {1024, 0, 0}},
-                     {"background", 1024, {1024, 0, 0}},
-                     {"background", 1024, {1024, 0, 0}},
-                     {"background", 512, {512, 0, 0}},
-                     {"body", 300, {300, 362, 300}},
-                     {"body", 200, {200, 900, -50}},
-                     {"eyewhite", 128, {128, 400, 380}},
-                     {"eyewhite", 96, {96, 420, 390}},
-                     {"pupil", 64, {64, 430, 410}},
-                     {"pupil", 48, {48, 440, 420}},
-                     {"hair", 512, {512, 256, -20}},
-                     {"hair", 700, {700, 0, 600}},
-                     {"acc", 100, {100, 0, 0}},
-                     {"acc", 150, {150, -50, 700}},
-                     {"acc", 90, {90, 500, 100}},
-                     {"acc", 40, {40, 1000, 980}},
-                 },
+        MakeTree("standard", kFiveLayers, FiveLayerParts(true),
                  {{"background", 4}, {"body", 2}, {"eyes", 2}, {"hair", 2}, {"acc", 4}});
     return root;
 }
 
 const fs::path& ExportCatalogue::Sound() {
     static const fs::path root =
-        MakeTree("sound",
-                 "<parts>\n"
-                 "  <layer file=\"background\" z=\"0\"/>\n"
-                 "  <layer file=\"body\" z=\"1\" tag=\"skin\"/>\n"
-                 "  <layer file=\"eyes\" z=\"2\" nullable=\"true\">\n"
-                 "    <layer file=\"eyewhite\" z=\"3\"/>\n"
-                 "    <layer file=\"pupil\" z=\"4\" tag=\"iris\"/>\n"
-                 "  </layer>\n"
-                 "  <layer file=\"hair\" z=\"5\" nullable=\"true\" colorize=\"true\"/>\n"
-                 "  <layer file=\"acc\" z=\"6\" multiselect=\"true\" colorize=\"true\"/>\n"
-                 "</parts>\n",
-                 {
-                     {"background", 1024, {1024, 0, 0}},
-                     {"background", 1024, {1024, 0, 0}},
-                     {"background", 1024, {1024, 0, 0}},
-                     {"body", 300, {300, 362, 300}},
-                     {"body", 200, {200, 900, -50}},
-                     {"eyewhite", 128, {128, 400, 380}},
-                     {"eyewhite", 96, {96, 420, 390}},
-                     {"pupil", 64, {64, 430, 410}},
-                     {"pupil", 48, {48, 440, 420}},
-                     {"hair", 512, {512, 256, -20}},
-                     {"hair", 700, {700, 0, 600}},
-                     {"acc", 100, {100, 0, 0}},
-                     {"acc", 150, {150, -50, 700}},
-                     {"acc", 90, {90, 500, 100}},
-                     {"acc", 40, {40, 1000, 980}},
-                 },
+        MakeTree("sound", kFiveLayers, FiveLayerParts(false),
                  {{"background", 3}, {"body", 2}, {"eyes", 2}, {"hair", 2}, {"acc", 4}});
     return root;
 }
