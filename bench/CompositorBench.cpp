@@ -4,12 +4,12 @@
 
 #include "bench/BenchScene.h"
 #include "export/Compositor.h"
-#include "export/ParallelFor.h"
 #include "export/ParallelPngEncoder.h"
 #include "export/PictureDecoder.h"
 #include "export/tests/CompositorReference.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/ParallelFor.h"
 
 #include <benchmark/benchmark.h>
 

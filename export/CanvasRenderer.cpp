@@ -1,8 +1,8 @@
 #include "export/CanvasRenderer.h"
 
 #include "export/MergeKernel.h"
-#include "export/ParallelFor.h"
 #include "platform/Log.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "export/DecodedPictures.h"
 
-#include "export/ParallelFor.h"
 #include "platform/ImageCodec.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 

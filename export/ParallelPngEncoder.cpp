@@ -1,6 +1,6 @@
 #include "export/ParallelPngEncoder.h"
 
-#include "export/ParallelFor.h"
+#include "platform/ParallelFor.h"
 
 #include <zlib.h>
 

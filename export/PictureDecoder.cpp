@@ -1,7 +1,7 @@
 #include "export/PictureDecoder.h"
 
-#include "export/ParallelFor.h"
 #include "platform/ImageCodec.h"
+#include "platform/ParallelFor.h"
 
 std::vector<Result<Texture>> PictureDecoder::DecodeAll(std::span<const EncodedPicture> pictures,
                                                        unsigned threads) {

@@ -2,10 +2,10 @@
 
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -283,22 +283,11 @@ std::vector<Status> ResourceStore::ProbePictures(std::span<const std::string> pa
     }
     counters->fileOpens += static_cast<int>(reads.size());
     // Each worker writes only the results of the reads it takes.
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t k = next++; k < reads.size(); k = next++) {
-            results[reads[k].first] = ProbeHeader(*reads[k].second);
-        }
-    };
-    const size_t threads = std::min<size_t>({kProbeThreads, std::max(1u, std::thread::hardware_concurrency()),
-                                             reads.size() / kProbesPerThread + 1});
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < threads; ++i) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    const unsigned threads = static_cast<unsigned>(
+        std::min<size_t>({kProbeThreads, std::max(1u, std::thread::hardware_concurrency()),
+                          reads.size() / kProbesPerThread + 1}));
+    ParallelFor::Run(reads.size(), threads,
+                     [&](size_t k, unsigned) { results[reads[k].first] = ProbeHeader(*reads[k].second); });
     return results;
 }
 

@@ -2,13 +2,12 @@
 
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <type_traits>
 
 namespace {
@@ -171,26 +170,13 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
     // Each worker writes only the pixels and status of the jobs it takes; the rest stays here. The
     // buffers are made there too, so that clearing megabytes of fresh memory runs on every core.
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            Job& job = jobs[order[i]];
-            std::vector<uint8_t>& pixels = job.texture->pixels;
-            pixels.assign(ImageCodec::DecodeRoom(job.source->info), 0);
-            job.status =
-                ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info, pixels);
-            pixels.resize(job.texture->RowStride() * static_cast<size_t>(job.texture->heightValue));
-        }
-    };
-    const unsigned cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < std::min<size_t>(cores, jobs.size()); ++i) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    ParallelFor::Run(jobs.size(), threads, [&](size_t i, unsigned) {
+        Job& job = jobs[order[i]];
+        std::vector<uint8_t>& pixels = job.texture->pixels;
+        pixels.assign(ImageCodec::DecodeRoom(job.source->info), 0);
+        job.status = ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info, pixels);
+        pixels.resize(job.texture->RowStride() * static_cast<size_t>(job.texture->heightValue));
+    });
     for (const Job& job : jobs) {
         job.texture->FinishDecode(job.status);
     }

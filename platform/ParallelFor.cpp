@@ -1,4 +1,4 @@
-#include "export/ParallelFor.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <atomic>
