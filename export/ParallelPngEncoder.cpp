@@ -1,16 +1,17 @@
 #include "export/ParallelPngEncoder.h"
 
 #include "platform/ParallelFor.h"
+#include "platform/PngFormat.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr uint8_t kUpFilter = 2;
 constexpr std::size_t kWindow = 32768;
 constexpr std::size_t kBandBytes = std::size_t{128} << 10;
@@ -133,7 +134,7 @@ std::vector<uint8_t> Header(const Texture& texture) {
     bool alpha = texture.format() == TextureFormat::RGBA32;
     const uint8_t rest[5] = {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0};
     ihdr.insert(ihdr.end(), rest, rest + 5);
-    std::vector<uint8_t> out(kSignature, kSignature + sizeof kSignature);
+    std::vector<uint8_t> out(std::begin(PngFormat::kSignature), std::end(PngFormat::kSignature));
     PutChunk(out, "IHDR", ihdr.data(), ihdr.size());
     return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/PngCodec.h"
 
 #include "platform/PngDirectDecoder.h"
+#include "platform/PngFormat.h"
 
 #include <png.h>
 
@@ -12,13 +13,7 @@
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr size_t kChunkOverhead = 12; // length, type, CRC
 constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
-
-uint32_t ReadBigEndian32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
 
 bool ValidDepthForColorType(int colorType, int depth) {
     switch (colorType) {
@@ -204,10 +199,10 @@ int FilterFlags(PngFilter filter) {
 // Walks the chunks between IHDR and the image data, noting a transparency chunk.
 Status ScanToImageData(std::span<const uint8_t> bytes, size_t position, bool& transparencyChunk) {
     while (true) {
-        if (bytes.size() - position < kChunkOverhead) {
+        if (bytes.size() - position < PngFormat::kChunkOverhead) {
             return MakeError("PNG ends before its image data (truncated)");
         }
-        uint32_t length = ReadBigEndian32(bytes.data() + position);
+        uint32_t length = PngFormat::ReadBigEndian32(bytes.data() + position);
         const uint8_t* type = bytes.data() + position + 4;
         if (length > kMaxChunkLength) {
             return MakeError("PNG chunk length out of range");
@@ -219,33 +214,33 @@ Status ScanToImageData(std::span<const uint8_t> bytes, size_t position, bool& tr
             return MakeError("PNG without image data");
         }
         transparencyChunk = transparencyChunk || std::memcmp(type, "tRNS", 4) == 0;
-        if (bytes.size() - position < kChunkOverhead + length) {
+        if (bytes.size() - position < PngFormat::kChunkOverhead + length) {
             return MakeError("PNG ends inside a chunk (truncated)");
         }
-        position += kChunkOverhead + length;
+        position += PngFormat::kChunkOverhead + length;
     }
 }
 
 } // namespace
 
 bool PngCodec::HasSignature(std::span<const uint8_t> bytes) {
-    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+    return PngFormat::HasSignature(bytes);
 }
 
 Result<ImageInfo> PngCodec::ReadInfo(std::span<const uint8_t> bytes) {
-    constexpr size_t kHeaderEnd = sizeof kSignature + kChunkOverhead + 13;
+    constexpr size_t kHeaderEnd = sizeof PngFormat::kSignature + PngFormat::kChunkOverhead + 13;
     if (!HasSignature(bytes)) {
         return MakeError("not a PNG file");
     }
     if (bytes.size() < kHeaderEnd) {
         return MakeError("PNG header truncated");
     }
-    const uint8_t* ihdr = bytes.data() + sizeof kSignature;
-    if (ReadBigEndian32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) {
+    const uint8_t* ihdr = bytes.data() + sizeof PngFormat::kSignature;
+    if (PngFormat::ReadBigEndian32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) {
         return MakeError("PNG does not start with an IHDR chunk");
     }
-    uint32_t width = ReadBigEndian32(ihdr + 8);
-    uint32_t height = ReadBigEndian32(ihdr + 12);
+    uint32_t width = PngFormat::ReadBigEndian32(ihdr + 8);
+    uint32_t height = PngFormat::ReadBigEndian32(ihdr + 12);
     int depth = ihdr[16];
     int colorType = ihdr[17];
     if (width == 0 || height == 0 || width > kMaxChunkLength || height > kMaxChunkLength) {

@@ -1,5 +1,7 @@
 #include "platform/PngDirectDecoder.h"
 
+#include "platform/PngFormat.h"
+
 #include <libdeflate.h>
 
 #if defined(__SSE2__)
@@ -13,14 +15,8 @@
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr size_t kChunkOverhead = 12; // length, type, CRC
 // libpng refuses longer chunks other than image data by default; such files are left to it.
 constexpr uint32_t kMaxChunkLength = 8000000;
-
-uint32_t ReadBigEndian32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
 
 constexpr uint32_t ChunkType(const char (&name)[5]) {
     return uint32_t(uint8_t(name[0])) << 24 | uint32_t(uint8_t(name[1])) << 16 |
@@ -50,14 +46,15 @@ struct Chunk {
 // not four letters or it is too long; a critical chunk must also match its CRC (libpng skips
 // ancillary chunks with a bad one).
 bool ReadChunk(std::span<const uint8_t> bytes, size_t& position, Chunk& chunk) {
-    if (bytes.size() - position < kChunkOverhead) {
+    if (bytes.size() - position < PngFormat::kChunkOverhead) {
         return false;
     }
     const uint8_t* at = bytes.data() + position;
-    chunk.length = ReadBigEndian32(at);
-    chunk.type = ReadBigEndian32(at + 4);
+    chunk.length = PngFormat::ReadBigEndian32(at);
+    chunk.type = PngFormat::ReadBigEndian32(at + 4);
     chunk.data = at + 8;
-    if (chunk.length > kMaxChunkLength || bytes.size() - position - kChunkOverhead < chunk.length) {
+    if (chunk.length > kMaxChunkLength ||
+        bytes.size() - position - PngFormat::kChunkOverhead < chunk.length) {
         return false;
     }
     for (int i = 4; i < 8; ++i) {
@@ -65,11 +62,11 @@ bool ReadChunk(std::span<const uint8_t> bytes, size_t& position, Chunk& chunk) {
             return false;
         }
     }
-    if (IsCritical(chunk.type) &&
-        libdeflate_crc32(0, at + 4, size_t{chunk.length} + 4) != ReadBigEndian32(chunk.data + chunk.length)) {
+    if (IsCritical(chunk.type) && libdeflate_crc32(0, at + 4, size_t{chunk.length} + 4) !=
+                                      PngFormat::ReadBigEndian32(chunk.data + chunk.length)) {
         return false;
     }
-    position += kChunkOverhead + chunk.length;
+    position += PngFormat::kChunkOverhead + chunk.length;
     return true;
 }
 
@@ -80,8 +77,9 @@ int ChannelsFromHeader(const Chunk& header, int width, int height) {
         return 0;
     }
     const uint8_t* d = header.data;
-    if (ReadBigEndian32(d) != uint32_t(width) || ReadBigEndian32(d + 4) != uint32_t(height) || d[8] != 8 ||
-        d[10] != 0 || d[11] != 0 || d[12] != 0) {
+    if (PngFormat::ReadBigEndian32(d) != uint32_t(width) ||
+        PngFormat::ReadBigEndian32(d + 4) != uint32_t(height) || d[8] != 8 || d[10] != 0 || d[11] != 0 ||
+        d[12] != 0) {
         return 0;
     }
     return d[9] == 6 ? 4 : d[9] == 2 ? 3 : 0;
@@ -297,11 +295,10 @@ bool PngDirectDecoder::TryDecode(std::span<const uint8_t> bytes, int width, int 
                                  std::span<uint8_t> out) {
     const size_t columns = size_t(width > 0 ? width : 0);
     const size_t rows = size_t(height > 0 ? height : 0);
-    if (columns == 0 || rows == 0 || out.size() < columns * rows * 4 || bytes.size() < sizeof kSignature ||
-        std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+    if (columns == 0 || rows == 0 || out.size() < columns * rows * 4 || !PngFormat::HasSignature(bytes)) {
         return false;
     }
-    size_t position = sizeof kSignature;
+    size_t position = sizeof PngFormat::kSignature;
     Chunk chunk;
     if (!ReadChunk(bytes, position, chunk)) {
         return false;
