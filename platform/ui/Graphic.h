@@ -41,6 +41,8 @@ class Graphic : public Component {
     virtual void OnDraw(UiDrawContext& context, const Rect& screenRect, DrawColor color) = 0;
 
   private:
+    static bool IsShownIn(const Rect& rect, const Rect& clip, RgbaColor drawn);
+
     RgbaColor colorValue = RgbaColor::white;
     RgbaColor stateTintValue = RgbaColor::white;
     bool raycastTargetValue = true;
