@@ -92,6 +92,11 @@ Layers* ExportCommand::StartEditor() {
     }
     // Pictures only: the user's avatar files stay as they were (no automatic save, none at the end).
     layers->keepFiles = true;
+    // A random export replaces the avatar the start puts on show: its parts are not decoded for
+    // nothing; those the random avatars show are decoded on the pipeline's threads.
+    if (config.exportRandom) {
+        layers->SetDecodeShownParts(false);
+    }
     // Nothing looks at the screen during a headless export: frames only clear it, which spares
     // drawing the whole editor in software at every step of the composition.
     if (loop.Headless()) {

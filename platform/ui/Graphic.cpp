@@ -14,14 +14,20 @@ Rect Graphic::ScreenRect() const {
 }
 
 bool Graphic::IsShownIn(const Rect& clip) const {
-    const Rect rect = ScreenRect();
-    return !UiGeometry::IsEmpty(rect) && UiGeometry::Overlaps(rect, clip) && DrawnColor().a > 0;
+    return IsShownIn(ScreenRect(), clip, DrawnColor());
+}
+
+bool Graphic::IsShownIn(const Rect& rect, const Rect& clip, RgbaColor drawn) {
+    return !UiGeometry::IsEmpty(rect) && UiGeometry::Overlaps(rect, clip) && drawn.a > 0;
 }
 
 bool Graphic::Draw(UiDrawContext& context) {
-    if (!IsShownIn(context.clip)) {
+    // The rectangle walks the layout chain up to the canvas: worked out once per draw.
+    const Rect rect = ScreenRect();
+    const RgbaColor drawn = DrawnColor();
+    if (!IsShownIn(rect, context.clip, drawn)) {
         return false;
     }
-    OnDraw(context, ScreenRect(), UiColor::ToDraw(DrawnColor()));
+    OnDraw(context, rect, UiColor::ToDraw(drawn));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/RgbaColor.h"
 #include "platform/render/RenderTypes.h"
 
+class Texture;
 struct UiDrawContext;
 
 class Graphic : public Component {
@@ -32,6 +33,8 @@ class Graphic : public Component {
     // Draws the graphic unless its rectangle is empty or outside the clip, or its colour is clear;
     // returns whether it was drawn.
     bool Draw(UiDrawContext& context);
+    // The picture a draw would have to decode first (an image's lazily loaded texture), if any.
+    virtual const Texture* PictureAwaitingDecode() const { return nullptr; }
 
   protected:
     Graphic() = default;
@@ -41,6 +44,8 @@ class Graphic : public Component {
     virtual void OnDraw(UiDrawContext& context, const Rect& screenRect, DrawColor color) = 0;
 
   private:
+    static bool IsShownIn(const Rect& rect, const Rect& clip, RgbaColor drawn);
+
     RgbaColor colorValue = RgbaColor::white;
     RgbaColor stateTintValue = RgbaColor::white;
     bool raycastTargetValue = true;

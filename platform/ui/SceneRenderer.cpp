@@ -1,7 +1,6 @@
 #include "platform/ui/SceneRenderer.h"
 
 #include "platform/SceneObject.h"
-#include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/CachedPicture.h"
@@ -10,13 +9,15 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiGeometry.h"
-#include "platform/ui/UiImage.h"
 
 SceneRenderer::SceneRenderer(RenderDevice& device, TextShaper& shaper, TextRasterizer& rasterizer)
     : device(device), shaper(shaper), rasterizer(rasterizer), textures(device) {}
 
 void SceneRenderer::Draw(const SceneObject& sceneRoot) {
-    DecodeShown(sceneRoot);
+    // Most frames show only decoded pictures: the walk that gathers the waiting ones runs when the
+    // draw meets the first of them, before it is drawn (DrawGraphics).
+    drawnRoot = &sceneRoot;
+    shownDecoded = false;
     const PixelSize screen = device.ScreenSize();
     UiDrawContext context{
         device, textures, shaper, rasterizer, {0, 0, float(screen.width), float(screen.height)}};
@@ -26,13 +27,14 @@ void SceneRenderer::Draw(const SceneObject& sceneRoot) {
         DrawTree(*root, context);
     }
     textures.ReleaseUnused();
+    drawnRoot = nullptr;
 }
 
 void SceneRenderer::DecodeShown(const SceneObject& sceneRoot) {
     const PixelSize screen = device.ScreenSize();
     undecoded.clear();
-    Canvas::DrawOrder(sceneRoot, roots);
-    for (SceneObject* root : roots) {
+    Canvas::DrawOrder(sceneRoot, decodeRoots);
+    for (SceneObject* root : decodeRoots) {
         CollectUndecoded(*root, {0, 0, float(screen.width), float(screen.height)});
     }
     if (!undecoded.empty()) {
@@ -53,10 +55,9 @@ void SceneRenderer::CollectUndecoded(const SceneObject& object, const Rect& oute
         }
     }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        const auto* image = dynamic_cast<const UiImage*>(&object.ComponentAt(i));
-        const Sprite* sprite = image ? image->sprite().get() : nullptr;
-        const Texture* texture = sprite ? sprite->texture().get() : nullptr;
-        if (texture && !texture->IsDecoded() && image->Enabled() && image->IsShownIn(clip)) {
+        const auto* graphic = dynamic_cast<const Graphic*>(&object.ComponentAt(i));
+        const Texture* texture = graphic ? graphic->PictureAwaitingDecode() : nullptr;
+        if (texture && graphic->Enabled() && graphic->IsShownIn(clip)) {
             undecoded.push_back(texture);
         }
     }
@@ -92,12 +93,7 @@ void SceneRenderer::DrawTree(const SceneObject& object, UiDrawContext& context) 
         context.clip = area;
         device.BeginKeptPicture(cached->PictureId(), area);
     }
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
-        if (graphic && graphic->Enabled() && graphic->Draw(context)) {
-            ++graphicsDrawn;
-        }
-    }
+    DrawGraphics(object, context);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         DrawTree(object.Child(i), context);
     }
@@ -108,4 +104,22 @@ void SceneRenderer::DrawTree(const SceneObject& object, UiDrawContext& context) 
         device.PopClip();
     }
     context.clip = outerClip;
+}
+
+void SceneRenderer::DrawGraphics(const SceneObject& object, UiDrawContext& context) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
+        if (!graphic || !graphic->Enabled()) {
+            continue;
+        }
+        // The first waiting picture this frame shows: decode it with every other one the frame
+        // shows, together, rather than one by one as the draw reaches them.
+        if (!shownDecoded && graphic->PictureAwaitingDecode() && graphic->IsShownIn(context.clip)) {
+            shownDecoded = true;
+            DecodeShown(*drawnRoot);
+        }
+        if (graphic->Draw(context)) {
+            ++graphicsDrawn;
+        }
+    }
 }

@@ -21,8 +21,9 @@ class SceneRenderer {
   public:
     SceneRenderer(RenderDevice& device, TextShaper& shaper, TextRasterizer& rasterizer);
 
-    // Draws inside the device's current frame (between BeginFrame and EndFrame). The pictures it is
-    // about to show that still wait for their decode are decoded first, together (DecodeShown).
+    // Draws inside the device's current frame (between BeginFrame and EndFrame). The pictures it
+    // shows that still wait for their decode are decoded together (DecodeShown) before the first of
+    // them is drawn.
     void Draw(const SceneObject& sceneRoot);
     // Decodes at once, over the cores, every picture a Draw now would show that is not decoded yet,
     // so that drawing does not decode them one after another.
@@ -33,13 +34,17 @@ class SceneRenderer {
 
   private:
     void DrawTree(const SceneObject& object, UiDrawContext& context);
+    void DrawGraphics(const SceneObject& object, UiDrawContext& context);
     void CollectUndecoded(const SceneObject& object, const Rect& clip);
 
     RenderDevice& device;
     TextShaper& shaper;
     TextRasterizer& rasterizer;
     UiTextureCache textures;
-    std::vector<SceneObject*> roots; // reused, so frames do not allocate
+    std::vector<SceneObject*> roots;       // reused, so frames do not allocate
+    std::vector<SceneObject*> decodeRoots; // DecodeShown's own: it may run in the middle of a Draw
     std::vector<const Texture*> undecoded;
     int graphicsDrawn = 0;
+    const SceneObject* drawnRoot = nullptr; // during a Draw
+    bool shownDecoded = false;              // this Draw has run DecodeShown
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/UiImage.h"
 
 #include "platform/SceneObject.h"
+#include "platform/Texture.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiTextureCache.h"
@@ -46,6 +47,11 @@ Rect UiImage::FitAspect(const Rect& rect, Vec2 spriteSize, Vec2 pivot) {
 
 bool UiImage::HasBorder() const {
     return borderValue.left > 0 || borderValue.bottom > 0 || borderValue.right > 0 || borderValue.top > 0;
+}
+
+const Texture* UiImage::PictureAwaitingDecode() const {
+    const Texture* texture = spriteValue ? spriteValue->texture().get() : nullptr;
+    return texture && !texture->IsDecoded() ? texture : nullptr;
 }
 
 void UiImage::OnDraw(UiDrawContext& context, const Rect& screenRect, DrawColor color) {

@@ -38,6 +38,8 @@ class UiImage : public Graphic {
     // by the pivot (0.5 centres it).
     static Rect FitAspect(const Rect& rect, Vec2 spriteSize, Vec2 pivot);
 
+    const Texture* PictureAwaitingDecode() const override;
+
   protected:
     void OnDraw(UiDrawContext& context, const Rect& screenRect, DrawColor color) override;
 
