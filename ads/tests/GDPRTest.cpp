@@ -3,6 +3,7 @@
 // across a restart.
 
 #include "ads/GDPR.h"
+#include "ads/tests/ScratchDataTest.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -67,22 +68,9 @@ struct AppRun {
     std::vector<int> ages;
 };
 
-class GDPRTest : public ::testing::Test {
+class GDPRTest : public ScratchDataTest {
   protected:
-    void SetUp() override {
-        static int serial = 0;
-        root = fs::temp_directory_path() /
-               ("am-gdpr-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        fs::remove_all(root);
-        auto opened = DataDirectory::Open(root.string());
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        data.emplace(std::move(opened.value()));
-        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
-    }
-    void TearDown() override {
-        Log::SetQuiet(false);
-        fs::remove_all(root);
-    }
+    GDPRTest() : ScratchDataTest("am-gdpr") {}
     void Store(std::string_view key, int value) {
         PreferenceStore store(*data);
         store.SetInt(key, value);
@@ -96,9 +84,6 @@ class GDPRTest : public ::testing::Test {
         }
         return store.GetInt(key, -1);
     }
-
-    fs::path root;
-    std::optional<DataDirectory> data;
 };
 
 TEST_F(GDPRTest, ConsentCountryWithoutAnswerShowsThePanelAndStartsNothingUntilAButton) {

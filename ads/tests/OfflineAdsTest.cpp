@@ -1,4 +1,5 @@
 #include "ads/OfflineAds.h"
+#include "ads/tests/ScratchDataTest.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/ImageCodec.h"
@@ -69,26 +70,22 @@ struct Device {
 // The banners over a real server on the loopback interface, in a 540 × 960 canvas of pixels. The
 // frame clock stands still while a transfer runs: each frame waits for the network to answer, so the
 // frame times the tests see do not depend on how fast the machine is.
-class OfflineAdsTest : public ::testing::Test {
+class OfflineAdsTest : public ScratchDataTest {
   protected:
+    OfflineAdsTest() : ScratchDataTest("am-offline-ads") {}
     void SetUp() override {
-        static int serial = 0;
-        root = fs::temp_directory_path() /
-               ("am-offline-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        fs::remove_all(root);
-        auto opened = DataDirectory::Open(root.string());
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        data.emplace(std::move(opened.value()));
+        ScratchDataTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         harness.engine.Time().SetUnixStart(kUnixStart);
         harness.engine.SetDataDirectory(&*data);
         harness.engine.SetRandom(&random);
         harness.engine.Provide<UrlOpener>(&opener);
-        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
     }
     void TearDown() override {
         harness.engine.Shutdown();
-        Log::SetQuiet(false);
-        fs::remove_all(root);
+        ScratchDataTest::TearDown();
     }
 
     // Builds the banners: three built-in ones (widths 300, 310, 320) unless told otherwise.
@@ -179,8 +176,6 @@ class OfflineAdsTest : public ::testing::Test {
 
     UiHarness harness{540, 960};
     LoopbackServer server;
-    fs::path root;
-    std::optional<DataDirectory> data;
     Random random{5};
     DesktopUrlOpener opener{false};
     std::unique_ptr<PlatformInfo> platform;

@@ -2,6 +2,7 @@
 // counts, the loading screen, the "npa" extra and the hand-over to the ad controller.
 
 #include "ads/PostSplashController.h"
+#include "ads/tests/ScratchDataTest.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -85,29 +86,13 @@ struct Launch {
     int fallbacks = 0;
 };
 
-class PostSplashControllerTest : public ::testing::Test {
+class PostSplashControllerTest : public ScratchDataTest {
   protected:
-    void SetUp() override {
-        static int serial = 0;
-        root = fs::temp_directory_path() /
-               ("am-post-splash-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        fs::remove_all(root);
-        auto opened = DataDirectory::Open(root.string());
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        data.emplace(std::move(opened.value()));
-        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
-    }
-    void TearDown() override {
-        Log::SetQuiet(false);
-        fs::remove_all(root);
-    }
+    PostSplashControllerTest() : ScratchDataTest("am-post-splash") {}
     void FirstLaunchDone() {
         Launch first(*data);
         first.engine.StepSeconds(2);
     }
-
-    fs::path root;
-    std::optional<DataDirectory> data;
 };
 
 TEST_F(PostSplashControllerTest, TheFirstLaunchNeverShowsItAndTheCountIsStored) {

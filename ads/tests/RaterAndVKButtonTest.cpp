@@ -2,6 +2,7 @@
 
 #include "ads/Rater.h"
 #include "ads/VKButton.h"
+#include "ads/tests/ScratchDataTest.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -24,26 +25,22 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kNow = 1700000000;
 
-class RaterAndVKButtonTest : public ::testing::Test {
+class RaterAndVKButtonTest : public ScratchDataTest {
   protected:
+    RaterAndVKButtonTest() : ScratchDataTest("am-rater") {}
     void SetUp() override {
-        static int serial = 0;
-        root = fs::temp_directory_path() /
-               ("am-rater-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        fs::remove_all(root);
-        auto opened = DataDirectory::Open(root.string());
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        data.emplace(std::move(opened.value()));
+        ScratchDataTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         store.emplace(*data);
-        Log::SetQuiet(getenv("AM_VERBOSE") == nullptr);
         engine.Time().SetUnixStart(kNow);
         engine.SetPreferences(&*store);
         engine.Provide<UrlOpener>(&opener);
     }
     void TearDown() override {
         engine.Shutdown();
-        Log::SetQuiet(false);
-        fs::remove_all(root);
+        ScratchDataTest::TearDown();
     }
     void Device(const std::string& language) {
         platform.emplace(RunningPlatform::Android, language, "", false, "com.example.avatars");
@@ -59,8 +56,6 @@ class RaterAndVKButtonTest : public ::testing::Test {
         return rater;
     }
 
-    fs::path root;
-    std::optional<DataDirectory> data;
     std::optional<PreferenceStore> store;
     std::optional<PlatformInfo> platform;
     DesktopUrlOpener opener{false};

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ struct Parts {
 constexpr Parts kParts[] = {{"background", 4}, {"face", 3},      {"eyebrows", 3}, {"lashes", 3},
                             {"hair", 4},       {"magichand", 3}, {"shirt", 3}};
 
+// Starts the scene on `catalogue` alone, with every part's picture and preview.
+void StartOn(AvatarScene& scene, const char* catalogue, std::span<const Parts> parts) {
+    scene.catalogue.Clear();
+    scene.catalogue.SetCatalogue(catalogue);
+    for (const Parts& layer : parts) {
+        scene.catalogue.AddPictures(layer.title, layer.count);
+        scene.catalogue.AddPreviews(layer.title, layer.count);
+    }
+    scene.Start();
+}
+
 RgbaColor Neighbor(RgbaColor color, float delta) {
     float h = 0, s = 0, v = 0;
     ColorUtils::RGBToHSV(color, h, s, v);
@@ -69,15 +81,7 @@ Hsv ToHsv(RgbaColor color) {
 
 class LayersRandomTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        scene.catalogue.Clear();
-        scene.catalogue.SetCatalogue(kCatalogue);
-        for (const Parts& parts : kParts) {
-            scene.catalogue.AddPictures(parts.title, parts.count);
-            scene.catalogue.AddPreviews(parts.title, parts.count);
-        }
-        scene.Start();
-    }
+    void SetUp() override { StartOn(scene, kCatalogue, kParts); }
 
     Layers& layers() { return scene.GetLayers(); }
     Layer& Get(const std::string& title) { return scene.LayerOf(title); }
@@ -273,13 +277,7 @@ constexpr Parts kAccentFirstParts[] = {{"background", 5}, {"cape", 7}, {"boots",
 
 TEST(LayersRandomOrderTest, AnAccentIsDrawnRightAfterItsLayersPart) {
     AvatarScene scene;
-    scene.catalogue.Clear();
-    scene.catalogue.SetCatalogue(kAccentFirstCatalogue);
-    for (const Parts& parts : kAccentFirstParts) {
-        scene.catalogue.AddPictures(parts.title, parts.count);
-        scene.catalogue.AddPreviews(parts.title, parts.count);
-    }
-    scene.Start();
+    StartOn(scene, kAccentFirstCatalogue, kAccentFirstParts);
     std::set<std::pair<std::int32_t, std::int32_t>> distinct; // cape part, first accent index
     for (std::uint32_t seed = 1; seed <= 24; ++seed) {
         Random random(seed);

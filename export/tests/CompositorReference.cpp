@@ -127,3 +127,13 @@ std::optional<Texture> CompositorReference::Compose(std::span<const CompositionL
     texture.SetPixels(firstLayer);
     return texture;
 }
+
+long FirstDifference(const Texture& a, const Texture& b) {
+    const size_t length = a.RowStride() * a.height();
+    for (size_t i = 0; i < length; ++i) {
+        if (a.Data()[i] != b.Data()[i]) {
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}

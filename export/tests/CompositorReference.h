@@ -22,3 +22,6 @@ class CompositorReference {
                                          int finishY, int size);
     static bool IsWhite(RgbaColor color);
 };
+
+// Index of the first byte where two pictures of the same size and format differ, or -1.
+long FirstDifference(const Texture& a, const Texture& b);

@@ -49,17 +49,6 @@ std::vector<std::string> LogTexts(const LogCapture& capture) {
     return texts;
 }
 
-// Index of the first differing byte, or -1.
-long FirstDifference(const Texture& a, const Texture& b) {
-    size_t length = a.RowStride() * a.height();
-    for (size_t i = 0; i < length; ++i) {
-        if (a.Data()[i] != b.Data()[i]) {
-            return static_cast<long>(i);
-        }
-    }
-    return -1;
-}
-
 // A layered avatar touching every rule: a tinted base drawn onto itself, a missing layer, a width
 // with a fraction, a multi-image layer (half-alpha tint, a near-white colour, a part past the left
 // edge, one above the top and past the right edge), a disabled layer, an RGB part below the bottom,

@@ -129,14 +129,7 @@ class ExportCompositionTest : public ::testing::Test {
         ASSERT_EQ(picture.width(), 1024);
         ASSERT_EQ(picture.height(), 1024);
         ASSERT_EQ(picture.format(), TextureFormat::RGBA32);
-        long differing = -1;
-        for (std::size_t i = 0; i < picture.RowStride() * 1024; ++i) {
-            if (picture.Data()[i] != reference->Data()[i]) {
-                differing = static_cast<long>(i);
-                break;
-            }
-        }
-        EXPECT_EQ(differing, -1) << "first differing byte";
+        EXPECT_EQ(FirstDifference(picture, *reference), -1) << "first differing byte";
     }
 
     ExportScene scene;
@@ -336,14 +329,7 @@ TEST_F(ExportCompositionTest, TheUsersOwnPictureWithStructureIsTheBaseAsItIs) {
     Texture picture = ExportToGallery();
     ASSERT_EQ(picture.width(), 1024);
     ASSERT_EQ(picture.height(), 1024);
-    long differing = -1;
-    for (std::size_t i = 0; i < picture.RowStride() * 1024; ++i) {
-        if (picture.Data()[i] != reference->Data()[i]) {
-            differing = static_cast<long>(i);
-            break;
-        }
-    }
-    EXPECT_EQ(differing, -1) << "first differing byte";
+    EXPECT_EQ(FirstDifference(picture, *reference), -1) << "first differing byte";
     // Column 0 is never drawn over: it is the user's picture itself, row for row, alpha and all.
     std::set<std::uint32_t> levels;
     for (int y = 0; y < 1024; ++y) {

@@ -2,6 +2,7 @@
 #include "platform/render/SdlRenderDevice.h"
 
 #include "platform/Log.h"
+#include "platform/tests/HeadlessDeviceTest.h"
 #include "platform/tests/RenderTestScene.h"
 
 #include <SDL.h>
@@ -24,19 +25,7 @@ std::string TempDir(const std::string& name) {
     return dir.string();
 }
 
-class RenderDeviceTest : public ::testing::Test {
-  protected:
-    static void TearDownTestSuite() { SDL_Quit(); }
-
-    void SetUp() override {
-        auto created = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
-        ASSERT_TRUE(created.ok()) << created.error();
-        device = std::move(created.value());
-    }
-    void TearDown() override { device.reset(); }
-
-    std::unique_ptr<SdlRenderDevice> device;
-};
+using RenderDeviceTest = HeadlessDeviceTest;
 
 TEST_F(RenderDeviceTest, HeadlessSceneMatchesTheReferencePixelByPixel) {
     const ReferencePicture expected = DrawTestScene(*device);

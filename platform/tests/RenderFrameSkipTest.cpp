@@ -3,6 +3,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 
+#include "platform/tests/HeadlessDeviceTest.h"
 #include "platform/tests/RenderTestScene.h"
 
 #include <SDL.h>
@@ -12,17 +13,8 @@
 
 namespace {
 
-class RenderFrameSkipTest : public ::testing::Test {
+class RenderFrameSkipTest : public HeadlessDeviceTest {
   protected:
-    static void TearDownTestSuite() { SDL_Quit(); }
-
-    void SetUp() override {
-        auto created = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
-        ASSERT_TRUE(created.ok()) << created.error();
-        device = std::move(created.value());
-    }
-    void TearDown() override { device.reset(); }
-
     // One whole frame; true when the device drew it.
     bool Frame(const std::function<void()>& draw) {
         device->BeginFrame(kClear);
@@ -37,7 +29,6 @@ class RenderFrameSkipTest : public ::testing::Test {
     }
 
     TestPixels red = Solid(1, 1, kRed), blue = Solid(1, 1, kBlue), green = Solid(1, 1, kGreen);
-    std::unique_ptr<SdlRenderDevice> device;
 };
 
 TEST_F(RenderFrameSkipTest, AnUnchangedFrameIsLeftOutAndTheScreenKeepsItsPicture) {
