@@ -2,7 +2,8 @@
 // JpegCodec: libjpeg-turbo behind plain calls, for ImageCodec. As with PNG, every libjpeg call that
 // can raise an error runs in a small frame that catches the error jump and holds no C++ object.
 // Corrupt-data warnings (a truncated file, bad Huffman codes, stray bytes among the coded pixels)
-// count as errors, so a damaged picture is refused rather than shown half grey or garbled. Errors carry the detail only; ImageCodec names the file.
+// count as errors, so a damaged picture is refused rather than shown half grey or garbled. Errors
+// carry the detail only; ImageCodec names the file.
 
 #include "platform/ImageCodec.h"
 
