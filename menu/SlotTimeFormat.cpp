@@ -62,7 +62,7 @@ SlotTimeFormat::SlotTimeFormat(const std::string& languageCode, const std::strin
     : localeName(LocaleNameOf(languageCode, regionCode)) {
     auto library = IcuLibrary::Shared();
     if (!library) {
-        Log::Error("No date and time formats: " + library.error());
+        Log::Warning("No date and time formats: " + library.error()); // the slots show no date
         return;
     }
     icu = library.value();

@@ -2,6 +2,8 @@
 // run draws with SDL, lays out text or downloads, as the dynamic loader itself reports
 // (LD_DEBUG=files names every library it maps, linked or opened later).
 
+#include "platform/text/IcuLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +68,29 @@ TEST_F(LibraryLoadingTest, SdlIcuAndLibcurlAreLoadedOnlyByTheRunsThatUseThem) {
         EXPECT_EQ(report.find("file=libicuuc.so.") != std::string::npos, run.loadsIcu) << run.arguments;
         EXPECT_EQ(report.find("file=libcurl.so.4") != std::string::npos, run.loadsCurl) << run.arguments;
     }
+}
+
+// Without ICU (here a library of its file name that is not the version built against) lines break by
+// the fallback rules: a warning, not an error, so that a Japanese session runs with every check
+// passing (the monkey fails on any logged error), and the slots show no date.
+TEST_F(LibraryLoadingTest, WithoutIcuAJapaneseSessionWarnsOnceAndPassesEveryCheck) {
+    const fs::path icu = root / "no-icu";
+    fs::create_directories(icu);
+    fs::copy_file(AM_NOT_ICU_LIBRARY, icu / IcuLibrary::CommonFileName());
+    const std::string command =
+        "cd '" + root.string() + "' && env LD_LIBRARY_PATH='" + icu.string() + "' HOME='" + root.string() +
+        "' SDL_VIDEODRIVER=dummy '" + AM_APP_PROGRAM +
+        "' monkey --seconds 10 --seed 1 --screen 540x960 --dpi 160 --language Japanese "
+        "--data-dir data --resources '" +
+        AM_BUILT_IN_RESOURCES + "' > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(root / "output.txt");
+    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(status, 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+    EXPECT_NE(output.find("[warning] Line breaking without ICU: "), std::string::npos)
+        << output.substr(0, 3000);
+    EXPECT_EQ(output.find("[error]"), std::string::npos);
+    EXPECT_NE(output.find("every check passed"), std::string::npos);
 }
 
 } // namespace
