@@ -206,6 +206,9 @@ class Layers : public Component {
     // Clears the avatar and applies an avatar text, showing `customBackground` where the text names
     // the user's own picture. Nothing is read or written.
     void RestoreAvatar(std::string_view text, std::shared_ptr<Texture> customBackground);
+    // The avatar text the last automatic save after a change took from the screen (written by the
+    // writer thread, perhaps a few frames later); empty before the first.
+    const std::string& AutoSaveTaken() const { return autoSavePosted; }
     // Goes up with every operation that may have changed the avatar (a part, a colour, a clear, a
     // load, a random avatar, a picked background); the undo history compares it after each frame.
     std::uint64_t Revision() const { return revision; }
