@@ -9,8 +9,8 @@
 #include "avatar/FailureAlert.h"
 #include "avatar/InvariantNumber.h"
 
-#include "ads/AdsController.h"
 #include "localisation/Keys.h"
+
 #include "platform/Awaitables.h"
 #include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
@@ -821,8 +821,8 @@ void Layers::ClearAvatar() {
 // ---- The random avatar ----
 
 void Layers::RandomAvatar() {
-    if (AdsController::i) {
-        AdsController::i->ShowInterstitial();
+    if (ads) {
+        ads->ShowInterstitial();
     }
     if (keptLayers.empty()) {
         ClearAvatar();
@@ -998,8 +998,8 @@ void Layers::LayOutScreen(int width, int height) {
     if (tabViewController) {
         tabViewController->UpdateTab(split.TilesPerRow());
     }
-    if (AdsController::i) {
-        AdsController::i->OnRotate();
+    if (ads) {
+        ads->OnRotate();
     }
     UpdateOffsetMin();
 }
@@ -1032,7 +1032,7 @@ void Layers::UpdateOffsetMin() {
     if (!tabViewTransform) {
         return;
     }
-    float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
+    float banner = ads ? ads->GetBannerHeight() : 0;
     tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
 }
 
