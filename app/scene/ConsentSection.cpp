@@ -119,7 +119,7 @@ SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
     link.Object().GetComponentInChildren<UiText>(true)->SetColor(kLinkColor);
     link.AddClickListener([&gdpr] { gdpr.ClickURL(); });
     gdpr.childMark = &ChildQuestion(a, card, 910, gdpr);
-    Paragraph(a, card, "gdprchildtip", 1000, 120, kSmallSize, kTipColor);
+    Paragraph(a, card, "gdprchildnpa", 1000, 120, kSmallSize, kTipColor);
     UiButton& yes = WideButton(a, card, "gdpryes", true);
     UiBuilder::TopBand(yes.Object(), 1160, kButtonHeight, kInset, kInset);
     yes.AddClickListener([&gdpr] { gdpr.ClickYes(); });
