@@ -8,7 +8,6 @@
 #include "avatar/CatalogueReader.h"
 #include "avatar/InvariantNumber.h"
 
-#include "ads/AdsController.h"
 #include "platform/Awaitables.h"
 #include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
@@ -632,8 +631,8 @@ void Layers::ClearAvatar() {
 // ---- The random avatar ----
 
 void Layers::RandomAvatar() {
-    if (AdsController::i) {
-        AdsController::i->ShowInterstitial();
+    if (ads) {
+        ads->ShowInterstitial();
     }
     if (keptLayers.empty()) {
         ClearAvatar();
@@ -808,8 +807,8 @@ void Layers::LayOutScreen(int width, int height) {
     if (tabViewController) {
         tabViewController->UpdateTab(split.TilesPerRow());
     }
-    if (AdsController::i) {
-        AdsController::i->OnRotate();
+    if (ads) {
+        ads->OnRotate();
     }
     UpdateOffsetMin();
 }
@@ -842,7 +841,7 @@ void Layers::UpdateOffsetMin() {
     if (!tabViewTransform) {
         return;
     }
-    float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
+    float banner = ads ? ads->GetBannerHeight() : 0;
     tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
 }
 

@@ -28,6 +28,7 @@
 // and the avatar is scaled to the square. Screen pixels become canvas units through the vertical
 // scale of `canvas` (1 without a canvas).
 
+#include "avatar/AvatarAds.h"
 #include "avatar/AvatarFile.h"
 #include "avatar/EditorLink.h"
 #include "avatar/Layer.h"
@@ -80,6 +81,8 @@ class Layers : public Component {
     EditorLink* tabViewController = nullptr;
     // The picture export behind the export and share buttons and the background picture's file.
     PictureExport* pictureExport = nullptr;
+    // The interstitial before a random avatar, the banner's new load on a rotation and its height.
+    AvatarAds* ads = nullptr;
     // The band above (upright) or right of (lying) the tab view that holds the avatar and its
     // buttons; optional.
     SceneObject* square = nullptr;

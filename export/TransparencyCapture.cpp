@@ -4,9 +4,9 @@
 // the PNG writer.
 
 #include "export/Compositor.h"
+#include "export/ExportAds.h"
 #include "export/LayerSnapshot.h"
 
-#include "ads/AdsController.h"
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
@@ -303,8 +303,8 @@ void TransparencyCapture::SaveImageToGalleryFinished() {
 
 void TransparencyCapture::OnButtonPressed() {
     Report(1);
-    if (AdsController::i) {
-        AdsController::i->ShowInterstitial();
+    if (ExportAds* ads = _layers ? _layers->GetEngine().FindService<ExportAds>() : nullptr) {
+        ads->ShowInterstitial();
     }
 }
 
