@@ -847,8 +847,8 @@ void Layers::UpdateOffsetMin() {
 
 TabViewNeeds Layers::NeedsNow() const {
     TabViewNeeds needs = tabViewNeeds;
-    if (needs.Any() && AdsController::i) {
-        needs.banner = AdsController::i->GetBannerHeight() / CanvasScale();
+    if (needs.Any() && ads) {
+        needs.banner = ads->GetBannerHeight() / CanvasScale();
     }
     return needs;
 }
