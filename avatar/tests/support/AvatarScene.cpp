@@ -86,6 +86,7 @@ void AvatarScene::BuildScene() {
     layers->spriteTemplate = &partImage;
     layers->containerTemplate = &container;
     layers->tabViewController = &link;
+    layers->ads = &ads;
     layers->pictureExport = &TransparencyCapture::Link();
     layers->menuPanel = &MakeObject(*engine, "menuPanel", true);
     layers->UnlockPanel = &MakeObject(*engine, "UnlockPanel", false);

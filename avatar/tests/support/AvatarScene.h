@@ -11,6 +11,7 @@
 
 #include "avatar/Layers.h"
 #include "avatar/tests/support/FakeScreen.h"
+#include "avatar/tests/support/RecordingAvatarAds.h"
 #include "avatar/tests/support/RecordingEditorLink.h"
 #include "avatar/tests/support/TestCatalogue.h"
 
@@ -40,6 +41,7 @@ class AvatarScene {
     FakeScreen screen;
     DesktopGallery gallery;
     RecordingEditorLink link;
+    RecordingAvatarAds ads;
     Random random{1};
     // When set, Start uses this resource tree as it is instead of writing `catalogue`.
     std::optional<std::filesystem::path> resourceFolder;

@@ -72,7 +72,6 @@ void ExportScene::Start() {
             }
             progress.push_back({value, clock.PreciseTime()});
         };
-        layers.Object().AddComponent<AdsController>();
     };
     avatar.Start();
     Wire();
@@ -88,6 +87,7 @@ void ExportScene::Wire() {
     dialogs = std::make_unique<DesktopDialogs>(engine);
     engine.Provide<NativeDialogs>(dialogs.get());
     engine.Provide<NativeShare>(&share);
+    engine.Provide<ExportAds>(&ads);
     engine.Provide(&platform);
 }
 
