@@ -73,6 +73,7 @@ void BuildOffer(SceneAssembly& a, UnlockController& unlock) {
         band->offerSize = {kOfferWidth, kPillHeight};
         band->Arrange();
     }
+    a.layers->overSquare.push_back(&button.Object());
     UnlockController* controller = &unlock;
     button.AddClickListener([controller] { controller->UnlockPanel->SetActive(true); });
 }
