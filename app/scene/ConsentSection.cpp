@@ -127,7 +127,7 @@ SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
     link.Object().GetComponentInChildren<UiText>(true)->SetColor(kLinkColor);
     link.AddClickListener([&gdpr] { gdpr.ClickURL(); });
     gdpr.childMark = &ChildQuestion(a, body, 910, gdpr);
-    Paragraph(a, body, "gdprchildtip", 1000, 120, kSmallSize, kTipColor);
+    Paragraph(a, body, "gdprchildnpa", 1000, 120, kSmallSize, kTipColor);
     // Measured from the card's lower edge: "No, thanks" 90 above it, "Yes, I agree" over that.
     constexpr float noBottom = 90, yesBottom = noBottom + kButtonHeight - 20 + 30;
     UiButton& yes = WideButton(a, card, "gdpryes", true);

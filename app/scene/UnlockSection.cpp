@@ -65,6 +65,7 @@ void BuildOffer(SceneAssembly& a, UnlockController& unlock) {
                     {centre + kOfferWidth / 2, top});
     button.Object().SetActive(false);
     unlock.Button = &button.Object();
+    a.layers->overSquare.push_back(&button.Object());
     UnlockController* controller = &unlock;
     button.AddClickListener([controller] { controller->UnlockPanel->SetActive(true); });
 }

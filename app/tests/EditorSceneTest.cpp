@@ -861,7 +861,7 @@ TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHo
     EXPECT_TRUE(session.Object("Editor/GDPRPanel/Card/Body/gdprchild/Box/Mark").ActiveSelf());
     session.Tap("Editor/GDPRPanel/Card/gdpryes");
     EXPECT_FALSE(session.Object("Editor/GDPRPanel").ActiveSelf());
-    EXPECT_EQ(session.preferences->GetInt("NPA", -1), 0);
+    EXPECT_EQ(session.preferences->GetInt("NPA", -1), 1) << "under 16 the yes cannot stand alone";
     EXPECT_EQ(session.preferences->GetInt("Under16", -1), 1);
     EXPECT_FALSE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
     session.Quit();
