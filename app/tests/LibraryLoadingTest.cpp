@@ -3,6 +3,8 @@
 // (LD_DEBUG=files names every library it maps, linked or opened later). A build that links them
 // (AM_LINKED_LIBRARIES) loads all three in every run.
 
+#include "platform/text/IcuLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,6 +73,32 @@ TEST_F(LibraryLoadingTest, SdlIcuAndLibcurlAreLoadedOnlyByTheRunsThatUseThem) {
         EXPECT_EQ(report.find("file=libcurl.so.4") != std::string::npos, linked || run.loadsCurl)
             << run.arguments;
     }
+}
+
+// Without ICU (here a library of its file name that is not the version built against) lines break by
+// the fallback rules: a warning, not an error, so that a Japanese session runs with every check
+// passing (the monkey fails on any logged error), and the slots show no date.
+TEST_F(LibraryLoadingTest, WithoutIcuAJapaneseSessionWarnsOnceAndPassesEveryCheck) {
+    if (AM_LINKED_LIBRARIES) {
+        GTEST_SKIP() << "this build links ICU: a program without it does not start";
+    }
+    const fs::path icu = root / "no-icu";
+    fs::create_directories(icu);
+    fs::copy_file(AM_NOT_ICU_LIBRARY, icu / IcuLibrary::CommonFileName());
+    const std::string command =
+        "cd '" + root.string() + "' && env LD_LIBRARY_PATH='" + icu.string() + "' HOME='" + root.string() +
+        "' SDL_VIDEODRIVER=dummy '" + AM_APP_PROGRAM +
+        "' monkey --seconds 10 --seed 1 --screen 540x960 --dpi 160 --language Japanese "
+        "--data-dir data --resources '" +
+        AM_BUILT_IN_RESOURCES + "' > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(root / "output.txt");
+    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(status, 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+    EXPECT_NE(output.find("[warning] Line breaking without ICU: "), std::string::npos)
+        << output.substr(0, 3000);
+    EXPECT_EQ(output.find("[error]"), std::string::npos);
+    EXPECT_NE(output.find("every check passed"), std::string::npos);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ std::string Formatted(const IcuLibrary& icu, void* format, std::int64_t unixSeco
 DateTimeFormat::DateTimeFormat(const std::string& localeName, const std::string& timeZone) {
     auto library = IcuLibrary::Shared();
     if (!library) {
-        Log::Error("No date and time formats: " + library.error());
+        Log::Warning("No date and time formats: " + library.error()); // the slots show no date
         return;
     }
     icu = library.value();

@@ -45,8 +45,8 @@ class TestFullScreenAd {
 class TestAdScreen : public Component {
   public:
     static constexpr std::string_view ObjectName = "TestAds";
-    // Drawn above the app's canvases.
-    static constexpr int kSortingOrder = 100;
+    // Drawn above the app's canvases, the alert dialogs' too: a full-screen ad covers everything.
+    static constexpr int kSortingOrder = 2000;
 
     // Networks are detached here too: a screen destroyed before it woke never sees OnDestroy.
     ~TestAdScreen() override;
