@@ -990,7 +990,7 @@ void Layers::LateUpdate() {
 
 void Layers::LayOutScreen(int width, int height) {
     const float s = CanvasScale();
-    const ScreenSplit split = ScreenSplit::For(width, height, s, tabViewNeeds);
+    const ScreenSplit split = ScreenSplit::For(width, height, s, NeedsNow());
     if (tabViewTransform) {
         const float top = tabViewTransform->offsetMax().y;
         if (split.lying) {
@@ -1043,6 +1043,14 @@ void Layers::UpdateOffsetMin() {
     tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
 }
 
+TabViewNeeds Layers::NeedsNow() const {
+    TabViewNeeds needs = tabViewNeeds;
+    if (needs.Any() && ads) {
+        needs.banner = ads->GetBannerHeight() / CanvasScale();
+    }
+    return needs;
+}
+
 float Layers::CanvasScale() const {
     return canvas ? canvas->Layout().localScale().y : 1;
 }
@@ -1050,7 +1058,7 @@ float Layers::CanvasScale() const {
 // ---- The slot preview ----
 
 ScreenSquare Layers::AvatarSquare(int width, int height) const {
-    return ScreenSplit::For(width, height, CanvasScale(), tabViewNeeds).pixels;
+    return ScreenSplit::For(width, height, CanvasScale(), NeedsNow()).pixels;
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {
