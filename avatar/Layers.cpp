@@ -521,7 +521,11 @@ void Layers::SaveAutomatically(bool now) {
     if (now) {
         writer->Wait();
         TakeAutoSaveResult();
-        OnAutoSaveWritten(GetEngine().Data().WriteAllText(name, text), text);
+        Status written = GetEngine().Data().WriteAllText(name, text);
+        if (written) {
+            Log::Info("Avatar " + std::string(kAutoSave) + " saved on going to the background");
+        }
+        OnAutoSaveWritten(written, text);
         return;
     }
     autoSavePosted = text;
@@ -533,6 +537,9 @@ void Layers::TakeAutoSaveResult() {
         return;
     }
     if (std::optional<Status> written = writer->TakeResult()) {
+        if (*written) {
+            Log::Info("Avatar " + std::string(kAutoSave) + " saved after a change");
+        }
         OnAutoSaveWritten(*written, autoSavePosted);
     }
 }
@@ -983,7 +990,7 @@ void Layers::LateUpdate() {
 
 void Layers::LayOutScreen(int width, int height) {
     const float s = CanvasScale();
-    const ScreenSplit split = ScreenSplit::For(width, height, s, tabViewNeeds);
+    const ScreenSplit split = ScreenSplit::For(width, height, s, NeedsNow());
     if (tabViewTransform) {
         const float top = tabViewTransform->offsetMax().y;
         if (split.lying) {
@@ -1036,6 +1043,14 @@ void Layers::UpdateOffsetMin() {
     tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
 }
 
+TabViewNeeds Layers::NeedsNow() const {
+    TabViewNeeds needs = tabViewNeeds;
+    if (needs.Any() && ads) {
+        needs.banner = ads->GetBannerHeight() / CanvasScale();
+    }
+    return needs;
+}
+
 float Layers::CanvasScale() const {
     return canvas ? canvas->Layout().localScale().y : 1;
 }
@@ -1043,7 +1058,7 @@ float Layers::CanvasScale() const {
 // ---- The slot preview ----
 
 ScreenSquare Layers::AvatarSquare(int width, int height) const {
-    return ScreenSplit::For(width, height, CanvasScale(), tabViewNeeds).pixels;
+    return ScreenSplit::For(width, height, CanvasScale(), NeedsNow()).pixels;
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {

@@ -26,7 +26,8 @@
 // Screen layout: after every frame in which the screen size changed (and after the first), the
 // avatar keeps a square of the screen's short side (at the top when upright or square, at the right
 // when lying) and the tab view fills the rest above the banner, with five or four grid cells per row.
-// Where that would leave the tab view too small for its bar and two rows of tiles (`tabViewNeeds`),
+// Where that would leave the tab view too small for its bar and two rows of tiles above the banner
+// (`tabViewNeeds`),
 // the square shrinks (ScreenSplit); `square`, the band holding the avatar and its buttons, follows,
 // and the avatar is scaled to the square. Screen pixels become canvas units through the vertical
 // scale of `canvas` (1 without a canvas).
@@ -247,6 +248,8 @@ class Layers : public Component {
     void LayOutScreen(int width, int height);
     void PlaceSquare(const ScreenSplit& split);
     float CanvasScale() const;
+    // `tabViewNeeds` with the banner's band, when there are needs at all.
+    TabViewNeeds NeedsNow() const;
     void LoadCatalogue();
     void PickBackgroundPicture();
     void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);

@@ -1,7 +1,6 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "export/TransparencyCapture.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ui/UiImage.h"
