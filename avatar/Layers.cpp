@@ -521,7 +521,11 @@ void Layers::SaveAutomatically(bool now) {
     if (now) {
         writer->Wait();
         TakeAutoSaveResult();
-        OnAutoSaveWritten(GetEngine().Data().WriteAllText(name, text), text);
+        Status written = GetEngine().Data().WriteAllText(name, text);
+        if (written) {
+            Log::Info("Avatar " + std::string(kAutoSave) + " saved on going to the background");
+        }
+        OnAutoSaveWritten(written, text);
         return;
     }
     autoSavePosted = text;
@@ -533,6 +537,9 @@ void Layers::TakeAutoSaveResult() {
         return;
     }
     if (std::optional<Status> written = writer->TakeResult()) {
+        if (*written) {
+            Log::Info("Avatar " + std::string(kAutoSave) + " saved after a change");
+        }
         OnAutoSaveWritten(*written, autoSavePosted);
     }
 }
