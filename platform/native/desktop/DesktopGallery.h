@@ -9,6 +9,10 @@
 // Saved pictures go into a folder (by default "Avatar Maker" in the user's pictures folder) as PNG
 // files, never replacing one already there (UniqueFile). The mode (GalleryModes) decides whether
 // access is authorised and whether saves succeed; refused access covers reading and writing alike.
+//   Implemented: the access status and request (answered at once, by the mode), picks from the queue
+//   or the chooser, saves as PNG files with free names, failures as the mode asks for them.
+//   Missing: a picture browser of its own, the editing (cropping) a pick may offer, the question
+//   for access a phone asks the user (and "ask again later"), albums and the pictures' metadata.
 
 #include "platform/native/NativeGallery.h"
 #include "platform/native/desktop/DesktopFileChooser.h"
