@@ -11,7 +11,9 @@
 #include "platform/driver/CommandLine.h"
 #include "platform/driver/ScriptParser.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/native/desktop/DesktopMessageBox.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
@@ -59,6 +61,42 @@ std::optional<std::string> ReadLabel(SceneObject& object) {
         return label->text();
     }
     return std::nullopt;
+}
+
+bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* o = object.Parent(); o && !o->IsSceneRoot(); o = o->Parent()) {
+        path = o->Name() + "/" + path;
+    }
+    return path;
+}
+
+bool TakesTaps(const SceneObject& object) {
+    for (const Graphic* graphic : object.GetComponentsInChildren<Graphic>()) {
+        if (graphic->raycastTarget()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A tap reaches an object when it lands on it or inside it, or, for an object that takes no taps
+// itself (a label inside a button), on what holds it.
+std::optional<std::string> CoveredBy(const UiSystem& ui, SceneObject& target, Vec2 point) {
+    SceneObject* hit = ui.HitTest(point);
+    if (hit && (IsWithin(*hit, target) || (IsWithin(target, *hit) && !TakesTaps(target)))) {
+        return std::nullopt;
+    }
+    return hit ? PathOf(*hit) : std::string("nothing that takes taps");
 }
 
 // Names a script can tap without knowing the deal: "@pair" + k + "a" or "b", the first or second
@@ -130,10 +168,22 @@ int App::Run() {
     return status;
 }
 
+// A window run may have been started from a desktop menu, with no terminal to read the log on: it
+// says why it cannot start in a message box too.
+void App::TellStartFailure(const std::string& message) {
+    Log::Error(message);
+    if (config.Headless()) {
+        return;
+    }
+    if (Status shown = DesktopMessageBox::ShowError("Avatar Maker", message); !shown) {
+        Log::Warning("The message box did not open: " + shown.error());
+    }
+}
+
 bool App::OpenServices() {
     auto opened = DataDirectory::Open(config.dataDir.value_or(Paths::CurrentDataDirectory()));
     if (!opened) {
-        Log::Error("Cannot open the data directory: " + opened.error());
+        TellStartFailure("Cannot open the data directory: " + opened.error());
         return false;
     }
     data = std::move(opened.value());
@@ -142,7 +192,7 @@ bool App::OpenServices() {
         Log::AttachFile(logFile.value());
     }
     if (!lock) {
-        Log::Error("Cannot start: " + lock.error());
+        TellStartFailure("Cannot start: " + lock.error());
         return false;
     }
     dataLock = std::move(lock.value());
@@ -315,7 +365,10 @@ ScriptHooks App::HooksFor(RunLoop& runLoop) {
 }
 
 int App::RunScript(RunLoop& runLoop) {
-    ScriptRunner runner(runLoop, HooksFor(runLoop));
+    ScriptHooks hooks = HooksFor(runLoop);
+    // A script's taps must reach what they name; the monkey taps whatever lies on top.
+    hooks.coveredBy = [this](SceneObject& target, Vec2 point) { return CoveredBy(*ui, target, point); };
+    ScriptRunner runner(runLoop, std::move(hooks));
     return runner.Run(*script) == 0 ? 0 : kFailed;
 }
 
