@@ -16,6 +16,7 @@
 #include "platform/driver/CommandLine.h"
 #include "platform/driver/ScriptParser.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/native/desktop/DesktopMessageBox.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiColor.h"
@@ -224,10 +225,22 @@ int App::Run() {
     return status;
 }
 
+// A window run may have been started from a desktop menu, with no terminal to read the log on: it
+// says why it cannot start in a message box too.
+void App::TellStartFailure(const std::string& message) {
+    Log::Error(message);
+    if (config.Headless()) {
+        return;
+    }
+    if (Status shown = DesktopMessageBox::ShowError("Avatar Maker", message); !shown) {
+        Log::Warning("The message box did not open: " + shown.error());
+    }
+}
+
 bool App::OpenServices() {
     auto opened = DataDirectory::Open(config.dataDir.value_or(Paths::CurrentDataDirectory()));
     if (!opened) {
-        Log::Error("Cannot open the data directory: " + opened.error());
+        TellStartFailure("Cannot open the data directory: " + opened.error());
         return false;
     }
     data = std::move(opened.value());
@@ -236,7 +249,7 @@ bool App::OpenServices() {
         Log::AttachFile(logFile.value());
     }
     if (!lock) {
-        Log::Error("Cannot start: " + lock.error());
+        TellStartFailure("Cannot start: " + lock.error());
         return false;
     }
     dataLock = std::move(lock.value());
