@@ -148,7 +148,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
         layers.UpdateProgress(progress);
         ++i;
     }
-    layers.SaveAvatar("");
+    static_cast<void>(layers.SaveAvatar("")); // a failure is logged and told by the save
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));

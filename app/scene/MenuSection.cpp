@@ -11,6 +11,7 @@
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
 #include "menu/SlotsUnlocker.h"
+#include "unlock/UnlockController.h"
 
 #include "platform/SceneObject.h"
 #include "platform/ui/RectMask.h"
@@ -160,6 +161,7 @@ void MenuSection::Build(SceneAssembly& a) {
     menu.exporter = a.exporter;
     menu.unlockPanel = a.unlockPanel;
     menu.miniGame = a.miniGame;
+    menu.unlockNotice = a.unlock ? a.unlock->SuccessNotice : nullptr;
     BuildMenuPanel(a, menu);
     BuildSlotWindow(a, menu);
     a.menu = &menu;

@@ -648,6 +648,17 @@ TEST(EditorSceneTest, FiftySlotsScrollIntoReachAndTakeASave) {
     EXPECT_FALSE(session.Object("Editor/SlotWindow").ActiveSelf());
 }
 
+// The slot preview hides what the scene draws over the avatar's square: the corner buttons, the
+// action row and the unlock offer.
+TEST(EditorSceneTest, TheControlsOverTheSquareAreLeftOutOfASlotPreview) {
+    EditorSession session;
+    session.Launch();
+    const std::vector<SceneObject*> expected{&session.Object("Editor/Square/Tools"),
+                                             &session.Object("Editor/Square/Actions"),
+                                             &session.Object("Editor/Unlock/UnlockButton")};
+    EXPECT_EQ(session.GetLayers().overSquare, expected);
+}
+
 namespace {
 
 // An editor left alone keeps running its frames but draws none of them; a tap draws again, and the

@@ -199,7 +199,7 @@ TEST_F(LayersRandomTest, AskForAnInterstitialClosesTheMenuAndRefreshesTheGrid) {
 // still saved, with an empty part list.
 TEST_F(LayersRandomTest, AnEmptiedLayerIsStillSavedAfterARandomAvatar) {
     auto savedHair = [&]() -> std::optional<Ids> {
-        layers().SaveAvatar("");
+        EXPECT_TRUE(layers().SaveAvatar("").ok());
         Result<AvatarRecord> record = AvatarFile::Parse(*scene.ReadData("autoSave.avatar"));
         for (const AvatarLayerRecord& layer : record->layers) {
             if (layer.title == "hair") {

@@ -11,6 +11,7 @@
 
 #include "avatar/Layers.h"
 #include "avatar/tests/support/FakeScreen.h"
+#include "avatar/tests/support/PngPictureExport.h"
 #include "avatar/tests/support/RecordingAvatarAds.h"
 #include "avatar/tests/support/RecordingEditorLink.h"
 #include "avatar/tests/support/TestCatalogue.h"
@@ -42,6 +43,7 @@ class AvatarScene {
     DesktopGallery gallery;
     RecordingEditorLink link;
     RecordingAvatarAds ads;
+    PngPictureExport pictureExport;
     Random random{1};
     // When set, Start uses this resource tree as it is instead of writing `catalogue`.
     std::optional<std::filesystem::path> resourceFolder;

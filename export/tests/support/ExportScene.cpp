@@ -1,5 +1,6 @@
 #include "export/tests/support/ExportScene.h"
 
+#include "export/TransparencyCapture.h"
 #include "localisation/Local.h"
 #include "platform/Log.h"
 
@@ -47,6 +48,7 @@ ExportScene::ExportScene(const std::filesystem::path& resources)
     : share({(avatar.Folder() / "data" / "share").string(), false, false}),
       platform(RunningPlatform::Android, "English", "GB", false, std::string(kApplicationId)) {
     UseTestTable();
+    TransparencyCapture::lastGirlPath.clear();
     avatar.resourceFolder = resources;
     avatar.gallery.SetFolder(GalleryFolder());
 }
@@ -72,6 +74,7 @@ void ExportScene::Start() {
             }
             progress.push_back({value, clock.PreciseTime()});
         };
+        layers.pictureExport = &TransparencyCapture::Link();
     };
     avatar.Start();
     Wire();
