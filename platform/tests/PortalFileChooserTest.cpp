@@ -159,7 +159,8 @@ class PortalBusTest : public ::testing::Test {
                "<busconfig><type>session</type><listen>"
             << address
             << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-               "<allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+               "<allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/><allow "
+               "own=\"*\"/></policy></busconfig>\n";
         auto daemon =
             ChildProcess::Start("/usr/bin/dbus-daemon", {"--config-file=" + (root / "bus.conf").string(),
                                                          "--nofork", "--print-address"});
