@@ -217,12 +217,17 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
+#ifdef __EMSCRIPTEN__
+    web = std::make_unique<FetchWebClient>();
+    engine.SetWebClient(web.get());
+#else
     if (auto client = CurlWebClient::Create()) {
         web = std::move(client.value());
         engine.SetWebClient(web.get());
     } else {
         Log::Warning("No downloads: " + client.error());
     }
+#endif
     engine.Provide<NetworkProbe>(&networkProbe);
     bannerSettings.configLink = config.bannerConfig;
     engine.Provide(&bannerSettings);

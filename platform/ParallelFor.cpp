@@ -6,6 +6,9 @@
 #include <vector>
 
 unsigned ParallelFor::WorkerCount(std::size_t count, unsigned threads) {
+    if (!kThreadsAvailable) {
+        return 1;
+    }
     if (threads == 0) {
         threads = std::max(1u, std::thread::hardware_concurrency());
     }

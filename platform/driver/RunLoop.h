@@ -12,7 +12,7 @@
 //
 // The loop provides the screen (Screen) and the input state (Input) as engine services.
 // A paused engine runs no frames; in a window the loop then sleeps until the next event instead
-// of spinning. Finish() (also run by the destructor) shuts the engine down, so every destroy hook
+// of spinning; in a page the browser calls the frames instead (RunInBrowser). Finish() (also run by the destructor) shuts the engine down, so every destroy hook
 // runs, and then saves the preferences.
 
 #include "platform/Engine.h"
@@ -109,6 +109,9 @@ class RunLoop {
     void Render();
     void RunEngineFrame(const std::string* capturePath, Status* captureStatus);
     void WaitWhilePaused();
+#ifdef __EMSCRIPTEN__
+    void RunInBrowser();
+#endif
     void PollEvents();
     void FlushPreferences();
 
