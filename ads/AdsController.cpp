@@ -128,7 +128,7 @@ void AdsController::StartAds() {
     if (OnPhone()) {
         RequestBanner(Landscape() ? KorvelAdPosition::BottomLeft : KorvelAdPosition::Bottom);
         RequestInterstitial();
-        lastRewardedTime = GetEngine().Preferences().GetLong(kLastRewardedKey, 0);
+        lastRewardedTime = StoredRewardTime();
         RequestRewardBasedVideo();
     }
     InitVidoraAds();
@@ -291,8 +291,22 @@ void AdsController::OnRotate() {
 
 // ---- Rewarded ads and the cool-down ----
 
+// Written as a difference from now: no stored time can overflow it.
 void AdsController::Update() {
-    startUnlockTimer = lastRewardedTime + kRewardCoolDown > UnixTime();
+    startUnlockTimer = lastRewardedTime > UnixTime() - kRewardCoolDown;
+}
+
+// A reward before 1970 or more than a cool-down ahead of the clock is a damaged value: it is taken
+// as no reward at all, so that no cool-down runs for ever.
+std::int64_t AdsController::StoredRewardTime() const {
+    const std::int64_t stored = GetEngine().Preferences().GetLong(kLastRewardedKey, 0);
+    const std::int64_t now = UnixTime();
+    if (stored < 0 || stored > now + kRewardCoolDown) {
+        Log::Warning(std::string("The stored \"") + kLastRewardedKey + "\" " + std::to_string(stored) +
+                     " is not a time of a past reward: it is taken as none");
+        return 0;
+    }
+    return stored;
 }
 
 bool AdsController::IsRewardLoaded() const {

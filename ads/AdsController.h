@@ -103,6 +103,7 @@ class AdsController : public Component, public VidoraInitializationListener {
     bool Landscape() const;
     KorvelAdRequest BuildRequest() const;
     std::int64_t UnixTime() const;
+    std::int64_t StoredRewardTime() const;
     float Now() const;
     void ShowOfflineBanner();
     void HideOfflineBanner();

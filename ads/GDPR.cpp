@@ -9,6 +9,8 @@
 #include "platform/driver/PlatformInfo.h"
 #include "platform/native/UrlOpener.h"
 
+#include <cstdint>
+
 namespace {
 
 void SetActive(SceneObject* object, bool active) {
@@ -23,10 +25,27 @@ bool GDPR::IsConsentCountry(std::string_view regionCode) {
     return kConsentCountries.find(regionCode) != std::string_view::npos;
 }
 
+// 0 or 1 as stored; anything else (a damaged file) counts as never answered, so the question is
+// asked again rather than guessed.
+std::optional<bool> GDPR::StoredAnswer(std::string_view key) const {
+    const PreferenceStore& store = GetEngine().Preferences();
+    if (!store.HasKey(key)) {
+        return std::nullopt;
+    }
+    const std::int64_t value = store.GetLong(key, -1);
+    if (value != 0 && value != 1) {
+        Log::Warning("The stored \"" + std::string(key) + "\" " + std::to_string(value) +
+                     " is not an answer: the question is asked again");
+        return std::nullopt;
+    }
+    return value == 1;
+}
+
 void GDPR::Start() {
-    PreferenceStore& store = GetEngine().Preferences();
-    underSixteen = store.GetInt(kUnder16Key, 0) == 1;
-    const bool ageKnown = store.HasKey(kUnder16Key);
+    const std::optional<bool> under16 = StoredAnswer(kUnder16Key);
+    underSixteen = under16.value_or(false);
+    ageKnown = under16.has_value();
+    const bool answered = StoredAnswer(kNpaKey).has_value();
     ShowMarks();
     ReportAge();
     const PlatformInfo* platform = GetEngine().FindService<PlatformInfo>();
@@ -39,7 +58,7 @@ void GDPR::Start() {
         return;
     }
     SetActive(gdprButton, true);
-    if (store.GetInt(kNpaKey, -1) < 0) {
+    if (!answered) {
         SetActive(agePanel, false);
         SetActive(panel, true);
         return;
@@ -58,7 +77,8 @@ void GDPR::ClickNo() {
 
 void GDPR::Answer(int npa) {
     PreferenceStore& store = GetEngine().Preferences();
-    store.SetInt(kNpaKey, npa);
+    // Under 16 the user cannot consent alone: the ads stay non-personalised whatever was tapped.
+    store.SetInt(kNpaKey, underSixteen ? 1 : npa);
     StoreAge();
     if (Status saved = store.Save(); !saved.ok()) {
         Log::Warning("The consent answer is kept for this run but could not be saved: " + saved.error());
@@ -106,6 +126,7 @@ void GDPR::GDPRFinish() {
 
 void GDPR::StoreAge() {
     GetEngine().Preferences().SetInt(kUnder16Key, underSixteen ? 1 : 0);
+    ageKnown = true;
 }
 
 void GDPR::ReportAge() {
@@ -113,8 +134,7 @@ void GDPR::ReportAge() {
         return;
     }
     // Until the user has answered, treat them as a child: nothing is offered that a child may not see.
-    const bool known = GetEngine().Preferences().HasKey(kUnder16Key);
-    onAge(!known || underSixteen ? kChildAge : kAdultAge);
+    onAge(!ageKnown || underSixteen ? kChildAge : kAdultAge);
 }
 
 void GDPR::ShowMarks() {

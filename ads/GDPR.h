@@ -1,6 +1,7 @@
 #pragma once
 // GDPR: asks for advertising consent in the countries that require it and starts the ads once the
-// answer is known ("NPA": 0 consent, 1 refused, absent not asked). It is also where the user's age
+// answer is known ("NPA": 0 consent, 1 refused, absent not asked). A user under 16 cannot consent
+// alone: their answer is stored as a refusal. It is also where the user's age
 // comes from: the consent panel carries the under-16 question, and where no consent panel shows the
 // same question is asked once in a small panel of its own. The stored age reaches `onAge` at every
 // start and after every answer.
@@ -8,6 +9,7 @@
 #include "platform/Component.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +67,8 @@ class GDPR : public Component {
     void StoreAge();
     void ReportAge();
     void ShowMarks();
+    std::optional<bool> StoredAnswer(std::string_view key) const;
 
     bool underSixteen = false;
+    bool ageKnown = false;
 };

@@ -3,11 +3,15 @@
 #include "ads/AdsController.h"
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/ads/KorvelAds.h"
 #include "platform/ads/KorvelInterstitial.h"
 #include "platform/driver/PlatformInfo.h"
+
+#include <limits>
+#include <string>
 
 PostSplashController::PostSplashController() = default;
 PostSplashController::~PostSplashController() = default;
@@ -15,8 +19,20 @@ PostSplashController::~PostSplashController() = default;
 void PostSplashController::Start() {
     Invoke("Init", kInitDelay, [this] { Init(); });
     PreferenceStore& store = GetEngine().Preferences();
-    launchNumber = store.GetInt(kLaunchNumberKey, 0) + 1;
+    launchNumber = NextLaunchNumber(store.GetLong(kLaunchNumberKey, 0));
     store.SetInt(kLaunchNumberKey, launchNumber);
+}
+
+// A count below zero or beyond 32 bits is damaged and starts again; the largest one stays put
+// rather than wrapping around.
+std::int32_t PostSplashController::NextLaunchNumber(std::int64_t stored) {
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    if (stored < 0 || stored > largest) {
+        Log::Warning("The stored \"launchNumber\" " + std::to_string(stored) +
+                     " is out of range: launches are counted from 1 again");
+        return 1;
+    }
+    return stored == largest ? largest : static_cast<std::int32_t>(stored) + 1;
 }
 
 void PostSplashController::Init() {
@@ -24,7 +40,23 @@ void PostSplashController::Init() {
         return;
     }
     ads = true;
-    RequestInterstitial();
+    if (ConsentSettled()) {
+        RequestInterstitial();
+    }
+}
+
+bool PostSplashController::ConsentSettled() const {
+    if (consentSettled) {
+        return consentSettled();
+    }
+    return AdsController::i && AdsController::i->StartedAds();
+}
+
+// Consent answered after Init: the launch interstitial is asked for now, not before.
+void PostSplashController::Update() {
+    if (ads && !interstitial && OnPhone() && ConsentSettled()) {
+        RequestInterstitial();
+    }
 }
 
 bool PostSplashController::OnPhone() const {
@@ -44,7 +76,7 @@ void PostSplashController::RequestInterstitial() {
         interstitial = display->CreateInterstitial(ANDROIDinterstitialId);
     }
     KorvelAdRequest::Builder builder;
-    // Not waiting for the consent answer: only a stored refusal asks for non-personalised ads.
+    // Asked only once consent is settled, so the stored answer is the user's.
     if (GetEngine().Preferences().GetInt("NPA", -1) == 1) {
         builder.AddExtra("npa", "1");
     }
@@ -52,7 +84,8 @@ void PostSplashController::RequestInterstitial() {
 }
 
 void PostSplashController::OnApplicationPause(bool paused) {
-    if (paused || !ads || GetEngine().Time().PreciseTime() <= kResumeAfter) {
+    // While the consent question is open nothing covers it; the turn waits for a later resume.
+    if (paused || !ads || GetEngine().Time().PreciseTime() <= kResumeAfter || !ConsentSettled()) {
         return;
     }
     if (LoadingScreen) {

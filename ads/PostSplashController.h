@@ -1,7 +1,8 @@
 #pragma once
 // PostSplashController: counts launches and, on every second one, shows one interstitial of its own
 // unit when the user comes back to the app after it has run for a while, behind a short loading
-// screen. When its own interstitial is not loaded it hands over to the ad controller's.
+// screen. When its own interstitial is not loaded it hands over to the ad controller's. Nothing is
+// asked for before consent is settled: the launch interstitial waits for the answer.
 
 #include "platform/Component.h"
 
@@ -33,6 +34,12 @@ class PostSplashController : public Component {
     std::string IOSinterstitialId;
     // Shows one of the ad controller's interstitials; by default the live controller's.
     std::function<void()> fallbackInterstitial;
+    // Whether consent is settled and ads may be asked for; by default whether the live controller
+    // has started the ads.
+    std::function<bool()> consentSettled;
+
+    // The launch after one counted `stored` times (the stored count may be damaged).
+    static std::int32_t NextLaunchNumber(std::int64_t stored);
 
     // Shows the launch interstitial (or the ad controller's) and ends this run's turn.
     void ShowInterstitial();
@@ -42,10 +49,12 @@ class PostSplashController : public Component {
 
   protected:
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
   private:
     void Init();
+    bool ConsentSettled() const;
     void RequestInterstitial();
     bool OnPhone() const;
 

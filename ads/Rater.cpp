@@ -12,6 +12,20 @@
 #include <limits>
 
 void Rater::Open() {
+    waiting = otherPanelOpen && otherPanelOpen();
+    if (!waiting) {
+        Show();
+    }
+}
+
+void Rater::Update() {
+    if (waiting && !otherPanelOpen()) {
+        waiting = false;
+        Show();
+    }
+}
+
+void Rater::Show() {
     currentUnixTime = GetEngine().Time().UnixSeconds();
     if (panel) {
         panel->SetActive(true);

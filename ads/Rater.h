@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,12 @@ class Rater : public Component {
     std::string developerName = "Avatar Maker";
     // When the prompt opened (Unix seconds).
     std::int32_t currentUnixTime = 0;
+    // True while another panel or dialog is open: the prompt waits for it to close. Not set: none.
+    std::function<bool()> otherPanelOpen;
 
-    // Shows the prompt and notes the time it opened.
+    // Shows the prompt and notes the time it opened, at once or as soon as no other panel is open.
     void Open();
+    bool IsWaiting() const { return waiting; }
     // A picture reached the gallery: counted, and at the third the prompt opens when "showTime" has
     // passed (never set: at once).
     void OnPictureSaved();
@@ -39,7 +43,13 @@ class Rater : public Component {
     // The developer page's address for a name: the name percent-encoded as the query's "id".
     static std::string DeveloperAddress(std::string_view page, std::string_view name);
 
+  protected:
+    void Update() override;
+
   private:
+    void Show();
     void StoreShowTime(std::int64_t after);
     void OpenAddress(const std::string& url);
+
+    bool waiting = false;
 };

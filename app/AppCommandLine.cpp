@@ -96,6 +96,17 @@ Status CheckWindow(const AppOptions& options) {
     return Status::Ok();
 }
 
+// A headless run ends with its script or command; without either nothing would end it but a signal,
+// and it would spin on the virtual clock meanwhile.
+Status CheckHeadless(const AppConfig& config) {
+    const bool command = config.monkey || config.screenshotOut || config.exportOut;
+    if (config.headless && !config.script && !command) {
+        return MakeError("--headless needs --script FILE (or the screenshot, export or monkey command): "
+                         "without one the run would never end");
+    }
+    return Status::Ok();
+}
+
 } // namespace
 
 Result<AppOptions> AppCommandLine::Parse(const std::vector<std::string_view>& args) {
@@ -112,6 +123,7 @@ Result<AppOptions> AppCommandLine::Parse(const std::vector<std::string_view>& ar
         return options;
     }
     AM_TRY(CheckWindow(options));
+    AM_TRY(CheckHeadless(options.config));
     return options;
 }
 

@@ -1,5 +1,6 @@
 #include "app/EditorScene.h"
 
+#include "app/ScreenStack.h"
 #include "app/scene/AdsSection.h"
 #include "app/scene/ConsentSection.h"
 #include "app/scene/ExportOverlaySection.h"
@@ -13,6 +14,7 @@
 #include "app/scene/UnlockSection.h"
 
 #include "export/Screenshoter.h"
+#include "unlock/MemoryGameController.h"
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -38,5 +40,34 @@ SceneObject& EditorScene::Build(Engine& engine) {
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
     ConsentSection::Build(a);
+    StackLayers(a);
     return a.root;
+}
+
+void EditorScene::StackLayers(SceneAssembly& a) {
+    struct Placement {
+        const char* path;
+        ScreenLayer layer;
+    };
+    // The unlock panel lies inside the offer's object, just above its button; it counts as a panel.
+    static constexpr Placement kPlacements[] = {
+        {"Unlock", ScreenLayer::UnlockOffer},     {"Unlock/UnlockPanel", ScreenLayer::Panels},
+        {"MenuPanel", ScreenLayer::Panels},       {"SlotWindow", ScreenLayer::Panels},
+        {"GDPRPanel", ScreenLayer::Panels},       {"AgePanel", ScreenLayer::Panels},
+        {"RatePanel", ScreenLayer::Panels},       {"MiniGame", ScreenLayer::Game},
+        {"Exporter", ScreenLayer::ExportOverlay}, {"UnlockNotice", ScreenLayer::Dialogs},
+        {"LaunchLoading", ScreenLayer::Dialogs},
+    };
+    for (const Placement& placement : kPlacements) {
+        if (SceneObject* object = a.root.Find(placement.path)) {
+            a.stack->Place(*object, placement.layer);
+        }
+    }
+    a.stack->Arrange();
+    ScreenStack* stack = a.stack;
+    if (a.miniGame) {
+        if (auto* game = a.miniGame->GetComponent<MemoryGameController>()) {
+            game->covered = [stack] { return stack->IsOpenFrom(ScreenLayer::ExportOverlay); };
+        }
+    }
 }

@@ -23,6 +23,7 @@
 
 class Engine;
 class SceneObject;
+struct SceneAssembly;
 
 class EditorScene {
   public:
@@ -37,4 +38,8 @@ class EditorScene {
 
     // Builds the editor under the engine's root, before the first frame (the catalogue loads then).
     static SceneObject& Build(Engine& engine);
+
+  private:
+    // Puts the overlays into the one order on screen (app/ScreenStack.h).
+    static void StackLayers(SceneAssembly& a);
 };

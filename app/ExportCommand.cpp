@@ -9,13 +9,13 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ResourceStore.h"
+#include "platform/UsableCpus.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -55,8 +55,7 @@ int ExportCommand::Run() {
         layers->SetKept(title, true);
     }
     int count = config.exportRandom ? config.exportCount.value_or(1) : 1;
-    ExportPipeline pipeline(ExportPipeline::For(static_cast<std::size_t>(count),
-                                                std::max(1u, std::thread::hardware_concurrency())));
+    ExportPipeline pipeline(ExportPipeline::For(static_cast<std::size_t>(count), UsableCpus::Count()));
     // The random choices stay one after the other (the same seed makes the same avatars); the
     // pictures are drawn and encoded on the pipeline's threads and written here, in order.
     layers->SetDecodeShownParts(false);

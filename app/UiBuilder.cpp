@@ -28,6 +28,10 @@ void UiBuilder::TopBand(SceneObject& object, float top, float height, float left
     Span(object, {0, 1}, {1, 1}, {left, -top - height}, {-right, -top});
 }
 
+void UiBuilder::BottomBand(SceneObject& object, float bottom, float height, float left, float right) {
+    Span(object, {0, 0}, {1, 0}, {left, bottom}, {-right, bottom + height});
+}
+
 UiImage& UiBuilder::Panel(SceneObject& object, RgbaColor color, float cornerRadius) {
     UiImage& image = object.AddComponent<UiImage>();
     image.SetColor(color);

@@ -34,6 +34,8 @@ class UiBuilder {
     static void FromTopLeft(SceneObject& object, float x, float y, float width, float height);
     // A band across the parent, `top` below its top edge, with margins at the sides.
     static void TopBand(SceneObject& object, float top, float height, float left = 0, float right = 0);
+    // The same from the parent's lower edge: `bottom` above it.
+    static void BottomBand(SceneObject& object, float bottom, float height, float left = 0, float right = 0);
 
     // A fill of the colour with rounded corners.
     static UiImage& Panel(SceneObject& object, RgbaColor color, float cornerRadius = 0);

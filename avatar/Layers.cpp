@@ -6,9 +6,11 @@
 
 #include "avatar/CatalogueLoader.h"
 #include "avatar/CatalogueReader.h"
+#include "avatar/FailureAlert.h"
 #include "avatar/InvariantNumber.h"
 
-#include "ads/AdsController.h"
+#include "localisation/Keys.h"
+
 #include "platform/Awaitables.h"
 #include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
@@ -30,6 +32,7 @@
 #include <array>
 #include <cassert>
 #include <ctime>
+#include <filesystem>
 #include <initializer_list>
 
 SizesTable Layers::paddings;
@@ -175,6 +178,8 @@ void Layers::Start() {
     // the parts the catalogue put on show are still decoded together before anything reads them.
     LoadAvatar(false, kAutoSave);
     DecodeShownParts();
+    // The restored avatar is what the file holds: only a change after it calls for a save.
+    seenRevision = revision;
 }
 
 void Layers::LoadCatalogue() {
@@ -195,7 +200,18 @@ void Layers::LoadCatalogue() {
 
 void Layers::OnDestroy() {
     if (loaded) {
-        SaveAvatar("");
+        // The app is closing: no alert can be read any more, the log says what failed.
+        autoSaveProblemTold = true;
+        static_cast<void>(SaveAvatar(""));
+    }
+}
+
+// A phone's system may end an app in the background without another word: what is on screen is
+// saved before that can happen.
+void Layers::OnApplicationPause(bool paused) {
+    if (paused && loaded) {
+        autoSavePending = false;
+        SaveAutomatically(true);
     }
 }
 
@@ -390,7 +406,7 @@ void Layers::CustomBackgroundSelected(std::shared_ptr<Texture> _image) {
                      "); background part 0 instead");
         background->SetPart(0);
     }
-    SaveAvatar("");
+    static_cast<void>(SaveAvatar("")); // a failure is logged and told by the save
     RefreshGrid();
 }
 
@@ -407,15 +423,27 @@ std::string Layers::PrintArray(std::span<const std::int32_t> array) {
     return AvatarFile::PartList(array);
 }
 
-void Layers::SaveAvatar(std::string_view fileToSave) {
+Status Layers::SaveAvatar(std::string_view fileToSave) {
     if (!loaded) {
         Log::Warning("Avatar not saved: the catalogue did not load");
-        return;
+        return MakeError("the catalogue did not load");
     }
-    std::string name = fileToSave.empty() ? std::string(kAutoSave) : std::string(fileToSave);
+    const bool automatic = fileToSave.empty();
+    std::string name = automatic ? std::string(kAutoSave) : std::string(fileToSave);
     if (keepFiles) {
         Log::Info("Avatar " + name + " not saved: the files are kept as they are");
-        return;
+        return Status::Ok();
+    }
+    if (automatic && autoSaveBlocked) {
+        Log::Warning("Avatar " + name + " not saved: the unreadable file there is kept as it is");
+        unsavedAutoSave = AvatarText();
+        unsavedBackground = CustomBackground();
+        return MakeError("the file there cannot be read and is kept as it is");
+    }
+    if (automatic && writer) {
+        // A write still on its way would land after this one.
+        writer->Wait();
+        TakeAutoSaveResult();
     }
     std::vector<AvatarLayerRecord> saved;
     Status picture;
@@ -434,14 +462,108 @@ void Layers::SaveAvatar(std::string_view fileToSave) {
     // The file names the custom picture only together with it, so a picture that failed to write
     // fails the whole save.
     Status written = picture ? GetEngine().Data().WriteAllText(name + ".avatar", text) : picture;
-    if (!written) {
-        Log::Error("Avatar " + name + " not saved: " + written.error());
-        return;
+    if (automatic) {
+        OnAutoSaveWritten(written, text);
+        if (written) {
+            autoSaveBackground = CustomBackground();
+        }
     }
-    if (!fileToSave.empty()) {
+    if (!written) {
+        if (!automatic) {
+            Log::Error("Avatar " + name + " not saved: " + written.error());
+        }
+        return written;
+    }
+    if (!automatic) {
         StartTask(SaveAvatarImage(name + ".avatarPreview"));
     }
     Log::Info("Avatar Saved");
+    return Status::Ok();
+}
+
+// ---- The automatic save ----
+
+void Layers::AutoSaveAfterChange() {
+    if (!loaded || keepFiles) {
+        return;
+    }
+    TakeAutoSaveResult();
+    const double now = GetEngine().Time().PreciseTime();
+    if (revision != seenRevision) {
+        seenRevision = revision;
+        lastChange = now;
+        autoSavePending = true;
+    } else if (autoSavePending && now - lastChange >= kAutoSaveDelay) {
+        autoSavePending = false;
+        SaveAutomatically(false);
+    }
+}
+
+// Only the text is written, unless a new background picture must go with it: the picture already in
+// the file would be encoded to the very same bytes again.
+void Layers::SaveAutomatically(bool now) {
+    if (autoSaveBlocked) {
+        return;
+    }
+    std::shared_ptr<Texture> background = CustomBackground();
+    if (background && background != autoSaveBackground.lock()) {
+        static_cast<void>(SaveAvatar("")); // a failure is logged and told by the save
+        return;
+    }
+    std::string text = AvatarText();
+    if (text == autoSaveOnDisk || (writer && !now && text == autoSavePosted)) {
+        return;
+    }
+    if (!writer) {
+        writer = std::make_unique<AutoSaveWriter>(GetEngine().Data());
+    }
+    const std::string name = std::string(kAutoSave) + ".avatar";
+    if (now) {
+        writer->Wait();
+        TakeAutoSaveResult();
+        OnAutoSaveWritten(GetEngine().Data().WriteAllText(name, text), text);
+        return;
+    }
+    autoSavePosted = text;
+    writer->Post(name, std::move(text));
+}
+
+void Layers::TakeAutoSaveResult() {
+    if (!writer) {
+        return;
+    }
+    if (std::optional<Status> written = writer->TakeResult()) {
+        OnAutoSaveWritten(*written, autoSavePosted);
+    }
+}
+
+void Layers::OnAutoSaveWritten(const Status& written, const std::string& text) {
+    if (written) {
+        autoSaveOnDisk = text;
+        unsavedAutoSave.reset();
+        unsavedBackground.reset();
+        return;
+    }
+    Log::Error("Avatar " + std::string(kAutoSave) + " not saved: " + written.error());
+    autoSaveOnDisk.reset();
+    unsavedAutoSave = text;
+    unsavedBackground = CustomBackground();
+    if (!autoSaveProblemTold) {
+        autoSaveProblemTold = true;
+        FailureAlert::Show(GetEngine(), Keys::notsaved, Keys::autosavefailed, written.error());
+    }
+}
+
+// The avatar of the last automatic save that failed: the file on disk is older than it.
+bool Layers::ApplyUnsavedAutoSave() {
+    if (!unsavedAutoSave) {
+        return false;
+    }
+    Log::Warning("Avatar " + std::string(kAutoSave) +
+                 " is restored from memory: its last save did not reach the file");
+    RestoreAvatar(*unsavedAutoSave, unsavedBackground);
+    DecodeShownParts();
+    return true;
 }
 
 Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& background) const {
@@ -522,6 +644,9 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
     }
     DataDirectory& data = GetEngine().Data();
     std::string name = std::string(file) + ".avatar";
+    if (loaded && file == kAutoSave && ApplyUnsavedAutoSave()) {
+        return true;
+    }
     if (!loaded || !data.Exists(name)) {
         return true;
     }
@@ -529,12 +654,15 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
     Result<std::vector<std::string>> lines = data.ReadLines(name);
     if (!lines) {
         Log::Error("Avatar file " + path + " not loaded: " + lines.error());
+        if (file == kAutoSave) {
+            KeepUnreadableAutoSave(name, path);
+        }
         return false;
     }
     Result<AvatarRecord> record = AvatarFile::Parse(JoinLines(*lines));
     if (!record) {
         Log::Error("Avatar file " + path + " not loaded: " + record.error());
-        SetDamagedFileAside(name, path);
+        static_cast<void>(SetDamagedFileAside(name, path)); // the outcome is logged
         return false;
     }
     ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
@@ -546,16 +674,70 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
     RefreshGrid();
     if (!record->fault.empty()) {
         Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
-        SetDamagedFileAside(name, path);
+        static_cast<void>(SetDamagedFileAside(name, path)); // the outcome is logged
         return false;
     }
     return true;
 }
 
-// Renames a damaged file to a name not yet taken, before any save can replace it.
-void Layers::SetDamagedFileAside(const std::string& name, const std::string& path) const {
+Status Layers::LoadSlot(std::string_view file) {
+    if (!loaded) {
+        return MakeError("the catalogue did not load");
+    }
+    DataDirectory& data = GetEngine().Data();
+    std::string name = std::string(file) + ".avatar";
+    if (!data.Exists(name)) {
+        ClearAvatar();
+        return Status::Ok();
+    }
+    std::string path = PathOf(data, name);
+    Result<std::vector<std::string>> lines = data.ReadLines(name);
+    if (!lines) {
+        Log::Error("Avatar file " + path + " not loaded: " + lines.error());
+        return MakeError(lines.error());
+    }
+    Result<AvatarRecord> record = AvatarFile::Parse(JoinLines(*lines));
+    std::string damage = !record ? record.error() : record->fault;
+    if (!damage.empty()) {
+        Log::Error("Avatar file " + path + " not loaded: it is damaged (" + damage +
+                   "); the avatar stays as it is");
+        Result<std::string> aside = SetDamagedFileAside(name, path);
+        return MakeError(path + " is damaged" + (aside ? "; it is kept as " + *aside : ""));
+    }
+    ClearAvatar();
+    ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
+    DecodeShownParts();
+    for (const std::string& tag : record->refusedColors) {
+        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
+                     "\" is not made of finite numbers; that colour stays as it was");
+    }
+    RefreshGrid();
+    return Status::Ok();
+}
+
+// An automatic file that cannot be read would be replaced by the next save: it is set aside as a
+// damaged one, or, when it cannot be moved (or is no plain file), left alone with the automatic
+// save off for the run.
+void Layers::KeepUnreadableAutoSave(const std::string& name, const std::string& path) {
     if (keepFiles) {
         return;
+    }
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+        if (Result<std::string> aside = SetDamagedFileAside(name, path)) {
+            FailureAlert::Show(GetEngine(), Keys::notloaded, Keys::autosaveunreadable, *aside);
+            return;
+        }
+    }
+    autoSaveBlocked = true;
+    Log::Warning("Avatar file " + path + " is left as it is: no automatic save replaces it in this run");
+    FailureAlert::Show(GetEngine(), Keys::notloaded, Keys::autosaveunreadable, path);
+}
+
+// Renames a damaged file to a name not yet taken, before any save can replace it.
+Result<std::string> Layers::SetDamagedFileAside(const std::string& name, const std::string& path) const {
+    if (keepFiles) {
+        return MakeError("the files are kept as they are");
     }
     DataDirectory& data = GetEngine().Data();
     std::string base = name + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -564,12 +746,13 @@ void Layers::SetDamagedFileAside(const std::string& name, const std::string& pat
         aside = base + "-" + std::to_string(n);
     }
     Status moved = data.Move(name, aside);
-    if (moved) {
-        Log::Warning("Avatar file " + path + " is kept as " + PathOf(data, aside) +
-                     "; the next save starts afresh");
-    } else {
+    if (!moved) {
         Log::Error("Avatar file " + path + " could not be kept aside: " + moved.error());
+        return MakeError(moved.error());
     }
+    Log::Warning("Avatar file " + path + " is kept as " + PathOf(data, aside) +
+                 "; the next save starts afresh");
+    return PathOf(data, aside);
 }
 
 // The parts in file order, then the colours; `restoreCustom` shows the user's own picture on the
@@ -604,6 +787,8 @@ void Layers::RestoreBackgroundPicture(Layer& background, std::string_view file) 
     Result<std::vector<std::uint8_t>> bytes = data.ReadAllBytes(name);
     auto texture = std::make_shared<Texture>(2, 2, TextureFormat::RGB24, std::string(file) + "_bg");
     Status decoded = bytes ? texture->LoadImage(*bytes) : Status(MakeError(bytes.error()));
+    const bool asWritten =
+        decoded.ok() && texture->width() == kBackgroundSide && texture->height() == kBackgroundSide;
     if (decoded && (texture->width() != kBackgroundSide || texture->height() != kBackgroundSide)) {
         // Written by something else than the app: brought to the size a picked picture gets.
         Log::Info("Background picture " + path + " is " + std::to_string(texture->width()) + " x " +
@@ -613,6 +798,10 @@ void Layers::RestoreBackgroundPicture(Layer& background, std::string_view file) 
     }
     if (decoded) {
         decoded = background.SetCustomImage(texture);
+    }
+    if (decoded && asWritten && file == kAutoSave) {
+        // The picture the file holds: the automatic save after a change need not write it again.
+        autoSaveBackground = texture;
     }
     if (!decoded) {
         Log::Warning("Background picture " + path + " not used (" + decoded.error() +
@@ -632,8 +821,8 @@ void Layers::ClearAvatar() {
 // ---- The random avatar ----
 
 void Layers::RandomAvatar() {
-    if (AdsController::i) {
-        AdsController::i->ShowInterstitial();
+    if (ads) {
+        ads->ShowInterstitial();
     }
     if (keptLayers.empty()) {
         ClearAvatar();
@@ -782,6 +971,7 @@ RgbaColor Layers::GetHsvNeighbor(RgbaColor color, float delta) {
 // ---- The screen layout ----
 
 void Layers::LateUpdate() {
+    AutoSaveAfterChange();
     Screen& screen = GetEngine().GetScreen();
     Vec2 size{static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
     if (size == oldResolutionValue) {
@@ -808,8 +998,8 @@ void Layers::LayOutScreen(int width, int height) {
     if (tabViewController) {
         tabViewController->UpdateTab(split.TilesPerRow());
     }
-    if (AdsController::i) {
-        AdsController::i->OnRotate();
+    if (ads) {
+        ads->OnRotate();
     }
     UpdateOffsetMin();
 }
@@ -842,7 +1032,7 @@ void Layers::UpdateOffsetMin() {
     if (!tabViewTransform) {
         return;
     }
-    float banner = AdsController::i ? AdsController::i->GetBannerHeight() : 0;
+    float banner = ads ? ads->GetBannerHeight() : 0;
     tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
 }
 
@@ -857,15 +1047,27 @@ ScreenSquare Layers::AvatarSquare(int width, int height) const {
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {
-    SetActiveIfSet(menuButton, false);
-    SetActiveIfSet(shareButton, false);
+    // Only what this task hid is shown again; weak handles, since a control may go meanwhile.
+    std::vector<WeakHandle<SceneObject>> hidden;
+    std::vector<SceneObject*> controls = overSquare;
+    controls.push_back(menuButton);
+    controls.push_back(shareButton);
+    for (SceneObject* control : controls) {
+        if (control && control->ActiveSelf()) {
+            control->SetActive(false);
+            hidden.emplace_back(control);
+        }
+    }
     co_await EndOfFrame();
     Screen& screen = GetEngine().GetScreen();
     ScreenSquare square = AvatarSquare(screen.Width(), screen.Height());
     Result<Texture> shot =
         screen.ReadPixels(square.x, square.y, square.size, square.size, TextureFormat::RGB24);
-    SetActiveIfSet(menuButton, true);
-    SetActiveIfSet(shareButton, true);
+    for (const WeakHandle<SceneObject>& control : hidden) {
+        if (control) {
+            control->SetActive(true);
+        }
+    }
     Status resized = shot ? shot->Resize(square.size / kPreviewDivisor, square.size / kPreviewDivisor)
                           : Status(MakeError(shot.error()));
     if (!resized) {

@@ -14,7 +14,11 @@
 //
 // Files, in the data directory, for a save name N ("autoSave" for the empty name): N + ".avatar" (the
 // text, AvatarFile), N + "_bg.bg" (the custom background picture, PNG) and N + ".avatarPreview" (the
-// slot preview, named saves only). Being destroyed saves the automatic file.
+// slot preview, named saves only). Being destroyed saves the automatic file; so do going to the
+// background and, on a thread of its own (AutoSaveWriter), a short while after the last change, so
+// that a killed app loses at most the last two seconds. A failed automatic save, and an automatic
+// file that exists but cannot be read, are told to the user once a run in an alert; such a file is
+// never saved over.
 //
 // Export: the export and share buttons call ExportAvatar and ShareAvatar, which run the picture
 // export (TransparencyCapture::Screenshot) as a task of this component; one composition at a time.
@@ -27,6 +31,8 @@
 // and the avatar is scaled to the square. Screen pixels become canvas units through the vertical
 // scale of `canvas` (1 without a canvas).
 
+#include "avatar/AutoSaveWriter.h"
+#include "avatar/AvatarAds.h"
 #include "avatar/AvatarFile.h"
 #include "avatar/EditorLink.h"
 #include "avatar/Layer.h"
@@ -62,6 +68,8 @@ class Layers : public Component {
     static constexpr std::string_view kCatalogueResource = "xml/avatar";
     static constexpr std::string_view kAutoSave = "autoSave";
     static constexpr std::string_view kBackground = "background";
+    // The automatic file is written this long (frame-clock seconds) after the last change.
+    static constexpr double kAutoSaveDelay = 2.0;
 
     // Scene references, set by the scene assembly before the first frame.
     // The editor canvas's object; its Canvas's scaling is logged at creation.
@@ -70,6 +78,9 @@ class Layers : public Component {
     SceneObject* UnlockPanel = nullptr;
     SceneObject* menuButton = nullptr;
     SceneObject* shareButton = nullptr;
+    // Every other control drawn over the avatar's square (the tool and action rows, the unlock
+    // offer): hidden with the menu and share buttons while a slot preview is captured.
+    std::vector<SceneObject*> overSquare;
     // Inactive template objects: a part image (a UiImage anchored and pivoted at the top-right corner
     // of its container) and a leaf layer's container (covering the 1024 × 1024 avatar frame).
     SceneObject* spriteTemplate = nullptr;
@@ -79,6 +90,8 @@ class Layers : public Component {
     EditorLink* tabViewController = nullptr;
     // The picture export behind the export and share buttons and the background picture's file.
     PictureExport* pictureExport = nullptr;
+    // The interstitial before a random avatar, the banner's new load on a rotation and its height.
+    AvatarAds* ads = nullptr;
     // The band above (upright) or right of (lying) the tab view that holds the avatar and its
     // buttons; optional.
     SceneObject* square = nullptr;
@@ -155,15 +168,25 @@ class Layers : public Component {
     void UnlockAll();
 
     // Writes the avatar under the name (empty: the automatic file). A write that fails is logged as
-    // an error and leaves the previous files as they were.
-    void SaveAvatar(std::string_view fileToSave);
+    // an error, leaves the previous files as they were and is returned; a failed automatic save is
+    // also told to the user (once a run).
+    Status SaveAvatar(std::string_view fileToSave);
     // Reads N + ".avatar" and applies it; `manual` clears the avatar first. A damaged file is logged
     // with its path and moved aside (to N + ".avatar.corrupt-" + Unix time), so that no later save
     // replaces it; what was read before the damage stays applied. A colour that is not finite is
     // refused (logged with the file and tag). A missing file is no error. A picture of another size
     // than 1024 × 1024 behind the custom background is scaled to that size, as a picked one is.
     // False when the file could not be read or is damaged (the reason is in the log).
+    // An automatic file that exists but cannot be read is set aside as a damaged one; when even that
+    // fails it is left alone and no automatic save replaces it for the run. Either way the user is
+    // told once. While the automatic file on disk is older than the last automatic save (that save
+    // failed), loading "autoSave" applies the avatar of that save, kept in memory.
     bool LoadAvatar(bool manual, std::string_view file);
+    // A slot load for the user: the file is read and parsed before anything changes, so a file that
+    // cannot be read or is damaged (set aside as LoadAvatar does) leaves the avatar as it is; then the
+    // avatar is cleared and the file applied. The error says what went wrong. A missing file clears
+    // the avatar, as LoadAvatar(true, …) does.
+    Status LoadSlot(std::string_view file);
     // Removes the optional parts and turns the layers' tag colours back to white.
     void ClearAvatar();
     // The random button: a new avatar with a drawn part on every top-level layer (locked parts
@@ -186,6 +209,9 @@ class Layers : public Component {
     // Clears the avatar and applies an avatar text, showing `customBackground` where the text names
     // the user's own picture. Nothing is read or written.
     void RestoreAvatar(std::string_view text, std::shared_ptr<Texture> customBackground);
+    // The avatar text the last automatic save after a change took from the screen (written by the
+    // writer thread, perhaps a few frames later); empty before the first.
+    const std::string& AutoSaveTaken() const { return autoSavePosted; }
     // Goes up with every operation that may have changed the avatar (a part, a colour, a clear, a
     // load, a random avatar, a picked background); the undo history compares it after each frame.
     std::uint64_t Revision() const { return revision; }
@@ -193,7 +219,8 @@ class Layers : public Component {
     // Lifts the tab view above the banner: its lower offset becomes the banner height in canvas units.
     void UpdateOffsetMin();
     static std::string PrintArray(std::span<const std::int32_t> array);
-    // The slot preview: hides the menu and share buttons, reads the avatar's square of the screen at
+    // The slot preview: hides the menu and share buttons and everything over the square (those that
+    // were shown come back after the capture), reads the avatar's square of the screen at
     // the end of the frame, scales it to a fifth, and writes it as PNG to the data directory file
     // `name`, spread over three frames.
     FrameTask SaveAvatarImage(std::string name);
@@ -205,6 +232,7 @@ class Layers : public Component {
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
   private:
@@ -229,7 +257,15 @@ class Layers : public Component {
     void ClearUnkept();
     std::set<std::string, std::less<>> KeptTags() const;
     void RestoreBackgroundPicture(Layer& background, std::string_view file);
-    void SetDamagedFileAside(const std::string& name, const std::string& path) const;
+    // The new name of the damaged file, or why it could not be moved.
+    Result<std::string> SetDamagedFileAside(const std::string& name, const std::string& path) const;
+    void KeepUnreadableAutoSave(const std::string& name, const std::string& path);
+    bool ApplyUnsavedAutoSave();
+    // The automatic save a short while after a change, and at once (on this thread) when `now`.
+    void AutoSaveAfterChange();
+    void SaveAutomatically(bool now);
+    void TakeAutoSaveResult();
+    void OnAutoSaveWritten(const Status& written, const std::string& text);
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid();
 
@@ -253,4 +289,22 @@ class Layers : public Component {
     bool loaded = false;
     bool decodeShownParts = true;
     TaskId exportTask = 0;
+
+    // The automatic save: the avatar revision last seen and when it changed, whether a save waits
+    // for the delay, the text on disk (as last written) and the custom background picture written
+    // with it.
+    std::uint64_t seenRevision = 0;
+    double lastChange = 0;
+    bool autoSavePending = false;
+    std::optional<std::string> autoSaveOnDisk;
+    std::weak_ptr<Texture> autoSaveBackground;
+    // The last automatic save that did not reach the disk, with its background picture.
+    std::optional<std::string> unsavedAutoSave;
+    std::shared_ptr<Texture> unsavedBackground;
+    // The text being written by the writer thread.
+    std::string autoSavePosted;
+    // An automatic file that cannot be read nor set aside: nothing saves over it this run.
+    bool autoSaveBlocked = false;
+    bool autoSaveProblemTold = false;
+    std::unique_ptr<AutoSaveWriter> writer;
 };

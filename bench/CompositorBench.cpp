@@ -10,12 +10,12 @@
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ParallelFor.h"
+#include "platform/UsableCpus.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -52,7 +52,7 @@ const Scene& TheScene() {
 }
 
 unsigned Threads(const benchmark::State& state) {
-    return state.range(0) == 0 ? std::thread::hardware_concurrency() : static_cast<unsigned>(state.range(0));
+    return state.range(0) == 0 ? UsableCpus::Count() : static_cast<unsigned>(state.range(0));
 }
 
 // The part of a merge that lands on the canvas: rows y0..y1, columns x0..x1, and where its bytes are.

@@ -152,7 +152,6 @@ void TableViewController::SetContent(const std::string& title, const std::vector
     rowNum = rows;
     lastPosition = 0;
     scrollProgress = 0;
-    topNum = 0;
     bottomNum = -perRow;
 
     LayoutRect& container = partsContainerTransform->Layout();
@@ -167,7 +166,6 @@ void TableViewController::SetContent(const std::string& title, const std::vector
             const int32_t n = (r - 1) * perRow + c;
             if (n >= 0 && n < ContentCount()) {
                 SetMovable(cell, n);
-                ++topNum;
             }
             cell.SetCurrentNumber(n);
             if (cell.Object().Parent() != partsContainerTransform) {
@@ -177,6 +175,10 @@ void TableViewController::SetContent(const std::string& title, const std::vector
         }
     }
 
+    // The number after the last pooled slot, shown or not: a row moved below the bottom takes the
+    // numbers that follow its new place. Counting only the shown cells gave a list shorter than the
+    // pool lower numbers there, which a pull past the top and back brought into view a second time.
+    topNum = rows * perRow - perRow;
     rowNum = RowsFor(ContentCount(), perRow);
     scrollRectHeight = padding + cellSize * static_cast<float>(rowNum);
     container.SetSizeDelta({0, scrollRectHeight});

@@ -4,9 +4,9 @@
 // the PNG writer.
 
 #include "export/Compositor.h"
+#include "export/ExportAds.h"
 #include "export/LayerSnapshot.h"
 
-#include "ads/AdsController.h"
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
@@ -148,7 +148,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
         layers.UpdateProgress(progress);
         ++i;
     }
-    layers.SaveAvatar("");
+    static_cast<void>(layers.SaveAvatar("")); // a failure is logged and told by the save
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
@@ -303,8 +303,8 @@ void TransparencyCapture::SaveImageToGalleryFinished() {
 
 void TransparencyCapture::OnButtonPressed() {
     Report(1);
-    if (AdsController::i) {
-        AdsController::i->ShowInterstitial();
+    if (ExportAds* ads = _layers ? _layers->GetEngine().FindService<ExportAds>() : nullptr) {
+        ads->ShowInterstitial();
     }
 }
 

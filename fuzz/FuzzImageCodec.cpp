@@ -1,5 +1,6 @@
 // Fuzzes the picture reader: the header read of PNG and JPEG files and, for pictures of modest size,
-// the full decode. A decoded texture must have the size and format the header promised.
+// the full decode, also turned upright by its EXIF orientation. A decoded texture must have the size and
+// format the header promised.
 
 #include "FuzzCheck.h"
 #include "platform/ImageCodec.h"
@@ -33,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(texture->width() == info->width && texture->height() == info->height,
                   "a decoded picture has the size of its header");
         FuzzCheck(texture->format() == info->DecodedFormat(), "a decoded picture has the promised format");
+    }
+    // A picture from outside decodes upright exactly when it decodes as stored, with the same sides or,
+    // for a quarter turn, the two swapped.
+    Result<Texture> upright = ImageCodec::DecodeUpright(bytes, "fuzz input");
+    FuzzCheck(upright.ok() == texture.ok(), "a picture decodes upright exactly when it decodes as stored");
+    if (texture && upright) {
+        const bool same = upright->width() == texture->width() && upright->height() == texture->height();
+        const bool swapped = upright->width() == texture->height() && upright->height() == texture->width();
+        FuzzCheck(same || swapped, "turning a picture upright keeps its sides");
+        FuzzCheck(upright->format() == texture->format(), "turning a picture upright keeps its format");
     }
     // With working room a PNG decodes in place: the same outcome and, when it decodes, the same pixels.
     std::vector<uint8_t> roomy(ImageCodec::DecodeRoom(*info), 0xcd);

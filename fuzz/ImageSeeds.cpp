@@ -148,6 +148,18 @@ Bytes EncodeRawJpeg(const JpegPicture& picture) {
     return out;
 }
 
+// The JPEG with an EXIF block (little-endian TIFF, one directory entry: the orientation) after its
+// start marker, as a camera writes it.
+Bytes WithExifOrientation(const Bytes& jpeg, uint8_t orientation) {
+    const Bytes app1 = {0xff, 0xe1, 0, 34, 'E',         'x', 'i', 'f', 0,    0,    'I', 'I',
+                        42,   0,    8, 0,  0,           0,   1,   0,   0x12, 0x01, 3,   0,
+                        1,    0,    0, 0,  orientation, 0,   0,   0,   0,    0,    0,   0};
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), app1.begin(), app1.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 Bytes FirstHalf(const Bytes& bytes) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
 }
@@ -204,6 +216,8 @@ void WriteJpegSeeds(const std::string& folder) {
     Save(folder, "grey-5x3.jpg", EncodeRawJpeg({5, 3, 1, JCS_GRAYSCALE}));
     Save(folder, "progressive-17x9.jpg", EncodeRawJpeg({17, 9, 3, JCS_RGB, true}));
     Save(folder, "restarts-16x16.jpg", EncodeRawJpeg({16, 16, 3, JCS_RGB, false, 1}));
+    Save(folder, "restarts-48x32.jpg", EncodeRawJpeg({48, 32, 3, JCS_RGB, false, 1}));
+    Save(folder, "exif-orientation-6.jpg", WithExifOrientation(rgb, 6));
     Save(folder, "cmyk-4x4.jpg", EncodeRawJpeg({4, 4, 4, JCS_CMYK}));
     Save(folder, "truncated.jpg", FirstHalf(rgb));
     Save(folder, "signature-only.jpg", Bytes{0xff, 0xd8, 0xff});

@@ -7,6 +7,7 @@
 #include <string_view>
 
 // The consent dialog's labels.
-inline constexpr std::array<std::string_view, 9> LABEL_KEYS{
-    "gdpr", "gdprtip", "gdprtip2", "gdprlink", "gdpryes", "gdprno", "gdprbutton", "gdprchild", "gdprchildtip",
+inline constexpr std::array<std::string_view, 10> LABEL_KEYS{
+    "gdpr",   "gdprtip",    "gdprtip2",  "gdprlink",     "gdpryes",
+    "gdprno", "gdprbutton", "gdprchild", "gdprchildtip", "gdprchildnpa",
 };

@@ -4,6 +4,7 @@
 #include "menu/SlotPreview.h"
 #include "menu/SlotTimeFormat.h"
 
+#include "avatar/FailureAlert.h"
 #include "avatar/Layers.h"
 #include "localisation/LanguageTable.h"
 #include "localisation/Local.h"
@@ -24,6 +25,8 @@
 #include "platform/ui/UiText.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -55,12 +58,24 @@ void MenuController::Awake() {
     if (platform && platform->IsDevelopmentHost()) {
         slotsCount = kDevelopmentHostSlots;
     } else {
-        slotsCount = GetEngine().Preferences().GetInt(kSlotsCountKey, slotsCount);
+        const int stored = GetEngine().Preferences().GetInt(kSlotsCountKey, slotsCount);
+        if (IsReachableCount(stored)) {
+            slotsCount = stored;
+        } else {
+            Log::Warning("Preference " + std::string(kSlotsCountKey) + " = " + std::to_string(stored) +
+                         " is no slot count that rewards reach (" + std::to_string(kStartSlots) + " to " +
+                         std::to_string(kMaxSlots) + " in steps of " + std::to_string(kSlotsPerReward) +
+                         "): damaged, " + std::to_string(kStartSlots) + " slots");
+        }
     }
     for (int n = 1; n <= slotsCount; ++n) {
         AddSlotButton(n);
     }
     UpdateAge(userAge);
+}
+
+bool MenuController::IsReachableCount(int count) {
+    return count >= kStartSlots && count <= kMaxSlots && (count - kStartSlots) % kSlotsPerReward == 0;
 }
 
 void MenuController::AddSlotButton(int n) {
@@ -154,18 +169,24 @@ void MenuController::UpdateSlot(SceneObject& slot, int n) {
         button->SetInteractable(true);
     }
     std::string label;
+    UiImage* image = button ? button->GetComponent<UiImage>() : nullptr;
     if (data.Exists(avatarFile)) {
-        Result<std::shared_ptr<Sprite>> preview = previews.Get(data, name);
-        UiImage* image = button ? button->GetComponent<UiImage>() : nullptr;
+        // The preview is a cache of the avatar's picture: one older than the avatar file shows another
+        // avatar (a save cut short before its preview was written).
+        const bool current = IsPreviewCurrent(name);
+        Result<std::shared_ptr<Sprite>> preview =
+            current ? previews.Get(data, name) : Result<std::shared_ptr<Sprite>>(MakeError("out of date"));
         if (preview && image) {
-            image->SetSprite(*preview);
+            ShowFace(image, *preview);
         } else {
-            if (!preview && data.Exists(name + SlotPreview::kExtension)) {
+            if (!preview && current && data.Exists(name + SlotPreview::kExtension)) {
                 Log::Warning("Slot preview not shown: " + preview.error());
             }
+            ShowFace(image, nullptr);
             label = SaveTimeText(avatarFile);
         }
     } else {
+        ShowFace(image, nullptr);
         label = Local::getInstance().getText(Keys::emptyslot);
         if (!save && button) {
             button->SetInteractable(false);
@@ -174,6 +195,33 @@ void MenuController::UpdateSlot(SceneObject& slot, int n) {
     if (UiText* text = slot.GetComponentInChildren<UiText>(true)) {
         LocalizationUI::ShowText(*text, label, LanguageTable::LanguageTag(Local::getInstance().Code()));
     }
+}
+
+// A slot without a current preview shows the template's plain face, not a picture of what it held.
+void MenuController::ShowFace(UiImage* image, std::shared_ptr<Sprite> sprite) {
+    if (!image) {
+        return;
+    }
+    if (!sprite) {
+        const UiImage* plain = slotTemplate ? slotTemplate->GetComponent<UiImage>() : nullptr;
+        sprite = plain ? plain->sprite() : nullptr;
+    }
+    if (image->sprite() != sprite) {
+        image->SetSprite(std::move(sprite));
+    }
+}
+
+bool MenuController::IsPreviewCurrent(const std::string& name) const {
+    const DataDirectory& data = GetEngine().Data();
+    Result<std::string> preview = data.Join(name + SlotPreview::kExtension);
+    Result<std::string> avatar = data.Join(name + kAvatarExtension);
+    if (!preview || !avatar) {
+        return false;
+    }
+    std::error_code previewError, avatarError;
+    const auto previewTime = std::filesystem::last_write_time(*preview, previewError);
+    const auto avatarTime = std::filesystem::last_write_time(*avatar, avatarError);
+    return !previewError && !avatarError && previewTime >= avatarTime;
 }
 
 std::string MenuController::SaveTimeText(const std::string& avatarFile) {
@@ -192,11 +240,15 @@ std::string MenuController::SaveTimeText(const std::string& avatarFile) {
 
 void MenuController::ClickSlotButton(const std::string& slot) {
     if (layers) {
-        if (save) {
-            layers->SaveAvatar(slot);
+        Status done = save ? layers->SaveAvatar(slot) : layers->LoadSlot(slot);
+        if (save || !done) {
             UpdateSlots();
-        } else {
-            layers->LoadAvatar(true, slot);
+        }
+        if (!done) {
+            // The window stays open over the alert: the user may choose another slot.
+            FailureAlert::Show(GetEngine(), save ? Keys::notsaved : Keys::notloaded,
+                               save ? Keys::slotsavefailed : Keys::slotloadfailed, done.error());
+            return;
         }
     }
     Hide(buttons);
@@ -205,6 +257,10 @@ void MenuController::ClickSlotButton(const std::string& slot) {
 }
 
 void MenuController::UnlockMoreSlots() {
+    if (!CanAddSlots()) {
+        Log::Warning("No more slots are added: " + std::to_string(slotsCount) + " is the most there are");
+        return;
+    }
     const int oldCount = slotsCount;
     slotsCount += kSlotsPerReward;
     GetEngine().Preferences().SetInt(kSlotsCountKey, slotsCount);
@@ -222,7 +278,9 @@ void MenuController::Update() {
 }
 
 void MenuController::OnEscape() {
-    if (IsActive(miniGame)) {
+    if (IsActive(unlockNotice)) {
+        unlockNotice->SetActive(false);
+    } else if (IsActive(miniGame)) {
         miniGame->SetActive(false);
     } else if (IsActive(unlockPanel)) {
         unlockPanel->SetActive(false);
@@ -237,7 +295,9 @@ void MenuController::Close() {
     if (IsActive(saveLoadWindow)) {
         saveLoadWindow->SetActive(false);
     } else if (IsActive(buttons)) {
+        // As the panel's own Close button does: the banner comes back with the editor.
         buttons->SetActive(false);
+        Ads().ShowBanner();
     } else {
         GetEngine().Quit();
     }

@@ -2,8 +2,10 @@
 // MenuController: the editor's main menu. The menu button opens and closes the menu panel (an
 // interstitial on opening, the banner hidden while it is open); the save/load window has one button
 // per slot ("slot1", "slot2" …), each showing the slot's preview, else its save time, else the
-// empty-slot text. Rewarded videos add two slots at a time, kept under the preference "SlotsCount".
-// The Escape key closes the open layers of the interface one at a time and finally quits.
+// empty-slot text. Rewarded videos add two slots at a time, kept under the preference "SlotsCount"
+// (a stored count rewards cannot reach counts as damaged: 10 slots). A failed save or load is told
+// in an alert and leaves the window open; the slot and the avatar keep what they had. The Escape key
+// closes the open layers of the interface one at a time and finally quits.
 
 #include "menu/LiveMenuAds.h"
 #include "menu/SlotPreviewCache.h"
@@ -19,12 +21,16 @@ class Layers;
 class MenuAds;
 class SceneObject;
 class SlotTimeFormat;
+class Sprite;
+class UiImage;
 
 class MenuController : public Component {
   public:
     static constexpr int kStartSlots = 10;
     static constexpr int kDevelopmentHostSlots = 20;
     static constexpr int kSlotsPerReward = 2;
+    // No more slots than this, however many rewards.
+    static constexpr int kMaxSlots = 100;
     // Users of this age and younger see no more-slots button.
     static constexpr int kMoreSlotsMinimumAge = 13;
     static constexpr double kInterstitialWait = 0.1;
@@ -41,6 +47,8 @@ class MenuController : public Component {
     SceneObject* unlockPanel = nullptr;
     SceneObject* miniGame = nullptr;
     SceneObject* moreButton = nullptr;
+    // The notice after an unlock, which Escape closes first.
+    SceneObject* unlockNotice = nullptr;
     // The advertising calls; the live AdsController when none is set.
     MenuAds* ads = nullptr;
 
@@ -53,6 +61,10 @@ class MenuController : public Component {
     ~MenuController() override;
 
     static std::string SlotName(int n) { return "slot" + std::to_string(n); }
+    // A slot count that 10 slots and whole rewards give, up to kMaxSlots.
+    static bool IsReachableCount(int count);
+    // False once the slots have reached kMaxSlots.
+    bool CanAddSlots() const { return slotsCount + kSlotsPerReward <= kMaxSlots; }
 
     // Shows the more-slots button only to users older than 13.
     void UpdateAge(int age);
@@ -76,6 +88,8 @@ class MenuController : public Component {
     FrameTask ToggleMenu();
     void AddSlotButton(int n);
     void UpdateSlot(SceneObject& slot, int n);
+    void ShowFace(UiImage* image, std::shared_ptr<Sprite> sprite);
+    bool IsPreviewCurrent(const std::string& name) const;
     std::string SaveTimeText(const std::string& avatarFile);
     void OnEscape();
 

@@ -1,10 +1,5 @@
 #include "menu/SlotTimeFormat.h"
 
-#include "platform/Log.h"
-#include "platform/text/IcuLibrary.h"
-
-#include <vector>
-
 namespace {
 
 std::string LocaleNameOf(const std::string& language, const std::string& region) {
@@ -14,91 +9,15 @@ std::string LocaleNameOf(const std::string& language, const std::string& region)
     return region.empty() ? language : language + "_" + region;
 }
 
-std::vector<UChar> Utf16(const IcuLibrary& icu, const std::string& text) {
-    std::vector<UChar> units(text.size() + 1);
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    icu.u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, text.data(),
-                      static_cast<int32_t>(text.size()), &status);
-    units.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-    return units;
-}
-
-std::string Utf8(const IcuLibrary& icu, const std::vector<UChar>& units) {
-    std::string out(units.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    icu.u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, units.data(),
-                    static_cast<int32_t>(units.size()), &status);
-    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-    return out;
-}
-
-UDateFormat* AsFormat(void* format) {
-    return static_cast<UDateFormat*>(format);
-}
-
-std::string Formatted(const IcuLibrary& icu, UDateFormat* format, UDate when) {
-    std::vector<UChar> text(64);
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length =
-        icu.udat_format(format, when, text.data(), static_cast<int32_t>(text.size()), nullptr, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        text.resize(static_cast<size_t>(length));
-        status = U_ZERO_ERROR;
-        length = icu.udat_format(format, when, text.data(), length, nullptr, &status);
-    }
-    if (U_FAILURE(status)) {
-        return "";
-    }
-    text.resize(static_cast<size_t>(length));
-    return Utf8(icu, text);
-}
-
 } // namespace
 
 SlotTimeFormat::SlotTimeFormat(const std::string& languageCode, const std::string& regionCode,
                                const std::string& timeZone)
-    : localeName(LocaleNameOf(languageCode, regionCode)) {
-    auto library = IcuLibrary::Shared();
-    if (!library) {
-        Log::Error("No date and time formats: " + library.error());
-        return;
-    }
-    icu = library.value();
-    // A named zone goes to both formats; none leaves them in the device's own.
-    const std::vector<UChar> zone = timeZone.empty() ? std::vector<UChar>() : Utf16(*icu, timeZone);
-    const UChar* zoneId = timeZone.empty() ? nullptr : zone.data();
-    const int32_t zoneLength = static_cast<int32_t>(zone.size());
-    UErrorCode dateStatus = U_ZERO_ERROR, timeStatus = U_ZERO_ERROR;
-    date = icu->udat_open(UDAT_NONE, UDAT_SHORT, localeName.c_str(), zoneId, zoneLength, nullptr, 0,
-                          &dateStatus);
-    time =
-        icu->udat_open(UDAT_LONG, UDAT_NONE, localeName.c_str(), zoneId, zoneLength, nullptr, 0, &timeStatus);
-    if (U_FAILURE(dateStatus) || U_FAILURE(timeStatus) || !date || !time) {
-        Log::Error("No date and time formats for the locale " + localeName);
-        Close();
-    }
-}
-
-SlotTimeFormat::~SlotTimeFormat() {
-    Close();
-}
-
-void SlotTimeFormat::Close() {
-    if (date) {
-        icu->udat_close(AsFormat(date));
-    }
-    if (time) {
-        icu->udat_close(AsFormat(time));
-    }
-    date = time = nullptr;
-}
+    : localeName(LocaleNameOf(languageCode, regionCode)), format(localeName, timeZone) {}
 
 std::string SlotTimeFormat::Format(std::int64_t unixSeconds) const {
-    if (!date || !time) {
+    if (!format.IsOpen()) {
         return "";
     }
-    const UDate when = static_cast<UDate>(unixSeconds) * 1000.0;
-    return Formatted(*icu, AsFormat(date), when) + "\n" + Formatted(*icu, AsFormat(time), when);
+    return format.ShortDate(unixSeconds) + "\n" + format.LongTime(unixSeconds);
 }

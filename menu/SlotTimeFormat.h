@@ -1,12 +1,11 @@
 #pragma once
 // SlotTimeFormat: the save time a slot button shows: the device's short date, a line break and its
-// long time, in the device's language and region (ICU's formats), in the device's time zone unless
-// one is named.
+// long time, in the device's language and region, in the device's time zone unless one is named.
+
+#include "platform/text/DateTimeFormat.h"
 
 #include <cstdint>
 #include <string>
-
-class IcuLibrary;
 
 class SlotTimeFormat {
   public:
@@ -15,9 +14,6 @@ class SlotTimeFormat {
     // root formats rather than failing.
     SlotTimeFormat(const std::string& languageCode, const std::string& regionCode,
                    const std::string& timeZone = {});
-    ~SlotTimeFormat();
-    SlotTimeFormat(const SlotTimeFormat&) = delete;
-    SlotTimeFormat& operator=(const SlotTimeFormat&) = delete;
 
     // The ICU locale the formats were made for ("de_AT").
     const std::string& LocaleName() const { return localeName; }
@@ -25,10 +21,6 @@ class SlotTimeFormat {
     std::string Format(std::int64_t unixSeconds) const;
 
   private:
-    void Close();
-
     std::string localeName;
-    const IcuLibrary* icu = nullptr;
-    void* date = nullptr; // UDateFormat*, both or neither
-    void* time = nullptr;
+    DateTimeFormat format;
 };

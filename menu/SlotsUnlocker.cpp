@@ -42,7 +42,8 @@ void SlotsUnlocker::UnlockButton() {
 }
 
 void SlotsUnlocker::OnClick() {
-    if (!Ads().IsRewardLoaded()) {
+    if (!Ads().IsRewardLoaded() || Ads().IsUnlockTimerStarted() ||
+        (MenuController && !MenuController->CanAddSlots())) {
         return;
     }
     LockButton();
@@ -56,10 +57,17 @@ void SlotsUnlocker::OnClick() {
         [] {});
 }
 
+// During the cool-down the button stays locked, even with the next video loaded: a tap then would
+// start a second reward at once.
 void SlotsUnlocker::FixedUpdate() {
     if (Ads().IsUnlockTimerStarted()) {
         const long long now = GetEngine().Time().UnixSeconds();
         ShowLabel(std::to_string(Ads().LastRewardTime() + kCoolDownSeconds - now));
+        if (MoreSlots) {
+            MoreSlots->SetInteractable(false);
+        }
+    } else if (MenuController && !MenuController->CanAddSlots()) {
+        LockButton();
     } else if (Ads().IsRewardLoaded()) {
         UnlockButton();
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // SlotsUnlocker: the more-slots button. It is unlocked while a rewarded video is loaded; a tap locks
 // it and plays the video, whose completion gives the menu two more slots. During the cool-down after
-// a reward its label counts the seconds down. Refreshed at every fixed step.
+// a reward it stays locked and its label counts the seconds down; with the most slots there are it
+// stays locked. Refreshed at every fixed step.
 
 #include "menu/LiveMenuAds.h"
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -22,9 +23,16 @@ Result<std::unique_ptr<DataDirectoryLock>> DataDirectoryLock::Acquire(const Data
     if (!path) {
         return MakeError(path.error());
     }
-    int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A link in the lock's place is refused, not followed: the lock would create or lock whatever it
+    // points at. Only a regular file is taken (a FIFO would block here).
+    int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         return MakeError("cannot open the lock file " + *path + ": " + Reason(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return MakeError("cannot open the lock file " + *path + ": it is not a regular file");
     }
     int locked = 0;
     do {

@@ -43,6 +43,10 @@ class ImageCodec {
     static Result<ImageInfo> ReadImageInfo(std::span<const uint8_t> bytes,
                                            std::string_view nameForErrors = {});
     static Result<Texture> DecodeImage(std::span<const uint8_t> bytes, std::string_view nameForErrors = {});
+    // A picture from outside the app, such as a photo picked from the gallery: decoded as above, then
+    // turned and mirrored as the camera's EXIF orientation says, so that it shows the right way up
+    // (width and height swap for the quarter turns). No EXIF block, or a damaged one: as stored.
+    static Result<Texture> DecodeUpright(std::span<const uint8_t> bytes, std::string_view nameForErrors = {});
     // Decodes into `out`, laid out as a texture of info's size and DecodedFormat(), bottom row first.
     // `info` must come from ReadImageInfo on the same bytes. Bytes of `out` beyond the picture's are
     // working room: given DecodeRoom(info) bytes in all, a PNG decodes in place, with no buffer of

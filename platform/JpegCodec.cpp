@@ -1,5 +1,7 @@
 #include "platform/JpegCodec.h"
 
+#include "platform/ExifReader.h"
+
 #include <cassert>
 #include <csetjmp>
 #include <cstdio>
@@ -23,6 +25,8 @@ struct JpegError {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX + 32];
+    // Set once the headers are read: from then on stray bytes sit among the coded pixels.
+    bool scanBegun;
 };
 
 [[noreturn]] void JumpWithMessage(j_common_ptr cinfo, const char* message) {
@@ -37,14 +41,17 @@ struct JpegError {
     JumpWithMessage(cinfo, text);
 }
 
-// Warnings that leave the pixels intact; every other warning reports damaged data.
-bool IsHarmlessWarning(int code) {
-    return code == JWRN_EXTRANEOUS_DATA || code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM ||
-           code == JWRN_TOO_MUCH_DATA;
+// Warnings that leave the pixels intact; every other warning reports damaged data. Stray bytes
+// before the first scan are skipped without harm; inside the coded data they mean the decoder lost
+// its place (a flipped bit throws the Huffman codes out of step until the next restart marker).
+bool IsHarmlessWarning(int code, bool scanBegun) {
+    return (code == JWRN_EXTRANEOUS_DATA && !scanBegun) || code == JWRN_JFIF_MAJOR ||
+           code == JWRN_ADOBE_XFORM || code == JWRN_TOO_MUCH_DATA;
 }
 
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && !IsHarmlessWarning(cinfo->err->msg_code)) {
+    const bool scanBegun = reinterpret_cast<JpegError*>(cinfo->err)->scanBegun;
+    if (level < 0 && !IsHarmlessWarning(cinfo->err->msg_code, scanBegun)) {
         OnError(cinfo);
     }
 }
@@ -134,7 +141,8 @@ struct JpegEncoder {
 };
 
 // The frames below catch libjpeg's error jump: no C++ object lives in them.
-bool ReadHeader(JpegDecoder* decoder, std::span<const uint8_t> bytes) {
+// `keepApp1`: the APP1 segments (EXIF, XMP) stay in the decoder's marker list.
+bool ReadHeader(JpegDecoder* decoder, std::span<const uint8_t> bytes, bool keepApp1 = false) {
     if (setjmp(decoder->error.jump)) {
         return false;
     }
@@ -142,6 +150,9 @@ bool ReadHeader(JpegDecoder* decoder, std::span<const uint8_t> bytes) {
     decoder->cinfo.progress = &decoder->progress;
     decoder->cinfo.mem->max_memory_to_use = kMaxWorkingMemory;
     jpeg_mem_src(&decoder->cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (keepApp1) {
+        jpeg_save_markers(&decoder->cinfo, JPEG_APP0 + 1, 0xffff);
+    }
     jpeg_read_header(&decoder->cinfo, TRUE); // TRUE: a file without an image is an error
     return true;
 }
@@ -177,6 +188,7 @@ bool ReadRows(JpegDecoder* decoder, const JpegRows* rows) {
     jpeg_decompress_struct& cinfo = decoder->cinfo;
     const bool inks = StoresInks(cinfo);
     cinfo.out_color_space = inks ? JCS_CMYK : JCS_RGB;
+    decoder->error.scanBegun = true;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width != rows->width || cinfo.output_height != rows->height ||
         cinfo.output_components != (inks ? 4 : 3) || (inks && rows->inkRow == nullptr)) {
@@ -247,6 +259,22 @@ Result<ImageInfo> JpegCodec::ReadInfo(std::span<const uint8_t> bytes) {
     info.hasAlpha = false;
     info.fileType = ImageFileType::Jpeg;
     return info;
+}
+
+int JpegCodec::ReadOrientation(std::span<const uint8_t> bytes) {
+    JpegDecoder decoder;
+    if (!ReadHeader(&decoder, bytes, true)) {
+        return ExifReader::kAsStored;
+    }
+    for (jpeg_saved_marker_ptr marker = decoder.cinfo.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1) {
+            continue;
+        }
+        if (ExifReader exif({marker->data, marker->data_length}); exif.IsExif()) {
+            return exif.Orientation();
+        }
+    }
+    return ExifReader::kAsStored;
 }
 
 Status JpegCodec::Decode(std::span<const uint8_t> bytes, const ImageInfo& info, std::span<uint8_t> out) {

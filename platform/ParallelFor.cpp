@@ -1,5 +1,7 @@
 #include "platform/ParallelFor.h"
 
+#include "platform/UsableCpus.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -10,7 +12,7 @@ unsigned ParallelFor::WorkerCount(std::size_t count, unsigned threads) {
         return 1;
     }
     if (threads == 0) {
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = UsableCpus::Count();
     }
     return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(count, 1)));
 }

@@ -19,7 +19,8 @@ class ParallelFor {
         true;
 #endif
 
-    // How many threads Run uses for `count` pieces when asked for `threads` (0: one per core).
+    // How many threads Run uses for `count` pieces when asked for `threads` (0: one per processor the process
+    // may use).
     static unsigned WorkerCount(std::size_t count, unsigned threads);
 
     // Calls piece(index, worker) once for every index in 0..count-1, worker being 0..WorkerCount-1

@@ -3,13 +3,13 @@
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ParallelFor.h"
+#include "platform/UsableCpus.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -284,8 +284,7 @@ std::vector<Status> ResourceStore::ProbePictures(std::span<const std::string> pa
     counters->fileOpens += static_cast<int>(reads.size());
     // Each worker writes only the results of the reads it takes.
     const unsigned threads = static_cast<unsigned>(
-        std::min<size_t>({kProbeThreads, std::max(1u, std::thread::hardware_concurrency()),
-                          reads.size() / kProbesPerThread + 1}));
+        std::min<size_t>({kProbeThreads, UsableCpus::Count(), reads.size() / kProbesPerThread + 1}));
     ParallelFor::Run(reads.size(), threads,
                      [&](size_t k, unsigned) { results[reads[k].first] = ProbeHeader(*reads[k].second); });
     return results;

@@ -2,8 +2,11 @@
 # Fails when code includes a header of a layer above its own: the libraries link one way, lowest first
 # in the table below, and a file may include headers of its own layer and of the layers before it.
 # A file belongs to the layer of the deepest folder (or file name, without extension) listed above it.
-# Tests, benchmarks and fuzzers are programs on top of everything and are not checked. A new folder
-# goes into the table at its place; CMake links the same way (platform/CMakeLists.txt).
+# Both include forms count ("avatar/Layers.h" and <avatar/Layers.h>); a header without a folder is a
+# system one. Tests and their support libraries are checked as the library they sit in: a test may
+# include its own library, lower ones and their test support. Benchmarks and fuzzers are programs on
+# top of everything and are not checked. A new folder goes into the table at its place; CMake links
+# the same way (platform/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +20,7 @@ layers=(
     "platform/ui/picker platform/ui/ColorPicker" # ColorPicker.h and .cpp sit in ui/ but are the picker's
     "platform/native"
     "platform/ads"
-    "platform/driver"
+    "platform/driver platform/tests" # the platform's tests cover all of its libraries
     "localisation"
     "ads"
     "avatar"
@@ -63,6 +66,7 @@ while IFS= read -r file; do
             echo "$file includes $included: ${layers[$other]%% *} is above ${layers[$own]%% *}" >&2
             status=1
         fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(git ls-files '*.h' '*.cpp' | grep -v -E '(^|/)tests/|^(bench|fuzz|content)/')
+    done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*("([^"]*)"|<([^>]*)>).*/\2\3/p' "$file" |
+        grep /)
+done < <(git ls-files '*.h' '*.cpp' | grep -v -E '^(bench|fuzz|content)/')
 exit $status

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks formatting, builds and runs every test twice: an optimised build,
-# then a debug build under AddressSanitizer and UndefinedBehaviorSanitizer. It also builds the plain
-# Release configuration and the clang fuzzers (which replay their saved inputs), so that neither
-# breaks unseen. Warnings are errors here, though not for someone who only builds the project.
+# Installs what is needed, checks formatting, builds and runs every test three times: an optimised
+# build, a debug build under AddressSanitizer and UndefinedBehaviorSanitizer, and the plain Release
+# configuration with the large libraries linked rather than opened at run time. It also builds the
+# clang fuzzers (which replay their saved inputs), so that they do not break unseen. Warnings are errors here, though not for someone who only builds the project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -29,9 +29,12 @@ cmake --build build/asan -j "$jobs"
     ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900
 )
 
-# -O3 makes GCC warn where -O2 does not.
-cmake -S . -B build/release-o3 "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DAM_BUILD_BENCH=OFF
+# -O3 makes GCC warn where -O2 does not. This build also links SDL, ICU and libcurl instead of opening
+# them at run time (AM_LINKED_LIBRARIES, as a platform with nothing to open builds) and runs every test.
+cmake -S . -B build/release-o3 "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DAM_BUILD_BENCH=OFF \
+      -DAM_LINKED_LIBRARIES=ON
 cmake --build build/release-o3 -j "$jobs"
+ctest --test-dir build/release-o3 --output-on-failure -j "$jobs" --timeout 600
 
 cmake -S . -B build/fuzz "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -102,7 +102,7 @@ FrameTask MemoryGameController::Preview() {
 }
 
 void MemoryGameController::FixedUpdate() {
-    if (!gameStarted) {
+    if (!gameStarted || (covered && covered())) {
         return;
     }
     const float step = GetEngine().Time().FixedDeltaTime();

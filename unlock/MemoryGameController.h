@@ -9,6 +9,7 @@
 
 #include "platform/Component.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ class MemoryGameController : public Component {
     UnlockAds* Ads = nullptr;
     // The time limit of a game in seconds.
     float partTime = 60;
+    // True while something lies over the field (a dialog, the export): the clock stands still then,
+    // since no card can be tapped. Not set: never covered.
+    std::function<bool()> covered;
 
     // A tap on card number `field` of GameField; ignored unless play is running.
     void OnCardClick(int field);

@@ -23,9 +23,12 @@ AdsTestScene::AdsTestScene(AdsTestOptions options) : options(options) {
     Result<DataDirectory> directory = DataDirectory::Open(root.string());
     EXPECT_TRUE(directory.ok());
     data.emplace(*directory);
+    PreferenceStore store(*data);
     if (options.npa) {
-        PreferenceStore store(*data);
         store.SetInt("NPA", *options.npa);
+    }
+    for (const auto& [key, value] : options.stored) {
+        store.SetLong(key, value);
     }
 }
 
@@ -37,7 +40,7 @@ AdsTestScene::~AdsTestScene() {
 
 void AdsTestScene::Start() {
     preferences = std::make_unique<PreferenceStore>(*data);
-    platform = std::make_unique<PlatformInfo>(options.platform, "English", "US", false);
+    platform = std::make_unique<PlatformInfo>(options.platform, "English", options.region, false);
     display = std::make_unique<DesktopKorvelAds>(options.display, 7);
     video = std::make_unique<DesktopVidoraAds>(options.video, 7);
     engine = std::make_unique<Engine>(Clock::Virtual(1.0 / 60.0));
@@ -66,6 +69,23 @@ void AdsTestScene::Start() {
     ads->vidoraInterstitial = interstitial;
     ads->OfflineAds = &offline;
     ads->UpdateOffsetMin = [this] { ++layoutUpdates; };
+    if (options.consent) {
+        consentPanel = &engine->CreateObject("ConsentPanel");
+        consentPanel->SetActive(false);
+        SceneObject& consent = engine->CreateObject("Consent");
+        gdpr = &consent.AddComponent<GDPR>();
+        gdpr->panel = consentPanel;
+        agePanel = &engine->CreateObject("AgePanel");
+        agePanel->SetActive(false);
+        gdpr->agePanel = agePanel;
+        gdpr->onAge = [this](int age) { ages.push_back(age); };
+        ratePanel = &engine->CreateObject("RatePanel");
+        ratePanel->SetActive(false);
+        rater = &consent.AddComponent<Rater>();
+        rater->panel = ratePanel;
+        splash = &consent.AddComponent<PostSplashController>();
+        splash->ANDROIDinterstitialId = "launch-unit";
+    }
     engine->Step();
     if (options.startAds) {
         ads->StartAds();
@@ -85,6 +105,13 @@ void AdsTestScene::Stop() {
     rewarded = nullptr;
     interstitial = nullptr;
     testScreen = nullptr;
+    gdpr = nullptr;
+    consentPanel = nullptr;
+    agePanel = nullptr;
+    splash = nullptr;
+    rater = nullptr;
+    ratePanel = nullptr;
+    ages.clear();
 }
 
 void AdsTestScene::Restart(double seconds) {
@@ -92,6 +119,18 @@ void AdsTestScene::Restart(double seconds) {
     Stop();
     unixStart += static_cast<std::int64_t>(ran + seconds);
     Start();
+}
+
+void AdsTestScene::SetUnixTime(std::int64_t unixTime) {
+    unixStart = unixTime - static_cast<std::int64_t>(Now());
+    engine->Time().SetUnixStart(unixStart);
+}
+
+void AdsTestScene::PauseAndResume() {
+    engine->SetPaused(true);
+    engine->Step();
+    engine->SetPaused(false);
+    engine->Step();
 }
 
 bool AdsTestScene::AwaitFullScreen(double seconds) {

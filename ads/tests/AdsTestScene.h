@@ -4,7 +4,10 @@
 // Stop make and end one run of the app; the preferences file outlives them, as on a phone.
 
 #include "ads/AdsController.h"
+#include "ads/GDPR.h"
 #include "ads/OfflineBanners.h"
+#include "ads/PostSplashController.h"
+#include "ads/Rater.h"
 #include "ads/VidoraInterstitial.h"
 #include "ads/VidoraRewarded.h"
 
@@ -21,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TestScreen : public Screen {
@@ -64,6 +68,11 @@ struct AdsTestOptions {
     // "NPA" as stored before the run; none leaves it absent.
     std::optional<int> npa;
     bool startAds = true;
+    std::string region = "US";
+    // The consent component (which starts the ads) and the launch interstitial join the scene.
+    bool consent = false;
+    // Further preferences as stored before the first run.
+    std::vector<std::pair<std::string, std::int64_t>> stored;
 };
 
 class AdsTestScene {
@@ -82,6 +91,10 @@ class AdsTestScene {
     void StepSeconds(double seconds) { engine->StepSeconds(seconds); }
     void StepFrames(int frames) { engine->StepFrames(frames); }
     double Now() const { return engine->Time().PreciseTime(); }
+    // Moves the wall clock of this run and of the runs after it to `unixTime` now.
+    void SetUnixTime(std::int64_t unixTime);
+    // The app goes to the background and comes back.
+    void PauseAndResume();
     // Steps until the test screen shows a full-screen ad (at most `seconds`).
     bool AwaitFullScreen(double seconds = 5);
     // Steps until a rewarded ad of either network is loaded (at most `seconds`).
@@ -100,6 +113,14 @@ class AdsTestScene {
     VidoraRewarded* rewarded = nullptr;
     VidoraInterstitial* interstitial = nullptr;
     TestAdScreen* testScreen = nullptr;
+    GDPR* gdpr = nullptr;
+    SceneObject* consentPanel = nullptr;
+    SceneObject* agePanel = nullptr;
+    PostSplashController* splash = nullptr;
+    Rater* rater = nullptr;
+    SceneObject* ratePanel = nullptr;
+    // The ages the consent component passed on, in order.
+    std::vector<int> ages;
     SceneObject* menuPanel = nullptr;
     SceneObject* canvas = nullptr;
     int layoutUpdates = 0;

@@ -192,6 +192,27 @@ TEST_F(GDPRTest, UnderSixteenOnTheConsentPanelIsPassedOnAtEveryStart) {
     EXPECT_EQ(again.ages, std::vector<int>{GDPR::kAdultAge});
 }
 
+TEST_F(GDPRTest, UnderSixteenEveryAnswerIsStoredAsARefusal) {
+    const struct {
+        bool child;
+        bool yes;
+        int npa;
+    } cases[] = {{true, true, 1}, {true, false, 1}, {false, true, 0}, {false, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.child ? "under 16, " : "16 or over, ") + (c.yes ? "yes" : "no"));
+        fs::remove(root / PreferenceStore::DefaultFileName);
+        {
+            AppRun run(*data, "DE");
+            if (c.child) {
+                run.gdpr->ClickChild();
+            }
+            c.yes ? run.gdpr->ClickYes() : run.gdpr->ClickNo();
+            EXPECT_EQ(run.adsStarts, 1);
+        }
+        EXPECT_EQ(Stored(GDPR::kNpaKey), c.npa);
+    }
+}
+
 TEST_F(GDPRTest, WithoutAConsentPanelTheAgeIsAskedOnceInItsOwnPanel) {
     {
         AppRun run(*data, "US");

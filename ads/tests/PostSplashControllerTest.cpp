@@ -65,6 +65,7 @@ struct Launch {
         splash->LoadingScreen = loading;
         splash->ANDROIDinterstitialId = "launch-unit";
         splash->fallbackInterstitial = [this] { ++fallbacks; };
+        splash->consentSettled = [this] { return settled; };
         engine.Step();
     }
     ~Launch() { engine.Shutdown(); }
@@ -84,6 +85,8 @@ struct Launch {
     SceneObject* loading = nullptr;
     PostSplashController* splash = nullptr;
     int fallbacks = 0;
+    // The consent answer is known (or not needed here).
+    bool settled = true;
 };
 
 class PostSplashControllerTest : public ScratchDataTest {
@@ -158,6 +161,29 @@ TEST_F(PostSplashControllerTest, NotLoadedHandsOverToTheAdController) {
     EXPECT_FALSE(second.splash->AdsDue());
 }
 
+TEST_F(PostSplashControllerTest, NothingIsAskedForOrShownUntilConsentIsSettled) {
+    FirstLaunchDone();
+    Launch second(*data);
+    second.settled = false;
+    second.engine.StepSeconds(1.1);
+    EXPECT_TRUE(second.splash->AdsDue()) << "the launch's turn waits";
+    EXPECT_TRUE(second.network.units.empty());
+    EXPECT_TRUE(second.network.requests.empty());
+    second.ResumeAt(45);
+    second.engine.StepSeconds(2);
+    EXPECT_FALSE(second.loading->ActiveSelf()) << "nothing covers the open question";
+    EXPECT_EQ(second.network.shown + second.fallbacks, 0);
+    EXPECT_TRUE(second.splash->AdsDue());
+
+    second.settled = true;
+    second.engine.Step();
+    ASSERT_EQ(second.network.requests.size(), 1u) << "asked for once the answer is known";
+    second.ResumeAt(60);
+    second.engine.StepSeconds(1.1);
+    EXPECT_EQ(second.network.shown, 1);
+}
+
+// Asked once consent is settled, so "NPA" holds the answer (absent where none is needed).
 TEST_F(PostSplashControllerTest, OnlyAStoredRefusalAsksForNonPersonalisedAds) {
     for (std::optional<int> npa : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1}}) {
         SCOPED_TRACE(npa ? std::to_string(*npa) : "absent");

@@ -164,7 +164,7 @@ TEST(RewardedAdsTest, TheCoolDownHoldsAcross2038) {
     AdsTestScene scene;
     scene.Start();
     const std::int64_t wrap = std::int64_t{1} << 31; // 2038-01-19 03:14:08 UTC
-    scene.engine->Time().SetUnixStart(wrap - 3 - static_cast<std::int64_t>(scene.Now()));
+    scene.SetUnixTime(wrap - 3);
     ASSERT_TRUE(scene.AwaitRewardLoaded());
     Outcome outcome;
     Show(scene, outcome);

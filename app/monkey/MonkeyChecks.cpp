@@ -128,6 +128,11 @@ void MonkeyChecks::CheckWrittenFiles(const Layers& layers, std::vector<std::stri
         if (auto before = avatarFiles.find(name); before != avatarFiles.end() && before->second == text) {
             continue;
         }
+        // The automatic save after a change is written on a thread of its own and may land a step
+        // after the one that took it from the screen (when the avatar had been still for a while).
+        if (name == std::string(Layers::kAutoSave) + ".avatar" && text == layers.AutoSaveTaken()) {
+            continue;
+        }
         auto record = AvatarFile::Parse(text);
         if (!record || !record->fault.empty()) {
             failures.push_back("the avatar file " + name + " written in this step does not parse back: " +

@@ -1,5 +1,6 @@
 #include "app/scene/AdsSection.h"
 
+#include "app/scene/LiveEditorAds.h"
 #include "app/scene/SceneAssembly.h"
 
 #include "ads/AdsController.h"
@@ -7,6 +8,7 @@
 #include "ads/VidoraRewarded.h"
 #include "avatar/Layers.h"
 
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
 void AdsSection::Build(SceneAssembly& a) {
@@ -22,4 +24,6 @@ void AdsSection::Build(SceneAssembly& a) {
     ads.vidoraInterstitial = &interstitial;
     ads.OfflineAds = a.offlineBanners;
     a.ads = &ads;
+    layers->ads = &LiveEditorAds::Controller();
+    a.engine.Provide<ExportAds>(&LiveEditorAds::Controller());
 }

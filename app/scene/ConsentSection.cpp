@@ -1,5 +1,6 @@
 #include "app/scene/ConsentSection.h"
 
+#include "app/ScreenStack.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
@@ -28,6 +29,9 @@ namespace {
 // Canvas units.
 constexpr float kCardWidth = 900;
 constexpr float kConsentHeight = 1500;
+// The consent card's title band and its band of answers, which never scroll away.
+constexpr float kConsentHeader = 220;
+constexpr float kConsentFooter = 360;
 constexpr float kAgeHeight = 720;
 constexpr float kInset = 56;
 constexpr float kTitleSize = 54;
@@ -108,30 +112,36 @@ SceneObject& ChildQuestion(SceneAssembly& a, SceneObject& card, float top, GDPR&
     return mark;
 }
 
+// The title stays at the top and the answers at the bottom; the explanation between them scrolls
+// on a screen too short for the whole card.
 SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
     SceneObject& panel = SceneWidgets::Overlay(a.root, "GDPRPanel");
-    SceneObject& card = SceneWidgets::Card(panel, kCardWidth, kConsentHeight);
+    SceneObject& body =
+        SceneWidgets::ScrollingCard(a, panel, kCardWidth, kConsentHeight, kConsentHeader, kConsentFooter);
+    SceneObject& card = *body.Parent();
     Paragraph(a, card, "gdpr", 60, 150, kTitleSize, UiBuilder::Hex(0x111111), true);
-    Paragraph(a, card, "gdprtip", 230, 300, kTextSize, UiBuilder::Hex(0x333333));
-    Paragraph(a, card, "gdprtip2", 550, 220, kTextSize, UiBuilder::Hex(0x333333));
-    UiButton& link = WideButton(a, card, "gdprlink", false);
+    Paragraph(a, body, "gdprtip", 230, 300, kTextSize, UiBuilder::Hex(0x333333));
+    Paragraph(a, body, "gdprtip2", 550, 220, kTextSize, UiBuilder::Hex(0x333333));
+    UiButton& link = WideButton(a, body, "gdprlink", false);
     UiBuilder::TopBand(link.Object(), 790, 80, kInset * 3, kInset * 3);
     link.Object().GetComponentInChildren<UiText>(true)->SetColor(kLinkColor);
     link.AddClickListener([&gdpr] { gdpr.ClickURL(); });
-    gdpr.childMark = &ChildQuestion(a, card, 910, gdpr);
-    Paragraph(a, card, "gdprchildtip", 1000, 120, kSmallSize, kTipColor);
+    gdpr.childMark = &ChildQuestion(a, body, 910, gdpr);
+    Paragraph(a, body, "gdprchildnpa", 1000, 120, kSmallSize, kTipColor);
+    // Measured from the card's lower edge: "No, thanks" 90 above it, "Yes, I agree" over that.
+    constexpr float noBottom = 90, yesBottom = noBottom + kButtonHeight - 20 + 30;
     UiButton& yes = WideButton(a, card, "gdpryes", true);
-    UiBuilder::TopBand(yes.Object(), 1160, kButtonHeight, kInset, kInset);
+    UiBuilder::BottomBand(yes.Object(), yesBottom, kButtonHeight, kInset, kInset);
     yes.AddClickListener([&gdpr] { gdpr.ClickYes(); });
     UiButton& no = WideButton(a, card, "gdprno", false);
-    UiBuilder::TopBand(no.Object(), 1160 + kButtonHeight + 30, kButtonHeight - 20, kInset * 2, kInset * 2);
+    UiBuilder::BottomBand(no.Object(), noBottom, kButtonHeight - 20, kInset * 2, kInset * 2);
     no.AddClickListener([&gdpr] { gdpr.ClickNo(); });
     return panel;
 }
 
 SceneObject& BuildAgePanel(SceneAssembly& a, GDPR& gdpr) {
     SceneObject& panel = SceneWidgets::Overlay(a.root, "AgePanel");
-    SceneObject& card = SceneWidgets::Card(panel, kCardWidth, kAgeHeight);
+    SceneObject& card = SceneWidgets::Card(a, panel, kCardWidth, kAgeHeight);
     gdpr.ageChildMark = &ChildQuestion(a, card, 90, gdpr);
     Paragraph(a, card, "gdprchildtip", 200, 200, kTextSize, kTipColor);
     UiButton& ok = WideButton(a, card, "okbutton", true);
@@ -149,7 +159,7 @@ SceneObject& BuildPrivacyEntry(SceneAssembly& a, GDPR& gdpr) {
 
 SceneObject& BuildRatePanel(SceneAssembly& a, Rater& rater) {
     SceneObject& panel = SceneWidgets::Overlay(a.root, "RatePanel");
-    SceneObject& card = SceneWidgets::Card(panel, kCardWidth, kRateHeight);
+    SceneObject& card = SceneWidgets::Card(a, panel, kCardWidth, kRateHeight);
     Paragraph(a, card, "reminder", 70, 220, kTitleSize * 0.8f, UiBuilder::Hex(0x111111), true);
     UiButton& ok = WideButton(a, card, "okbutton", true);
     UiBuilder::TopBand(ok.Object(), 330, kButtonHeight, kInset * 2, kInset * 2);
@@ -177,7 +187,15 @@ void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     UiBuilder::Span(stars, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kStarsSide / 2, -kStarsSide / 2},
                     {kStarsSide / 2, kStarsSide / 2});
     UiBuilder::Picture(stars, a.LoadSprite("ui/rate"));
-    button.AddClickListener([&rater] { rater.Open(); });
+    // The prompt never opens over the menu: the menu closes and the prompt follows.
+    MenuController* menu = a.menu;
+    SceneObject* menuPanel = a.menuPanel;
+    button.AddClickListener([&rater, menu, menuPanel] {
+        if (menu && menuPanel && menuPanel->ActiveSelf()) {
+            menu->ClickMenuButton();
+        }
+        rater.Open();
+    });
 }
 
 // The maker's VK page: a brand name, the same in every language, so not a text of the table.
@@ -226,6 +244,9 @@ void ConsentSection::Build(SceneAssembly& a) {
     a.gdpr = &gdpr;
     Rater& rater = a.root.AddComponent<Rater>();
     rater.panel = &BuildRatePanel(a, rater);
+    ScreenStack* stack = a.stack;
+    SceneObject* ratePanel = rater.panel;
+    rater.otherPanelOpen = [stack, ratePanel] { return stack->IsOpenFrom(ScreenLayer::Panels, ratePanel); };
     BuildRateEntry(a, rater);
     a.layers->pictureSaved = [&rater] { rater.OnPictureSaved(); };
     BuildVKEntry(a);

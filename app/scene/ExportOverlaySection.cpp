@@ -24,7 +24,7 @@ constexpr int kLoadingFrames = 8;
 
 void ExportOverlaySection::Build(SceneAssembly& a) {
     SceneObject& exporter = SceneWidgets::Overlay(a.root, "Exporter");
-    SceneObject& card = SceneWidgets::Card(exporter, 560, 420);
+    SceneObject& card = SceneWidgets::Card(a, exporter, 560, 420);
     SceneObject& loading = card.CreateChild("Loading");
     UiBuilder::TopBand(loading, 48, 160, 200, 200);
     Rotator& rotator = loading.AddComponent<Rotator>();

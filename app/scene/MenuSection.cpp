@@ -1,5 +1,6 @@
 #include "app/scene/MenuSection.h"
 
+#include "app/CardFit.h"
 #include "app/GridLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
@@ -10,6 +11,7 @@
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
 #include "menu/SlotsUnlocker.h"
+#include "unlock/UnlockController.h"
 
 #include "platform/SceneObject.h"
 #include "platform/ui/RectMask.h"
@@ -56,10 +58,8 @@ UiButton& WideButton(SceneAssembly& a, SceneObject& parent, const std::string& n
 
 void BuildMenuPanel(SceneAssembly& a, MenuController& menu) {
     SceneObject& panel = SceneWidgets::Overlay(a.root, "MenuPanel");
-    SceneObject& card = SceneWidgets::Card(panel, kMenuCardWidth, kMenuCardHeight);
-    UiButton& close = SceneWidgets::RoundButton(a, card, "Close", "ui/close");
-    UiBuilder::Span(close.Object(), {1, 1}, {1, 1},
-                    {-SceneWidgets::kToolSide - 24, -SceneWidgets::kToolSide - 24}, {-24, -24});
+    SceneObject& card = SceneWidgets::Card(a, panel, kMenuCardWidth, kMenuCardHeight);
+    UiButton& close = SceneWidgets::CloseButton(a, card);
     close.AddClickListener([&menu] { menu.ClickMenuButton(); });
     // Save and Load first; the column has room below them for more entries.
     SceneObject& entries = card.CreateChild("Buttons");
@@ -133,15 +133,19 @@ void BuildMoreSlots(SceneAssembly& a, SceneObject& card, MenuController& menu) {
 
 void BuildSlotWindow(SceneAssembly& a, MenuController& menu) {
     SceneObject& window = SceneWidgets::Overlay(a.root, "SlotWindow");
-    SceneObject& card = SceneWidgets::Card(window, kWindowWidth, kWindowHeight);
+    SceneObject& card = SceneWidgets::Card(a, window, kWindowWidth, kWindowHeight);
+    // On a short screen the grid of slots is cut and scrolls; the title, Close and the more-slots
+    // button stay.
+    CardFit& fit = *card.GetComponent<CardFit>();
+    fit.bodyScrolls = true;
+    fit.header = kTitleHeight;
+    fit.footer = kInset * 2 + kMoreHeight;
     SceneObject& title = card.CreateChild("inputtitle");
     UiBuilder::TopBand(title, 36, kTitleHeight - 60, kInset * 2, SceneWidgets::kToolSide + 48);
     a.theme->Texts.push_back(
         &UiBuilder::Label(title, "inputtitle", kTextSize, Theme::ButtonText(), HAlign::Left, true));
     a.labels->goArray.push_back(&title);
-    UiButton& close = SceneWidgets::RoundButton(a, card, "Close", "ui/close");
-    UiBuilder::Span(close.Object(), {1, 1}, {1, 1},
-                    {-SceneWidgets::kToolSide - 24, -SceneWidgets::kToolSide - 24}, {-24, -24});
+    UiButton& close = SceneWidgets::CloseButton(a, card);
     close.AddClickListener([&menu] { menu.HideSlots(); });
     menu.saveLoadSlots = &BuildSlotGrid(card);
     menu.saveLoadWindow = &window;
@@ -157,6 +161,7 @@ void MenuSection::Build(SceneAssembly& a) {
     menu.exporter = a.exporter;
     menu.unlockPanel = a.unlockPanel;
     menu.miniGame = a.miniGame;
+    menu.unlockNotice = a.unlock ? a.unlock->SuccessNotice : nullptr;
     BuildMenuPanel(a, menu);
     BuildSlotWindow(a, menu);
     a.menu = &menu;

@@ -1,9 +1,11 @@
 #include "app/scene/RootSection.h"
 
 #include "app/EditorScene.h"
+#include "app/ScreenStack.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 
+#include "ads/AdsController.h"
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 
@@ -14,6 +16,9 @@
 void RootSection::Build(SceneAssembly& a) {
     Canvas& canvas = a.root.AddComponent<Canvas>();
     canvas.SetReferenceResolution({EditorScene::kSquare, 1920});
+    a.stack = &a.root.AddComponent<ScreenStack>();
+    // The height the tab view leaves to the banner, asked when it is needed: the ad controller comes later.
+    a.bannerHeight = [] { return AdsController::i ? AdsController::i->GetBannerHeight() : 0.0f; };
     a.theme = &a.root.AddComponent<Theme>();
     a.labels = &a.root.AddComponent<LocalizationUI>();
     SceneObject& background = a.root.CreateChild("Background");

@@ -4,6 +4,7 @@
 // (square and tools, tab view, export overlay, menu and slots, unlock and game, ads and banners,
 // consent and launch) has a file of its own and fills in the references it owns.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class SceneObject;
 class Sprite;
 class TabViewController;
 class TableViewController;
+class ScreenStack;
 class Theme;
 class UnlockController;
 
@@ -27,7 +29,10 @@ struct SceneAssembly {
     Engine& engine;
     SceneObject& root; // the editor's canvas
 
-    // Made by the root section.
+    // Made by the root section: the order of the layers on screen, and the banner's height in
+    // screen pixels that the overlays leave free.
+    ScreenStack* stack = nullptr;
+    std::function<float()> bannerHeight = nullptr;
     Theme* theme = nullptr;
     LocalizationUI* labels = nullptr;
     // Made by the square section.

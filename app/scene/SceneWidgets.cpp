@@ -1,5 +1,6 @@
 #include "app/scene/SceneWidgets.h"
 
+#include "app/CardFit.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 
@@ -7,6 +8,8 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 
@@ -25,11 +28,50 @@ SceneObject& SceneWidgets::Overlay(SceneObject& parent, const std::string& name)
     return overlay;
 }
 
-SceneObject& SceneWidgets::Card(SceneObject& overlay, float width, float height) {
+SceneObject& SceneWidgets::Card(SceneAssembly& a, SceneObject& overlay, float width, float height) {
     SceneObject& card = overlay.CreateChild("Card");
     UiBuilder::Span(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {-width / 2, -height / 2}, {width / 2, height / 2});
     UiBuilder::Panel(card, RgbaColor::white, kCardRadius);
+    CardFit& fit = card.AddComponent<CardFit>();
+    fit.designSize = {width, height};
+    fit.bannerHeight = a.bannerHeight;
     return card;
+}
+
+SceneObject& SceneWidgets::ScrollingCard(SceneAssembly& a, SceneObject& overlay, float width, float height,
+                                         float header, float footer) {
+    SceneObject& card = Card(a, overlay, width, height);
+    card.AddComponent<RectMask>();
+    ScrollView& scroll = card.AddComponent<ScrollView>();
+    scroll.SetAxes(false, true);
+    scroll.SetMovementType(ScrollMovement::Clamped);
+    SceneObject& body = card.CreateChild("Body");
+    LayoutRect& layout = body.Layout();
+    layout.SetAnchorMin({0, 1});
+    layout.SetAnchorMax({1, 1});
+    layout.SetPivot({0, 1});
+    layout.SetSizeDelta({0, height});
+    layout.SetAnchoredPosition({0, 0});
+    scroll.SetContent(&body);
+    // The bands hide the body that scrolls under them and take its taps there.
+    SceneObject& top = card.CreateChild("HeaderBand");
+    UiBuilder::TopBand(top, 0, header);
+    UiBuilder::Panel(top, RgbaColor::white, kCardRadius);
+    SceneObject& bottom = card.CreateChild("FooterBand");
+    UiBuilder::BottomBand(bottom, 0, footer);
+    UiBuilder::Panel(bottom, RgbaColor::white, kCardRadius);
+    CardFit& fit = *card.GetComponent<CardFit>();
+    fit.header = header;
+    fit.footer = footer;
+    fit.bodyScrolls = true;
+    fit.body = &scroll;
+    return body;
+}
+
+UiButton& SceneWidgets::CloseButton(SceneAssembly& a, SceneObject& card) {
+    UiButton& close = RoundButton(a, card, "Close", "ui/close");
+    UiBuilder::Span(close.Object(), {1, 1}, {1, 1}, {-kToolSide - 24, -kToolSide - 24}, {-24, -24});
+    return close;
 }
 
 UiButton& SceneWidgets::RoundButton(SceneAssembly& a, SceneObject& parent, const std::string& name,
@@ -52,9 +94,8 @@ UiButton& SceneWidgets::RoundButton(SceneAssembly& a, SceneObject& parent, const
 
 SceneObject& SceneWidgets::ClosablePanel(SceneAssembly& a, const std::string& name) {
     SceneObject& panel = Overlay(a.root, name);
-    SceneObject& card = Card(panel, 860, 980);
-    UiButton& close = RoundButton(a, card, "Close", "ui/close");
-    UiBuilder::Span(close.Object(), {1, 1}, {1, 1}, {-kToolSide - 24, -kToolSide - 24}, {-24, -24});
+    SceneObject& card = Card(a, panel, 860, 980);
+    UiButton& close = CloseButton(a, card);
     close.AddClickListener([&panel] { panel.SetActive(false); });
     return panel;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // SceneWidgets: the pieces that several scene sections build alike: the dimmed overlays with their
-// white cards, the round theme buttons and a panel closed by its own button. Sizes are canvas units.
+// white cards fitted to the screen, the round theme buttons and a panel closed by its own button.
+// Sizes are canvas units.
 
 #include <string>
 
@@ -16,8 +17,16 @@ class SceneWidgets {
 
     // A dimmed layer over the whole canvas that takes the taps behind it; starts hidden.
     static SceneObject& Overlay(SceneObject& parent, const std::string& name);
-    // A white rounded card centred in the overlay.
-    static SceneObject& Card(SceneObject& overlay, float width, float height);
+    // A white rounded card centred in the overlay's free area, shrunk to fit it.
+    static SceneObject& Card(SceneAssembly& a, SceneObject& overlay, float width, float height);
+    // A card whose middle scrolls when the screen is too short for it: its "Body" child (returned)
+    // is the scrolling content, `height` tall and measured from the card's top like the card; the
+    // `header` band at the top and the `footer` band at the bottom stay, drawn over the body. Put
+    // the title on the card anchored to its top and the actions anchored to its bottom.
+    static SceneObject& ScrollingCard(SceneAssembly& a, SceneObject& overlay, float width, float height,
+                                      float header, float footer);
+    // The close button in the card's top-right corner.
+    static UiButton& CloseButton(SceneAssembly& a, SceneObject& card);
     // A round button with the theme's colours and a glyph picture.
     static UiButton& RoundButton(SceneAssembly& a, SceneObject& parent, const std::string& name,
                                  const std::string& glyph);

@@ -154,4 +154,6 @@ void SquareSection::Build(SceneAssembly& a) {
     BuildTools(a, square, band);
     BuildActions(a, square, band);
     band.Arrange();
+    // Not in a slot's picture of the avatar.
+    a.layers->overSquare = {square.Find("Tools"), square.Find("Actions")};
 }

@@ -1,5 +1,6 @@
 #include "app/scene/UnlockSection.h"
 
+#include "app/CardFit.h"
 #include "app/EditorScene.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
@@ -64,6 +65,7 @@ void BuildOffer(SceneAssembly& a, UnlockController& unlock) {
                     {centre + kOfferWidth / 2, top});
     button.Object().SetActive(false);
     unlock.Button = &button.Object();
+    a.layers->overSquare.push_back(&button.Object());
     UnlockController* controller = &unlock;
     button.AddClickListener([controller] { controller->UnlockPanel->SetActive(true); });
 }
@@ -96,7 +98,7 @@ void BuildPanel(SceneAssembly& a, UnlockController& unlock) {
 
 void BuildNotice(SceneAssembly& a, UnlockController& unlock) {
     SceneObject& notice = SceneWidgets::Overlay(a.root, "UnlockNotice");
-    SceneObject& card = SceneWidgets::Card(notice, 760, 460);
+    SceneObject& card = SceneWidgets::Card(a, notice, 760, 460);
     SceneObject& text = card.CreateChild("unlocksuccess");
     UiBuilder::TopBand(text, 60, 200, 60, 60);
     Paragraph(a, text, kTextSize);
@@ -132,9 +134,14 @@ MemoryGameCard& BuildCard(SceneObject& field, int k, const std::shared_ptr<Sprit
 
 void BuildGame(SceneAssembly& a, UnlockController& unlock) {
     SceneObject& overlay = SceneWidgets::Overlay(a.root, "MiniGame");
+    // The board fills the screen above the banner: no card lies under it.
     SceneObject& board = overlay.CreateChild("Board");
     UiBuilder::Fill(board, 36);
     UiBuilder::Panel(board, RgbaColor::white, SceneWidgets::kCardRadius);
+    CardFit& fit = board.AddComponent<CardFit>();
+    fit.fill = true;
+    fit.margin = 36;
+    fit.bannerHeight = a.bannerHeight;
     MemoryGameController& game = overlay.AddComponent<MemoryGameController>();
     game.UnlockController = &unlock;
     for (int i = 0; i < kMostPictures; ++i) {
@@ -148,9 +155,7 @@ void BuildGame(SceneAssembly& a, UnlockController& unlock) {
     UiBuilder::TopBand(timer, 20, kTimerHeight - 20, 200, 200);
     game.Timer = &UiBuilder::Label(timer, "60", 96, Theme::ButtonText(), HAlign::Center, true);
     // The Escape key's twin on a phone without one: the game ends with no result.
-    UiButton& close = SceneWidgets::RoundButton(a, board, "Close", "ui/close");
-    UiBuilder::Span(close.Object(), {1, 1}, {1, 1},
-                    {-SceneWidgets::kToolSide - 24, -SceneWidgets::kToolSide - 24}, {-24, -24});
+    UiButton& close = SceneWidgets::CloseButton(a, board);
     close.AddClickListener([&overlay] { overlay.SetActive(false); });
     SceneObject& field = board.CreateChild("Field");
     UiBuilder::Span(field, {0, 0}, {1, 1}, {36, 36}, {-36, -kTimerHeight - 20});

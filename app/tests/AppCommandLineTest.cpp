@@ -40,6 +40,8 @@ TEST(AppCommandLineTest, BadUsesAreErrorsNamingTheOption) {
         {{"--headless", "--script", "s", "--window"}, "--window belongs to the screenshot command"},
         {{"screenshot", "--out", "a.png", "--window", "--headless"},
          "--window and --headless cannot run together"},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--headless", "--seed", "3", "--showcase"}, "without one the run would never end"},
         // The driver's own errors come through as they are.
         {{"--fonts", "/f", "--screen", "10x"}, "--screen: '10x' is not"},
         {{"screenshot", "--window"}, "screenshot needs --out FILE"},

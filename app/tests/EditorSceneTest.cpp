@@ -857,11 +857,11 @@ TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHo
     session.Tap("Editor/Square/Tools/Menu");
     session.Frames(30);
     EXPECT_FALSE(session.Object("Editor/MenuPanel").ActiveSelf());
-    session.Tap("Editor/GDPRPanel/Card/gdprchild");
-    EXPECT_TRUE(session.Object("Editor/GDPRPanel/Card/gdprchild/Box/Mark").ActiveSelf());
+    session.Tap("Editor/GDPRPanel/Card/Body/gdprchild");
+    EXPECT_TRUE(session.Object("Editor/GDPRPanel/Card/Body/gdprchild/Box/Mark").ActiveSelf());
     session.Tap("Editor/GDPRPanel/Card/gdpryes");
     EXPECT_FALSE(session.Object("Editor/GDPRPanel").ActiveSelf());
-    EXPECT_EQ(session.preferences->GetInt("NPA", -1), 0);
+    EXPECT_EQ(session.preferences->GetInt("NPA", -1), 1) << "under 16 the yes cannot stand alone";
     EXPECT_EQ(session.preferences->GetInt("Under16", -1), 1);
     EXPECT_FALSE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
     session.Quit();
@@ -875,7 +875,7 @@ TEST(EditorSceneTest, FirstLaunchInAConsentCountryAsksAndTheUnderSixteenAnswerHo
     ASSERT_TRUE(session.Object("Editor/MenuPanel/Card/Buttons/gdprbutton").ActiveSelf());
     session.Tap("Editor/MenuPanel/Card/Buttons/gdprbutton");
     ASSERT_TRUE(session.Object("Editor/GDPRPanel").ActiveSelf());
-    session.Tap("Editor/GDPRPanel/Card/gdprchild");
+    session.Tap("Editor/GDPRPanel/Card/Body/gdprchild");
     session.Tap("Editor/GDPRPanel/Card/gdprno");
     EXPECT_EQ(session.preferences->GetInt("NPA", -1), 1);
     EXPECT_TRUE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());

@@ -1,6 +1,9 @@
 // Which of the large libraries a run of the real program loads: SDL, ICU and libcurl only when the
 // run draws with SDL, lays out text or downloads, as the dynamic loader itself reports
-// (LD_DEBUG=files names every library it maps, linked or opened later).
+// (LD_DEBUG=files names every library it maps, linked or opened later). A build that links them
+// (AM_LINKED_LIBRARIES) loads all three in every run.
+
+#include "platform/text/IcuLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -56,16 +59,46 @@ TEST_F(LibraryLoadingTest, SdlIcuAndLibcurlAreLoadedOnlyByTheRunsThatUseThem) {
         {"screenshot --out shot.png --screen 90x160 --frames 3 --banner-config http://127.0.0.1:9/b.json",
          true, true, true},
     };
+    constexpr bool linked = AM_LINKED_LIBRARIES;
     for (const ProgramRun& run : runs) {
         int status = -1;
         const std::string report = LoaderReport(run.arguments, status);
         EXPECT_EQ(status, 0) << run.arguments << "\n"
                              << report.substr(report.size() > 2000 ? report.size() - 2000 : 0);
         ASSERT_NE(report.find("file=libc.so.6"), std::string::npos) << "the loader reports nothing";
-        EXPECT_EQ(report.find("file=libSDL2-2.0.so.0") != std::string::npos, run.loadsSdl) << run.arguments;
-        EXPECT_EQ(report.find("file=libicuuc.so.") != std::string::npos, run.loadsIcu) << run.arguments;
-        EXPECT_EQ(report.find("file=libcurl.so.4") != std::string::npos, run.loadsCurl) << run.arguments;
+        EXPECT_EQ(report.find("file=libSDL2-2.0.so.0") != std::string::npos, linked || run.loadsSdl)
+            << run.arguments;
+        EXPECT_EQ(report.find("file=libicuuc.so.") != std::string::npos, linked || run.loadsIcu)
+            << run.arguments;
+        EXPECT_EQ(report.find("file=libcurl.so.4") != std::string::npos, linked || run.loadsCurl)
+            << run.arguments;
     }
+}
+
+// Without ICU (here a library of its file name that is not the version built against) lines break by
+// the fallback rules: a warning, not an error, so that a Japanese session runs with every check
+// passing (the monkey fails on any logged error), and the slots show no date.
+TEST_F(LibraryLoadingTest, WithoutIcuAJapaneseSessionWarnsOnceAndPassesEveryCheck) {
+    if (AM_LINKED_LIBRARIES) {
+        GTEST_SKIP() << "this build links ICU: a program without it does not start";
+    }
+    const fs::path icu = root / "no-icu";
+    fs::create_directories(icu);
+    fs::copy_file(AM_NOT_ICU_LIBRARY, icu / IcuLibrary::CommonFileName());
+    const std::string command =
+        "cd '" + root.string() + "' && env LD_LIBRARY_PATH='" + icu.string() + "' HOME='" + root.string() +
+        "' SDL_VIDEODRIVER=dummy '" + AM_APP_PROGRAM +
+        "' monkey --seconds 10 --seed 1 --screen 540x960 --dpi 160 --language Japanese "
+        "--data-dir data --resources '" +
+        AM_BUILT_IN_RESOURCES + "' > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(root / "output.txt");
+    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(status, 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+    EXPECT_NE(output.find("[warning] Line breaking without ICU: "), std::string::npos)
+        << output.substr(0, 3000);
+    EXPECT_EQ(output.find("[error]"), std::string::npos);
+    EXPECT_NE(output.find("every check passed"), std::string::npos);
 }
 
 } // namespace

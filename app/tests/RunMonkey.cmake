@@ -3,12 +3,16 @@
 #   MODE=day      the same with a seed that changes every day (printed, so a failure can be repeated)
 #   MODE=fault    with the five-parts fault drill the session must fail on the multi-select check; its
 #                 replay script must fail at the same step, and pass once the fault is gone
+# The sessions export and share: HOME and the XDG folders point into WORK, so that the gallery and
+# everything else the app finds by the user's folders stays in the test's own.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+file(MAKE_DIRECTORY ${WORK}/home)
 string(REPLACE "|" ";" ARGS "${ARGS}")
 
 function(run_monkey data out_status out_text)
-    execute_process(COMMAND ${PROGRAM} monkey ${ARGN} --data-dir ${WORK}/${data}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/.local/share
+                            XDG_CONFIG_HOME=${WORK}/home/.config XDG_CACHE_HOME=${WORK}/home/.cache
+                            ${PROGRAM} monkey ${ARGN} --data-dir ${WORK}/${data}
                     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     string(REGEX MATCHALL "[^\n]*(Monkey|error)[^\n]*" summary "${out}")
     string(REPLACE ";" "\n" summary "${summary}")
@@ -26,7 +30,7 @@ endif()
 if(MODE STREQUAL "fault")
     # Seeds whose sessions reached a multi-select layer's fifth part early; more than one, so that a
     # change of the screens that sends one seed elsewhere does not lose the drill.
-    set(SEEDS 6 13 2 7 8)
+    set(SEEDS 11 15 16 17 22)
     # The first of SEEDS whose session reaches a fifth part; a session ends at its first failure.
     foreach(seed IN LISTS SEEDS)
         file(REMOVE_RECURSE ${WORK}/data)

@@ -38,7 +38,7 @@ class AvatarHistoryTest : public ::testing::Test {
     }
     // The automatic file as the controller writes it now.
     std::string SavedText() {
-        layers().SaveAvatar("");
+        EXPECT_TRUE(layers().SaveAvatar("").ok());
         return scene.ReadData("autoSave.avatar").value_or("<no file>");
     }
     std::string WritePicture(const std::string& name) {
@@ -98,7 +98,7 @@ TEST_F(AvatarHistoryTest, UndoAndRedoOfEveryKindOfChangeGiveTheFileTextOfBeforeA
     layers().changeLayer("acc");
     layers().ChangePart(1);
     layers().ChangePart(4);
-    layers().SaveAvatar("slot1");
+    EXPECT_TRUE(layers().SaveAvatar("slot1").ok());
     layers().ClearAvatar();
     Frame();
     Frame();

@@ -1,7 +1,6 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "export/TransparencyCapture.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ui/UiImage.h"
@@ -200,7 +199,7 @@ TEST_F(LayersEditTest, TheGalleryCellShowsThePickedPictureAndSavesTheAvatar) {
     std::optional<std::string> text = scene.ReadData("autoSave.avatar");
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("{\"title\" : \"background\", \"parts\" : [-2147483648]}"), std::string::npos);
-    EXPECT_EQ(TransparencyCapture::lastGirlPath, scene.DataPath("autoSave_bg.bg"));
+    EXPECT_EQ(scene.pictureExport.lastSavedPath, scene.DataPath("autoSave_bg.bg"));
     Result<std::vector<uint8_t>> png = scene.Data().ReadAllBytes("autoSave_bg.bg");
     ASSERT_TRUE(png.ok());
     EXPECT_EQ(ImageCodec::DecodeImage(*png)->width(), 1024);

@@ -1,7 +1,6 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "export/TransparencyCapture.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/ui/UiImage.h"
@@ -80,7 +79,7 @@ TEST(LayersFileLayoutTest, HairOnPartThreeIsWrittenByteForByte) {
     scene.Start();
     scene.LayerOf("hair").SetPart(3);
     LogCapture log;
-    scene.GetLayers().SaveAvatar("");
+    EXPECT_TRUE(scene.GetLayers().SaveAvatar("").ok());
     EXPECT_EQ(scene.ReadData("autoSave.avatar"), "{\n"
                                                  "\"parts\" : [\n"
                                                  "{\"title\" : \"hair\", \"parts\" : [3]}\n"
@@ -100,7 +99,7 @@ TEST_F(LayersFileTest, OnlyVisibleLayersAndColouredLeavesAreSaved) {
     layers().changeColor("skin", kRed);
     layers().changeColor("acc_5", kBlue);
     LogCapture log;
-    layers().SaveAvatar("");
+    EXPECT_TRUE(layers().SaveAvatar("").ok());
     EXPECT_EQ(scene.ReadData("autoSave.avatar"), "{\n"
                                                  "\"parts\" : [\n"
                                                  "{\"title\" : \"background\", \"parts\" : [0]},\n"
@@ -120,7 +119,7 @@ TEST_F(LayersFileTest, OnlyVisibleLayersAndColouredLeavesAreSaved) {
 TEST_F(LayersFileTest, AMultiselectLayerComesBackInSelectionOrder) {
     Get("acc").SetPart(5);
     Get("acc").SetPart(2);
-    layers().SaveAvatar("slot1");
+    EXPECT_TRUE(layers().SaveAvatar("slot1").ok());
     Get("acc").SetPart(5);
     Get("acc").SetPart(1);
     layers().LoadAvatar(true, "slot1");
@@ -212,7 +211,7 @@ TEST_F(LayersFileTest, ASlotSaveWritesAPreviewOverThreeFrames) {
     scene.screen.width = 1080;
     scene.screen.height = 1920;
     LogCapture log;
-    layers().SaveAvatar("slot1");
+    EXPECT_TRUE(layers().SaveAvatar("slot1").ok());
     EXPECT_TRUE(scene.Data().Exists("slot1.avatar"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Avatar Saved"));
     EXPECT_FALSE(scene.Object("menuButton").ActiveSelf()) << "hidden at once";
@@ -241,7 +240,7 @@ TEST_F(LayersFileTest, ASlotSaveWritesAPreviewOverThreeFrames) {
 TEST_F(LayersFileTest, AFailedPreviewReadIsLoggedAndBringsTheButtonsBack) {
     scene.screen.failReads = true;
     LogCapture log;
-    layers().SaveAvatar("slot3");
+    EXPECT_TRUE(layers().SaveAvatar("slot3").ok());
     scene.GetEngine().StepFrames(3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Slot preview slot3.avatarPreview not saved"));
     EXPECT_TRUE(scene.Object("menuButton").ActiveSelf());
@@ -261,14 +260,14 @@ TEST(LayersSquareTest, TheAvatarSquareIsOnTheRightWhenLyingAndOnTopWhenUpright) 
 // A write that fails is not reported as saved, and the previous files stay as they were.
 TEST_F(LayersFileTest, AFailedWriteKeepsThePreviousFiles) {
     Get("hair").SetPart(1);
-    layers().SaveAvatar("");
+    EXPECT_TRUE(layers().SaveAvatar("").ok());
     std::optional<std::string> before = scene.ReadData("autoSave.avatar");
     ASSERT_TRUE(before.has_value());
     Get("hair").SetPart(2);
     {
         LogCapture log;
         FileSizeLimit limit(16);
-        layers().SaveAvatar("");
+        EXPECT_FALSE(layers().SaveAvatar("").ok());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Avatar autoSave not saved"));
         EXPECT_FALSE(log.Contains("Avatar Saved"));
     }
@@ -282,7 +281,7 @@ TEST_F(LayersFileTest, AFailedWriteKeepsThePreviousFiles) {
     {
         LogCapture log;
         FileSizeLimit limit(static_cast<rlim_t>(withPicture->size()) + 64);
-        layers().SaveAvatar("");
+        EXPECT_FALSE(layers().SaveAvatar("").ok());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Avatar autoSave not saved"));
         EXPECT_FALSE(log.Contains("Avatar Saved"));
     }
@@ -501,7 +500,7 @@ TEST_F(LayersFileTest, OnlyColourisedLeavesHaveTheirColoursSaved) {
     Get("eyes").SetPart(1);
     ASSERT_EQ(Get("background").GetImage()->color(), kRed) << "shown all the same";
     ASSERT_EQ(Get("background").GetColor("background"), kRed);
-    layers().SaveAvatar("");
+    EXPECT_TRUE(layers().SaveAvatar("").ok());
     std::string text = scene.ReadData("autoSave.avatar").value_or("");
     EXPECT_NE(text.find("{\"tag\" : \"hair\", \"color\" : [0, 0, 1, 1]}"), std::string::npos) << text;
     EXPECT_EQ(text.find("\"tag\" : \"background\""), std::string::npos) << text;

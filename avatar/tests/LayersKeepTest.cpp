@@ -21,7 +21,7 @@ struct Saved {
 };
 
 Saved Read(AvatarScene& scene) {
-    scene.GetLayers().SaveAvatar("");
+    EXPECT_TRUE(scene.GetLayers().SaveAvatar("").ok());
     Result<AvatarRecord> record = AvatarFile::Parse(scene.ReadData("autoSave.avatar").value_or(""));
     EXPECT_TRUE(record) << "the automatic file reads back";
     Saved saved;

@@ -74,6 +74,22 @@ TEST_F(LayersLayoutTest, ARotationLaysTheScreenOutAgainAndPutsTheTabViewOnTheBan
     EXPECT_EQ(scene.link.tabUpdates, (std::vector<int>{5, 4, 5}));
 }
 
+// The banner's height is in screen pixels; the tab view stands on it in canvas units.
+TEST_F(LayersLayoutTest, ARotationAsksForANewBannerAndStandsTheTabViewOnIt) {
+    scene.Start();
+    const int rotations = scene.ads.rotations;
+    scene.ads.bannerHeight = 120;
+    Resize(1920, 1080);
+    scene.GetEngine().Step();
+    EXPECT_EQ(scene.ads.rotations, rotations + 1);
+    EXPECT_FLOAT_EQ(TabView().offsetMin().y, 120 / kScale);
+    scene.ads.bannerHeight = 0;
+    Resize(1080, 1920);
+    scene.GetEngine().Step();
+    EXPECT_EQ(scene.ads.rotations, rotations + 2);
+    EXPECT_FLOAT_EQ(TabView().offsetMin().y, 0) << "no banner: the tab view reaches the bottom";
+}
+
 TEST_F(LayersLayoutTest, AFrameWithoutASizeChangeChangesNothing) {
     scene.Start();
     TabView().SetAnchorMax({0.5f, 0.5f});

@@ -1,4 +1,3 @@
-#include "ads/AdsController.h"
 #include "avatar/AvatarFile.h"
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
@@ -189,16 +188,9 @@ TEST_F(LayersRandomTest, ExtraLayersAndTheBackgroundKeepTheColoursTheClearLeft) 
 }
 
 TEST_F(LayersRandomTest, AskForAnInterstitialClosesTheMenuAndRefreshesTheGrid) {
-    scene.Stop();
-    scene.configure = [](Layers& layers) {
-        layers.GetEngine().CreateObject("ads").AddComponent<AdsController>();
-    };
-    scene.Start();
-    ASSERT_NE(AdsController::i, nullptr);
     int updates = scene.link.updates;
-    LogCapture log;
     RandomWithSeed(1);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Interstitial not shown"));
+    EXPECT_EQ(scene.ads.interstitials, 1);
     EXPECT_FALSE(scene.Object("menuPanel").ActiveSelf());
     EXPECT_GT(scene.link.updates, updates);
 }
@@ -207,7 +199,7 @@ TEST_F(LayersRandomTest, AskForAnInterstitialClosesTheMenuAndRefreshesTheGrid) {
 // still saved, with an empty part list.
 TEST_F(LayersRandomTest, AnEmptiedLayerIsStillSavedAfterARandomAvatar) {
     auto savedHair = [&]() -> std::optional<Ids> {
-        layers().SaveAvatar("");
+        EXPECT_TRUE(layers().SaveAvatar("").ok());
         Result<AvatarRecord> record = AvatarFile::Parse(*scene.ReadData("autoSave.avatar"));
         for (const AvatarLayerRecord& layer : record->layers) {
             if (layer.title == "hair") {

@@ -279,7 +279,7 @@ TEST_P(ResourceFaultTest, StopsTheStartUpCleanly) {
     layers.ResetAvatar();
     layers.UnlockAll();
     layers.LoadAvatar(true, "autoSave");
-    layers.SaveAvatar("slot1");
+    EXPECT_FALSE(layers.SaveAvatar("slot1").ok());
     scene.Stop();
     EXPECT_EQ(scene.ReadData("autoSave.avatar"), saved) << "the stored avatar survives";
     EXPECT_FALSE(scene.ReadData("slot1.avatar").has_value());

@@ -103,7 +103,7 @@ TEST(EditorStartupTest, ACatalogueWithoutTabsSaysSoAndKeepsTheAutomaticAvatar) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the automatic avatar is still restored"));
     EXPECT_EQ(scene.avatar.LayerOf("body").GetColor("skin"), (RgbaColor{1, 0, 0, 1}));
     scene.Frame();
-    scene.GetLayers().SaveAvatar(""); // what leaving the editor does
+    EXPECT_TRUE(scene.GetLayers().SaveAvatar("").ok()); // what leaving the editor does
     EXPECT_EQ(scene.avatar.ReadData("autoSave.avatar"), saved)
         << "the save on leaving keeps the user's avatar";
 }

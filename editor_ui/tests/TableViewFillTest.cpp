@@ -73,7 +73,7 @@ TEST_F(TableViewFillTest, TwelvePicturesMakeThreeRowsAndHideTheRestOfThePool) {
     EXPECT_FLOAT_EQ(grid.TileSize(), TableViewScene::kTile);
     EXPECT_FLOAT_EQ(grid.CellSize(), TableViewScene::kPitch);
     EXPECT_EQ(grid.RowNum(), 3);
-    EXPECT_EQ(grid.TopNum(), 12);
+    EXPECT_EQ(grid.TopNum(), 35) << "the number after the pool's last slot, shown or not";
     EXPECT_EQ(grid.BottomNum(), -5);
     EXPECT_FLOAT_EQ(scene.content->Layout().sizeDelta().y, 40 + 3 * TableViewScene::kPitch);
     EXPECT_FLOAT_EQ(grid.ScrollRectHeight(), 40 + 3 * TableViewScene::kPitch);
@@ -112,7 +112,7 @@ TEST_F(TableViewFillTest, AnEmptyListHidesEveryCell) {
     for (TableCell* cell : grid.Pool()) {
         EXPECT_FALSE(TableViewScene::Shown(*cell));
     }
-    EXPECT_EQ(grid.TopNum(), 0);
+    EXPECT_EQ(grid.TopNum(), 35);
     EXPECT_FLOAT_EQ(scene.content->Layout().sizeDelta().y, 40);
 }
 

@@ -180,4 +180,22 @@ TEST_F(TableViewScrollTest, TheIndicatorFollowsThePositionAndFadesOverASecond) {
     EXPECT_EQ(scene.indicatorImage->color(), last);
 }
 
+// A list shorter than the pool, pulled down past its top by more than a row and let go: the row that
+// comes back below the bottom takes the numbers of its place, hidden, and shows none of the list a
+// second time (the monkey once saw the brows' item 22 in two cells after such a fling).
+TEST_F(TableViewScrollTest, AShortListPulledPastItsTopAndBackShowsEachItemOnce) {
+    scene.Fill("hair", 12);
+    scene.ScrollTo(-1.4f * kPitch);
+    scene.ScrollTo(0);
+    ExpectSettled();
+    std::vector<int32_t> shown;
+    for (TableCell* cell : grid.Pool()) {
+        if (TableViewScene::Shown(*cell)) {
+            shown.push_back(cell->GetCurrentNumber());
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 } // namespace

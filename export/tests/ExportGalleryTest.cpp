@@ -103,15 +103,12 @@ TEST_F(ExportGalleryTest, ASavedPictureIsToldWithItsPathAndOkHidesTheOverlayBefo
         << "reloaded from the automatic save";
 
     bool hiddenFirst = false;
-    int sink = Log::AddSink([&](const LogLine& line) {
-        if (line.text.starts_with("Interstitial")) {
-            hiddenFirst = !scene.OverlayShown() && scene.progress.back().value == 1.0f;
-        }
-    });
-    log.Clear();
+    scene.ads.onInterstitial = [&] {
+        hiddenFirst = !scene.OverlayShown() && scene.progress.back().value == 1.0f;
+    };
+    EXPECT_EQ(scene.ads.interstitials, 0);
     scene.dialogs->PressButton(0);
-    Log::RemoveSink(sink);
-    EXPECT_TRUE(log.Contains("Interstitial")) << "an interstitial is asked for";
+    EXPECT_EQ(scene.ads.interstitials, 1) << "an interstitial is asked for";
     EXPECT_TRUE(hiddenFirst) << "the overlay goes before the interstitial is asked for";
     EXPECT_EQ(OutputValues(), (std::vector<float>{0.83f, 0.9f, 0.91f, 0.92f, 1}));
 }

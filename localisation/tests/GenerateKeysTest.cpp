@@ -65,7 +65,7 @@ TEST_F(GenerateKeysTest, WritesTheCommittedKeysFromTheRussianTable) {
     ASSERT_GE(log.Lines().size(), 40u);
     EXPECT_EQ(log.Lines().front().text, target.string());
     EXPECT_EQ(log.Lines()[1].text, "Added key: clearlayerbutton");
-    EXPECT_EQ(log.Lines()[38].text, "Added key: restoredata");
+    EXPECT_EQ(log.Lines()[39].text, "Added key: restoredata");
     EXPECT_EQ(log.Lines().back().text, "generate Keys finish");
 }
 

@@ -83,6 +83,16 @@ TEST_P(TablesTest, HasTheEnglishKeysInTheirOrderAndUsableTexts) {
     EXPECT_EQ(shared.find("LINK"), shared.rfind("LINK")) << "the link appears once";
     EXPECT_NE(shared.find("LINK"), std::string::npos) << *addtext;
     EXPECT_EQ(shared.find_first_of("{}"), std::string::npos) << *addtext;
+    // The failure messages name their reason through one placeholder.
+    for (std::string_view key :
+         {"autosavefailed", "autosaveunreadable", "slotsavefailed", "slotloadfailed"}) {
+        const std::string* text = table.Find(key);
+        ASSERT_NE(text, nullptr) << key;
+        std::string filled = TextFormat::Format(*text, {"REASON"});
+        EXPECT_EQ(filled.find("REASON"), filled.rfind("REASON")) << key << ": " << *text;
+        EXPECT_NE(filled.find("REASON"), std::string::npos) << key << ": " << *text;
+        EXPECT_EQ(filled.find_first_of("{}"), std::string::npos) << key << ": " << *text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, TablesTest, ::testing::ValuesIn(LanguageTable::Codes()),

@@ -369,7 +369,8 @@ std::string CommandLine::Usage(std::string_view program) {
            "                                      a random session with checks after every step\n" +
            "\n"
            "Options:\n"
-           "  --headless           no window; the frame clock is virtual (1/60 s a frame)\n"
+           "  --headless           no window; the frame clock is virtual (1/60 s a frame); needs\n"
+           "                       --script FILE or a command, which ends the run\n"
            "  --script FILE        run a UI script, then quit; exit status 1 when a check failed\n"
            "  --out FILE           screenshot, export: the PNG file to write\n"
            "  --frames N           screenshot: frames to run first (default 10)\n"

@@ -46,7 +46,8 @@ std::string KeyName(Key key) {
 } // namespace
 
 std::string ScriptWriter::Word(const std::string& text) {
-    if (!text.empty() && text.find_first_of(" \t\"\\#") == std::string::npos) {
+    // A carriage return is quoted too: the reader drops one that ends a line, as Windows line ends.
+    if (!text.empty() && text.find_first_of(" \t\r\"\\#") == std::string::npos) {
         return text;
     }
     std::string quoted = "\"";

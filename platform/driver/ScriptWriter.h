@@ -11,7 +11,7 @@ class ScriptWriter {
   public:
     // One line, without its line feed.
     static std::string Line(const ScriptCommand& command);
-    // A word as the parser reads it: quoted (with \" and \\) when it holds a space, a quote, a
-    // backslash or a '#', or is empty.
+    // A word as the parser reads it: quoted (with \" and \\) when it holds a space, a carriage
+    // return, a quote, a backslash or a '#', or is empty.
     static std::string Word(const std::string& text);
 };

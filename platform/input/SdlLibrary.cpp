@@ -1,6 +1,8 @@
 #include "platform/input/SdlLibrary.h"
 
+#if !AM_LINKED_LIBRARIES
 #include "platform/SharedLibrary.h"
+#endif
 
 #include <atomic>
 
@@ -10,6 +12,15 @@ std::atomic<const SdlLibrary*> opened{nullptr};
 
 } // namespace
 
+#if AM_LINKED_LIBRARIES
+Result<std::unique_ptr<SdlLibrary>> SdlLibrary::Load(const std::string&) {
+    std::unique_ptr<SdlLibrary> sdl(new SdlLibrary);
+#define AM_SDL_LINK(name) sdl->name = &::name;
+    AM_SDL_FUNCTIONS(AM_SDL_LINK)
+#undef AM_SDL_LINK
+    return sdl;
+}
+#else
 Result<std::unique_ptr<SdlLibrary>> SdlLibrary::Load(const std::string& fileName) {
     AM_TRY_ASSIGN(SharedLibrary library, SharedLibrary::Open(fileName));
     std::unique_ptr<SdlLibrary> sdl(new SdlLibrary);
@@ -18,6 +29,7 @@ Result<std::unique_ptr<SdlLibrary>> SdlLibrary::Load(const std::string& fileName
 #undef AM_SDL_RESOLVE
     return sdl;
 }
+#endif
 
 Result<const SdlLibrary*> SdlLibrary::Shared() {
     // SDL's state is the process's, so there is one table for everyone.

@@ -3,7 +3,8 @@
 // or opens a window, rather than by the program's loader at start: a run that needs no SDL (the
 // command line's help, an export) never loads it and the X11, Wayland and sound libraries behind it.
 // It holds typed pointers to the functions the app calls, under their own names (sdl.SDL_RenderCopy()).
-// SDL's macros, constants and event structures come from its headers and need no library.
+// SDL's macros, constants and event structures come from its headers and need no library. A build
+// with AM_LINKED_LIBRARIES links SDL instead and fills the table from the linked functions.
 
 #include "platform/Result.h"
 
@@ -68,7 +69,8 @@ class SdlLibrary {
     static Result<const SdlLibrary*> Shared();
     // The process's SDL if something has opened it, else null (and then no part of SDL is running).
     static const SdlLibrary* IfOpened();
-    // Opens a library and finds every function; the error says what is missing.
+    // Opens a library and finds every function; the error says what is missing. With the libraries
+    // linked, opens nothing and gives the linked functions, whatever the name.
     static Result<std::unique_ptr<SdlLibrary>> Load(const std::string& fileName);
 
 #define AM_SDL_POINTER(name) decltype(&::name) name = nullptr;

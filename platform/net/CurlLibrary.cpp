@@ -1,6 +1,8 @@
 #include "platform/net/CurlLibrary.h"
 
+#if !AM_LINKED_LIBRARIES
 #include "platform/SharedLibrary.h"
+#endif
 
 #include <mutex>
 
@@ -15,11 +17,17 @@ std::mutex& GlobalSetUp() {
 } // namespace
 
 Result<std::unique_ptr<CurlLibrary>> CurlLibrary::Load(const std::string& fileName) {
-    AM_TRY_ASSIGN(SharedLibrary library, SharedLibrary::Open(fileName));
     std::unique_ptr<CurlLibrary> curl(new CurlLibrary);
+#if AM_LINKED_LIBRARIES
+#define AM_CURL_LINK(name) curl->name = &::name;
+    AM_CURL_FUNCTIONS(AM_CURL_LINK)
+#undef AM_CURL_LINK
+#else
+    AM_TRY_ASSIGN(SharedLibrary library, SharedLibrary::Open(fileName));
 #define AM_CURL_RESOLVE(name) AM_TRY(library.Resolve(curl->name, #name));
     AM_CURL_FUNCTIONS(AM_CURL_RESOLVE)
 #undef AM_CURL_RESOLVE
+#endif
     std::lock_guard lock(GlobalSetUp());
     if (const CURLcode code = curl->curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
         return MakeError(fileName + " does not initialise: " + curl->curl_easy_strerror(code));

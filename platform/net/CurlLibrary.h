@@ -3,7 +3,8 @@
 // by the program's loader at start, so that a run that downloads nothing never loads libcurl and the
 // TLS, Kerberos, LDAP and SSH libraries behind it. It holds typed pointers to the functions the web
 // client calls, under their own names (library.curl_easy_init()), and one reference on libcurl's
-// global set-up for as long as it lives.
+// global set-up for as long as it lives. A build with AM_LINKED_LIBRARIES links libcurl instead and
+// fills the table from the linked functions.
 
 #include "platform/Result.h"
 
@@ -35,6 +36,7 @@ class CurlLibrary {
     static constexpr const char* kFileName = "libcurl.so.4";
 
     // Opens the library, finds every function and sets libcurl up; the error says which step failed.
+    // With the libraries linked, opens nothing (the name is not used) and only sets libcurl up.
     static Result<std::unique_ptr<CurlLibrary>> Load(const std::string& fileName = kFileName);
     ~CurlLibrary();
     CurlLibrary(const CurlLibrary&) = delete;

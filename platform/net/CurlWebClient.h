@@ -33,7 +33,7 @@ struct WebClientOptions {
     std::size_t bytesPerPoll = std::size_t{1} << 20;
     // Trusted certificates instead of the system's (tests with their own authority).
     std::string caFile;
-    // The libcurl to open at the first download.
+    // The libcurl to open at the first download (unused when the libraries are linked).
     std::string libraryFile = CurlLibrary::kFileName;
 };
 

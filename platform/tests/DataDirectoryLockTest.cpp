@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -65,6 +66,31 @@ TEST_F(DataDirectoryLockTest, OneHolderPerDirectoryUntilItLetsGo) {
     held->reset();
     auto afterwards = DataDirectoryLock::Acquire(*first);
     EXPECT_TRUE(afterwards.ok()) << "free again once the holder is gone";
+}
+
+// A link or another kind of file in the lock's place is refused, and what a link points at is left
+// as it was (not created, not locked).
+TEST_F(DataDirectoryLockTest, OnlyARegularLockFileIsTaken) {
+    const fs::path lock = base / "one" / std::string(DataDirectoryLock::kFileName);
+    const fs::path target = base / "two" / "elsewhere";
+    fs::create_symlink(target, lock);
+    auto dangling = DataDirectoryLock::Acquire(*first);
+    EXPECT_FALSE(dangling.ok());
+    EXPECT_FALSE(fs::exists(target)) << "the link's target is not created";
+
+    std::ofstream(target) << "someone else's file";
+    auto linked = DataDirectoryLock::Acquire(*first);
+    ASSERT_FALSE(linked.ok());
+    EXPECT_NE(linked.error().find("cannot open the lock file"), std::string::npos) << linked.error();
+
+    fs::remove(lock);
+    fs::create_directory(lock);
+    EXPECT_FALSE(DataDirectoryLock::Acquire(*first).ok()) << "a directory is no lock file";
+    fs::remove(lock);
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    auto fifo = DataDirectoryLock::Acquire(*first);
+    ASSERT_FALSE(fifo.ok());
+    EXPECT_NE(fifo.error().find("not a regular file"), std::string::npos) << fifo.error();
 }
 
 TEST_F(DataDirectoryLockTest, TemporaryNamesAreThoseOfInterruptedWrites) {

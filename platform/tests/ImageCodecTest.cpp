@@ -125,6 +125,27 @@ void PatchJpegSize(Bytes& jpeg, uint16_t width, uint16_t height) {
     FAIL() << "no frame header";
 }
 
+Bytes ReadTestData(const std::string& name) {
+    std::ifstream in(std::string(AM_SOURCE_DIR) + "/platform/tests/data/" + name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Where the `nth` marker of `code` (0xda a scan, 0xd0..0xd7 a restart) starts in a JPEG.
+size_t FindMarker(const Bytes& jpeg, uint8_t code, int nth = 0) {
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == code && nth-- == 0) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no marker " << int(code);
+    return 0;
+}
+
+Bytes InsertBefore(Bytes bytes, size_t at, const Bytes& inserted) {
+    bytes.insert(bytes.begin() + static_cast<long>(at), inserted.begin(), inserted.end());
+    return bytes;
+}
+
 } // namespace
 
 TEST(ImageCodecTest, DecodesEveryPngKindToRgbaBottomRowFirst) {
@@ -326,5 +347,70 @@ TEST(ImageCodecTest, InkJpegsDecodeToTheirColours) {
             EXPECT_NEAR(pixel[1], q.g, 6) << "at " << q.x << ", " << q.y;
             EXPECT_NEAR(pixel[2], q.b, 6) << "at " << q.x << ", " << q.y;
         }
+    }
+}
+
+// Stray bytes before the first scan are skipped and change no pixel; among the coded pixels they mean
+// the decoder lost its place (a flipped bit, a cut file spliced to another), so the picture is refused.
+TEST(ImageCodecTest, StrayBytesAreHarmlessBeforeTheFirstScanAndDamageAfterIt) {
+    const Bytes stray = {0x12, 0x34, 0x56};
+    const Bytes restarts = ReadTestData("restarts-48x32.jpg");
+    const Bytes progressive = ReadTestData("progressive-17x9.jpg");
+    ASSERT_FALSE(restarts.empty());
+    ASSERT_FALSE(progressive.empty());
+    for (const Bytes& jpeg : {restarts, progressive}) {
+        Result<Texture> original = ImageCodec::DecodeImage(jpeg);
+        ASSERT_TRUE(original.ok()) << original.error();
+        Result<Texture> padded = ImageCodec::DecodeImage(InsertBefore(jpeg, FindMarker(jpeg, 0xda), stray));
+        ASSERT_TRUE(padded.ok()) << padded.error();
+        EXPECT_EQ(Raw(*padded), Raw(*original));
+    }
+    struct Case {
+        const char* what;
+        Bytes jpeg;
+    };
+    const std::vector<Case> damaged = {
+        {"before a restart marker", InsertBefore(restarts, FindMarker(restarts, 0xd0), stray)},
+        {"before the last restart marker", InsertBefore(restarts, FindMarker(restarts, 0xd4), stray)},
+        {"between two progressive scans", InsertBefore(progressive, FindMarker(progressive, 0xda, 1), stray)},
+    };
+    for (const Case& c : damaged) {
+        Result<Texture> decoded = ImageCodec::DecodeImage(c.jpeg, "stray.jpg");
+        ASSERT_FALSE(decoded.ok()) << c.what;
+        EXPECT_NE(decoded.error().find("extraneous"), std::string::npos) << c.what << ": " << decoded.error();
+    }
+}
+
+// A file cut anywhere (a download or a copy that stopped) gives an error or, when only bytes after
+// the pixels are missing, exactly the whole picture: never a part of it.
+TEST(ImageCodecTest, EveryPrefixOfAPictureIsAnErrorOrTheWholePicture) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit RGBA, the direct path", *ImageCodec::EncodePng(Pattern(23, 9, TextureFormat::RGBA32))},
+        {"palette with transparency", ReadTestData("pngsuite/ftbbn3p08.png")},
+        {"interlaced 16-bit RGBA", ReadTestData("pngsuite/ibasn6a16.png")},
+        {"baseline JPEG", *ImageCodec::EncodeJpeg(Pattern(21, 13, TextureFormat::RGB24))},
+        {"progressive JPEG", ReadTestData("progressive-17x9.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        Result<Texture> whole = ImageCodec::DecodeImage(c.bytes);
+        ASSERT_TRUE(whole.ok()) << whole.error();
+        const Bytes pixels = Raw(*whole);
+        size_t decodedPrefixes = 0;
+        for (size_t size = 0; size < c.bytes.size(); ++size) {
+            const std::span<const uint8_t> prefix(c.bytes.data(), size);
+            Result<Texture> cut = ImageCodec::DecodeImage(prefix, "cut");
+            if (cut) {
+                ++decodedPrefixes;
+                EXPECT_EQ(Raw(*cut), pixels) << "cut after " << size << " of " << c.bytes.size() << " bytes";
+            }
+        }
+        // Only the file's last few bytes (its end chunk or marker) may be missing from a picture.
+        EXPECT_LT(decodedPrefixes, 16u);
     }
 }

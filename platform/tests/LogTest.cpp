@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 TEST(LogTest, CaptureSeesLinesWithTheirLevelOnlyWhileAlive) {
     Log::SetQuiet(true);
@@ -67,10 +68,54 @@ TEST_F(LogFileTest, AFullFileMovesAsideAtStartAndWhileWriting) {
         Log::Info("line " + std::to_string(i));
     }
     EXPECT_LT(ReadFile(file).size(), 256u);
-    EXPECT_LE(ReadFile(Log::PreviousFile(file)).size(), 256u + 20u);
+    EXPECT_LT(ReadFile(Log::PreviousFile(file)).size(), 256u) << "moved aside before it reaches its bound";
     EXPECT_NE(ReadFile(file).find("line 39"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2)
         << "a log and its predecessor, nothing more";
+}
+
+// A link in the log's place is not followed: the app's lines would be appended to any file it points
+// at. The log then goes to standard error only, and says so.
+TEST_F(LogFileTest, ALinkOrAFifoInTheLogsPlaceIsNotWrittenThrough) {
+    const fs::path target = root / "elsewhere.txt";
+    std::ofstream(target) << "precious\n";
+    fs::create_symlink(target, file);
+    LogCapture capture;
+    Log::AttachFile(file, 256);
+    Log::Info("a line for the log");
+    EXPECT_EQ(ReadFile(target), "precious\n");
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "cannot open the log file " + file));
+
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    Log::AttachFile(file, 256); // would block the thread for a reader if opened as a file
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "cannot open the log file " + file));
+}
+
+// Bytes of damaged files quoted in messages reach the log escaped: no control codes for a terminal,
+// no broken UTF-8 in the file, and no line that passes for one of the app's own.
+TEST(LogTest, ControlBytesAndBrokenUtf8AreEscaped) {
+    Log::SetQuiet(true);
+    LogCapture capture;
+    const struct {
+        std::string message, logged;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"tab\tkept, é and 日本 kept", "tab\tkept, é and 日本 kept"},
+        {"bell\x07 escape\x1B[31m del\x7F", "bell\\x07 escape\\x1B[31m del\\x7F"},
+        {"cr\rhere", "cr\\x0Dhere"},
+        {"bad \xFF\xC3 lone \x80 overlong \xC0\xAF", "bad \\xFF\\xC3 lone \\x80 overlong \\xC0\\xAF"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"cut \xE6\x97", "cut \\xE6\\x97"},
+        {"one\n[error] forged", "one\n    [error] forged"},
+    };
+    for (const auto& c : cases) {
+        capture.Clear();
+        Log::Info(c.message);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].text, c.logged);
+    }
+    Log::SetQuiet(false);
 }
 
 TEST_F(LogFileTest, ASmallFileIsAppendedTo) {

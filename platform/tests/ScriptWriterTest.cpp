@@ -57,6 +57,22 @@ TEST(ScriptWriterTest, WordsAreQuotedOnlyWhenTheyMustBe) {
     EXPECT_EQ(ScriptWriter::Word("a b"), "\"a b\"");
     EXPECT_EQ(ScriptWriter::Word("#x"), "\"#x\"");
     EXPECT_EQ(ScriptWriter::Word("say \"hi\" \\"), "\"say \\\"hi\\\" \\\\\"");
+    EXPECT_EQ(ScriptWriter::Word("a\r"), "\"a\r\"");
+}
+
+// Texts the writer is given from outside (file names, labels) come back whole as the last word of a
+// line, where the reader drops a carriage return that ends the line.
+TEST(ScriptWriterTest, TextsAtTheEndOfALineReadBackWhole) {
+    for (const std::string text : {"shot.png\r", "a\rb", "\r", "tab\t", "end\\"}) {
+        ScriptCommand command;
+        command.op = ScriptOp::GalleryPick;
+        command.text = text;
+        const std::string written = ScriptWriter::Line(command);
+        auto back = ScriptParser::Parse(written, "a.script");
+        ASSERT_TRUE(back.ok()) << written << ": " << back.error();
+        ASSERT_EQ(back->commands.size(), 1u) << written;
+        EXPECT_EQ(back->commands[0].text, text) << written;
+    }
 }
 
 } // namespace

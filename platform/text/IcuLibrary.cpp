@@ -1,6 +1,8 @@
 #include "platform/text/IcuLibrary.h"
 
+#if !AM_LINKED_LIBRARIES
 #include "platform/SharedLibrary.h"
+#endif
 
 #define AM_ICU_TEXT(name) #name
 // The versioned name the plain one stands for ("ubrk_open" → "ubrk_open_72").
@@ -15,6 +17,16 @@ const char* IcuLibrary::FormatsFileName() {
     return "libicui18n.so." AM_ICU_NUMBER(U_ICU_VERSION_MAJOR_NUM);
 }
 
+#if AM_LINKED_LIBRARIES
+Result<IcuLibrary> IcuLibrary::Load() {
+    IcuLibrary icu;
+#define AM_ICU_LINK(name) icu.name = &::name;
+    AM_ICU_COMMON_FUNCTIONS(AM_ICU_LINK)
+    AM_ICU_FORMAT_FUNCTIONS(AM_ICU_LINK)
+#undef AM_ICU_LINK
+    return icu;
+}
+#else
 Result<IcuLibrary> IcuLibrary::Load() {
     AM_TRY_ASSIGN(SharedLibrary common, SharedLibrary::Open(CommonFileName()));
     AM_TRY_ASSIGN(SharedLibrary formats, SharedLibrary::Open(FormatsFileName()));
@@ -27,6 +39,7 @@ Result<IcuLibrary> IcuLibrary::Load() {
 #undef AM_ICU_RESOLVE_FORMAT
     return icu;
 }
+#endif
 
 Result<const IcuLibrary*> IcuLibrary::Shared() {
     static const Result<IcuLibrary> loaded = Load();

@@ -3,7 +3,8 @@
 // is first broken into lines or a date first formatted, rather than by the program's loader at start.
 // It holds typed pointers to the C functions the app calls, under their own names
 // (icu.ubrk_open()). ICU versions its names ("ubrk_open_72"); its headers map the plain names to
-// those of the version built against, and so does this table.
+// those of the version built against, and so does this table. A build with AM_LINKED_LIBRARIES links
+// ICU instead and fills the table from the linked functions.
 
 #include "platform/Result.h"
 

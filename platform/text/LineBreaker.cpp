@@ -1,6 +1,7 @@
 #include "platform/text/LineBreaker.h"
 
 #include "platform/Log.h"
+#include "platform/text/FallbackLineBreaks.h"
 #include "platform/text/IcuLibrary.h"
 
 #include <hb.h>
@@ -40,15 +41,19 @@ bool HasKana(const std::vector<uint32_t>& text) {
 
 // The positions (in characters of `text`) before which ICU's line rules allow a break. ICU knows the
 // line-break classes of every script and finds Thai, Lao, Khmer and Burmese words with its
-// dictionaries. Without ICU only spaces break (MarkBreaks), and that is said once.
+// dictionaries. Without ICU (missing, or of another version) the coarser fallback rules serve, and
+// that is said once: the app still works, so it is a warning.
 std::vector<bool> IcuBreaks(const std::vector<uint32_t>& text) {
-    std::vector<bool> breaks(text.size() + 1, false);
     auto library = IcuLibrary::Shared();
     if (!library) {
         static std::once_flag told;
-        std::call_once(told, [&library] { Log::Error("Line breaking without ICU: " + library.error()); });
-        return breaks;
+        std::call_once(told, [&library] {
+            Log::Warning("Line breaking without ICU: " + library.error() +
+                         "; lines break at spaces, between CJK characters and between Thai clusters");
+        });
+        return FallbackLineBreaks::Breaks(text);
     }
+    std::vector<bool> breaks(text.size() + 1, false);
     const IcuLibrary& icu = *library.value();
     std::vector<UChar> units;
     std::vector<uint32_t> charAt; // UTF-16 offset → character index
@@ -70,7 +75,7 @@ std::vector<bool> IcuBreaks(const std::vector<uint32_t>& text) {
     UBreakIterator* iterator = icu.ubrk_open(UBRK_LINE, HasKana(text) ? "ja@lw=phrase" : "", units.data(),
                                              static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status) || !iterator) {
-        return breaks;
+        return FallbackLineBreaks::Breaks(text);
     }
     for (int32_t at = icu.ubrk_next(iterator); at != UBRK_DONE; at = icu.ubrk_next(iterator)) {
         breaks[charAt[static_cast<size_t>(at)]] = true;

@@ -1,12 +1,14 @@
 #include "tools/content/JobPool.h"
 
+#include "platform/UsableCpus.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 std::vector<std::string> JobPool::Run(const std::vector<Job>& jobs, unsigned threads) {
     if (threads == 0) {
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = UsableCpus::Count();
     }
     threads = std::min<unsigned>(threads, static_cast<unsigned>(std::max<size_t>(jobs.size(), 1)));
     std::vector<std::string> errors(jobs.size());

@@ -1,6 +1,5 @@
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "export/TransparencyCapture.h"
 #include "platform/Log.h"
 #include "platform/ui/UiImage.h"
 
@@ -30,7 +29,6 @@ SceneObject& MakeObject(Engine& engine, const std::string& name, bool active) {
 AvatarScene::AvatarScene() : root(MakeTemporaryFolder()) {
     catalogue.Standard();
     Layers::paddings.Clear();
-    TransparencyCapture::lastGirlPath.clear();
     Log::SetQuiet(true);
 }
 
@@ -86,7 +84,8 @@ void AvatarScene::BuildScene() {
     layers->spriteTemplate = &partImage;
     layers->containerTemplate = &container;
     layers->tabViewController = &link;
-    layers->pictureExport = &TransparencyCapture::Link();
+    layers->ads = &ads;
+    layers->pictureExport = &pictureExport;
     layers->menuPanel = &MakeObject(*engine, "menuPanel", true);
     layers->UnlockPanel = &MakeObject(*engine, "UnlockPanel", false);
     layers->menuButton = &MakeObject(*engine, "menuButton", true);

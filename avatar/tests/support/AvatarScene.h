@@ -11,6 +11,8 @@
 
 #include "avatar/Layers.h"
 #include "avatar/tests/support/FakeScreen.h"
+#include "avatar/tests/support/PngPictureExport.h"
+#include "avatar/tests/support/RecordingAvatarAds.h"
 #include "avatar/tests/support/RecordingEditorLink.h"
 #include "avatar/tests/support/TestCatalogue.h"
 
@@ -40,6 +42,8 @@ class AvatarScene {
     FakeScreen screen;
     DesktopGallery gallery;
     RecordingEditorLink link;
+    RecordingAvatarAds ads;
+    PngPictureExport pictureExport;
     Random random{1};
     // When set, Start uses this resource tree as it is instead of writing `catalogue`.
     std::optional<std::filesystem::path> resourceFolder;

@@ -1,5 +1,6 @@
 #include "export/tests/support/ExportScene.h"
 
+#include "export/TransparencyCapture.h"
 #include "localisation/Local.h"
 #include "platform/Log.h"
 
@@ -47,6 +48,7 @@ ExportScene::ExportScene(const std::filesystem::path& resources)
     : share({(avatar.Folder() / "data" / "share").string(), false, false}),
       platform(RunningPlatform::Android, "English", "GB", false, std::string(kApplicationId)) {
     UseTestTable();
+    TransparencyCapture::lastGirlPath.clear();
     avatar.resourceFolder = resources;
     avatar.gallery.SetFolder(GalleryFolder());
 }
@@ -72,7 +74,7 @@ void ExportScene::Start() {
             }
             progress.push_back({value, clock.PreciseTime()});
         };
-        layers.Object().AddComponent<AdsController>();
+        layers.pictureExport = &TransparencyCapture::Link();
     };
     avatar.Start();
     Wire();
@@ -88,6 +90,7 @@ void ExportScene::Wire() {
     dialogs = std::make_unique<DesktopDialogs>(engine);
     engine.Provide<NativeDialogs>(dialogs.get());
     engine.Provide<NativeShare>(&share);
+    engine.Provide<ExportAds>(&ads);
     engine.Provide(&platform);
 }
 

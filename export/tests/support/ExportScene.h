@@ -1,12 +1,12 @@
 #pragma once
 // ExportScene: the avatar controller on a headless engine (AvatarScene) over an export resource tree,
 // with what an export talks to: the desktop gallery saving into a folder of the scene, the dialogs,
-// a share sheet, the platform answers (application "org.example.avatars"), an ad controller and the
+// a share sheet, the platform answers (application "org.example.avatars"), the advertising and the
 // test text table. It records every progress value with the frame-clock time it was shown at.
 
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "ads/AdsController.h"
+#include "export/tests/support/RecordingExportAds.h"
 #include "platform/Clock.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/native/desktop/DesktopDialogs.h"
@@ -44,6 +44,7 @@ class ExportScene {
     AvatarScene avatar;
     DesktopShare share;
     PlatformInfo platform;
+    RecordingExportAds ads;
     // Made at every start, on the new engine.
     std::unique_ptr<DesktopDialogs> dialogs;
     std::vector<Report> progress;

@@ -77,7 +77,15 @@ void TestAdScreen::Update() {
     }
 }
 
+TestAdScreen::~TestAdScreen() {
+    DetachNetworks();
+}
+
 void TestAdScreen::OnDestroy() {
+    DetachNetworks();
+}
+
+void TestAdScreen::DetachNetworks() {
     for (TestAdNetwork* network : networks) {
         network->Attach(nullptr);
     }

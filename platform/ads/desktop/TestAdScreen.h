@@ -45,8 +45,11 @@ class TestFullScreenAd {
 class TestAdScreen : public Component {
   public:
     static constexpr std::string_view ObjectName = "TestAds";
-    // Drawn above the app's canvases.
-    static constexpr int kSortingOrder = 100;
+    // Drawn above the app's canvases, the alert dialogs' too: a full-screen ad covers everything.
+    static constexpr int kSortingOrder = 2000;
+
+    // Networks are detached here too: a screen destroyed before it woke never sees OnDestroy.
+    ~TestAdScreen() override;
 
     // Builds the screen as a top-level object of the engine's scene.
     static TestAdScreen& Build(SceneObject& sceneRoot, const TestAdStyle& style);
@@ -88,6 +91,7 @@ class TestAdScreen : public Component {
     UiButton& AddButton(SceneObject& parent, const std::string& name, const std::string& caption,
                         const TestAdStyle& style);
     void TapBanner();
+    void DetachNetworks();
 
     SceneObject* banner = nullptr;
     SceneObject* fullScreen = nullptr;

@@ -92,7 +92,7 @@ Result<Texture> DesktopGallery::LoadPicture(const std::string& path) {
     if (file.bad()) {
         return MakeError("cannot read the picture " + path);
     }
-    Result<Texture> texture = ImageCodec::DecodeImage(bytes, path);
+    Result<Texture> texture = ImageCodec::DecodeUpright(bytes, path);
     if (texture) {
         texture->SetName(std::filesystem::path(path).stem().string());
     }

@@ -210,6 +210,17 @@ TEST(CurlWebClientTest, ADownloadNobodyHoldsIsAbortedAtTheNextPoll) {
     EXPECT_EQ(client->ActiveCount(), 0u);
 }
 
+// The test links libcurl itself: the table must reach the very functions the process uses, whether
+// it opened them at run time or they are linked.
+TEST(CurlWebClientTest, TheLibraryTableHoldsTheProcesssFunctions) {
+    auto curl = CurlLibrary::Load();
+    ASSERT_TRUE(curl) << curl.error();
+    EXPECT_EQ(curl.value()->curl_easy_init, &::curl_easy_init);
+    EXPECT_EQ(curl.value()->curl_multi_poll, &::curl_multi_poll);
+    EXPECT_EQ(curl.value()->curl_global_cleanup, &::curl_global_cleanup);
+}
+
+#if !AM_LINKED_LIBRARIES
 // libcurl is opened at the first download; without it every download fails with the reason and
 // nothing reaches the network.
 TEST(CurlWebClientTest, WithoutLibcurlEveryDownloadFailsWithTheReason) {
@@ -239,6 +250,7 @@ TEST(CurlWebClientTest, WithoutLibcurlEveryDownloadFailsWithTheReason) {
     }
     EXPECT_TRUE(server.Targets().empty());
 }
+#endif
 
 TEST(CurlWebClientTest, SchemesAreReadFromTheAddress) {
     EXPECT_EQ(CurlWebClient::SchemeOf("HTTPS://a.example/x"), "https");
