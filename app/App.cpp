@@ -126,7 +126,9 @@ int App::Run() {
     AssembleScene(loop->GetEngine());
     WireInterface(*loop);
     const int status = RunMode(*loop);
-    loop->Finish();
+    if (!loop->InBrowser()) {
+        loop->Finish(); // in a page the browser runs the frames from here on, and the loop finishes itself
+    }
     return status;
 }
 

@@ -48,6 +48,8 @@ class App {
 
     // The exit status: 0 done, 1 a failed check or start, 2 a script that cannot be read.
     int Run();
+    // In a page with a window Run returns while the browser runs the app's frames: the app must stay.
+    bool RunsInBrowser() const { return loop && loop->InBrowser(); }
 
   private:
     bool OpenServices();

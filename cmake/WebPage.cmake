@@ -1,9 +1,10 @@
 # The browser build's program (included from app/ when AM_WEB): the app as a WebAssembly module with
 # its JavaScript, and the files it reads packed beside it: the resources the native content pipeline
-# made (AM_WEB_RESOURCES), the bundled fonts (AM_WEB_FONTS) and the UI scripts of the tests. The
-# page itself (web/) is copied beside them.
+# made (AM_WEB_RESOURCES), the bundled fonts (AM_WEB_FONTS), ICU's data (AM_WEB_ICU_DATA) and the UI
+# scripts of the tests. The page itself (web/) is copied beside them.
 set(AM_WEB_RESOURCES "" CACHE PATH "The resources the native content pipeline made")
 set(AM_WEB_FONTS "" CACHE PATH "The font faces the page bundles")
+set(AM_WEB_ICU_DATA "" CACHE PATH "The folder of ICU's trimmed data package")
 set(AM_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is put together")
 
 target_compile_definitions(am_app PRIVATE AM_DEFAULT_RESOURCES="/resources")
@@ -20,9 +21,10 @@ target_link_options(avatar-maker PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$UTF8ToString,$stringToNewUTF8"
     "SHELL:--preload-file ${AM_WEB_RESOURCES}@/resources"
     "SHELL:--preload-file ${AM_WEB_FONTS}@/fonts"
+    "SHELL:--preload-file ${AM_WEB_ICU_DATA}@/icu"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/app/tests@/tests")
 file(GLOB_RECURSE AM_WEB_PACKED CONFIGURE_DEPENDS "${AM_WEB_RESOURCES}/*" "${AM_WEB_FONTS}/*"
-     "${PROJECT_SOURCE_DIR}/app/tests/*")
+     "${AM_WEB_ICU_DATA}/*" "${PROJECT_SOURCE_DIR}/app/tests/*")
 set_property(TARGET avatar-maker APPEND PROPERTY LINK_DEPENDS ${AM_WEB_PACKED})
 
 add_custom_target(avatar-maker-web ALL

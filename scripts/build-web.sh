@@ -59,7 +59,7 @@ in_root() {
 }
 
 install_toolchain() {
-    local packages=(emscripten cmake ninja-build make pkg-config python3 dpkg-dev xz-utils patch file)
+    local packages=(emscripten cmake ninja-build make pkg-config python3 dpkg-dev xz-utils patch file icu-devtools)
     [ -e "$root/.am-toolchain-ready" ] && [ "$(cat "$root/.am-toolchain-ready")" = "${packages[*]}" ] && return
     grep -q '^deb-src' "$root/etc/apt/sources.list" ||
         sed -n 's/^deb /deb-src /p' "$root/etc/apt/sources.list" >>"$root/etc/apt/sources.list"

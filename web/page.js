@@ -51,6 +51,7 @@
     function mountStorage() {
         Module.ENV.XDG_DATA_HOME = '/data';
         Module.ENV.LANG = language.replace('-', '_') + '.UTF-8';
+        Module.ENV.ICU_DATA = '/icu';
         Module.FS.mkdir('/data');
         Module.FS.mount(Module.IDBFS, {}, '/data');
         Module.addRunDependency('storage');
@@ -89,8 +90,26 @@
         return Module.callMain(args);
     };
 
+    // Frame times for the benchmark: when the first frame ended, and how long each of the last ones
+    // took in the module.
+    var frames = {first: null, started: 0, times: []};
+    window.amFrames = frames;
+
     window.Module = {
         canvas: document.getElementById('canvas'),
+        preMainLoop: function () {
+            frames.started = performance.now();
+        },
+        postMainLoop: function () {
+            var now = performance.now();
+            if (frames.first === null) {
+                frames.first = now;
+            }
+            frames.times.push(now - frames.started);
+            if (frames.times.length > 4000) {
+                frames.times.splice(0, 2000);
+            }
+        },
         noInitialRun: testing,
         arguments: [],
         preRun: [mountStorage],

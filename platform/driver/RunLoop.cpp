@@ -135,10 +135,11 @@ void RunLoop::Run() {
 }
 
 #ifdef __EMSCRIPTEN__
-// The browser owns the loop: it calls one frame per display refresh, and nothing may block it. The
-// call below does not return: the program's stack stays as it is, with the app on it, while the
-// browser runs the frames. The run ends in the frame that quits, or when the page goes away.
+// The browser owns the loop: it calls one frame per display refresh, and nothing may block it. Run
+// returns at once and the program's objects must stay (InBrowser); the run ends in the frame that
+// quits, or when the page goes away.
 void RunLoop::RunInBrowser() {
+    inBrowser = true;
     emscripten_set_beforeunload_callback(this, [](int, const void*, void* self) -> const char* {
         static_cast<RunLoop*>(self)->Finish();
         return nullptr;
@@ -151,7 +152,7 @@ void RunLoop::RunInBrowser() {
                 loop.Finish();
             }
         },
-        this, 0, true);
+        this, 0, false);
 }
 #endif
 

@@ -86,7 +86,8 @@ void FetchWebClient::OnSuccess(emscripten_fetch_t* fetch) {
     auto& transfer = *static_cast<Transfer*>(fetch->userData);
     const std::size_t cap = transfer.client->limits.maxBodyBytes;
     if (fetch->status < 200 || fetch->status > 299) {
-        transfer.error = "Download of " + transfer.url + " failed: HTTP status " + std::to_string(fetch->status);
+        transfer.error =
+            "Download of " + transfer.url + " failed: HTTP status " + std::to_string(fetch->status);
     } else if (fetch->numBytes > cap) {
         transfer.tooLarge = true;
     } else {
@@ -104,7 +105,8 @@ void FetchWebClient::OnError(emscripten_fetch_t* fetch) {
         return;
     }
     if (fetch->status != 0) {
-        transfer.error = "Download of " + transfer.url + " failed: HTTP status " + std::to_string(fetch->status);
+        transfer.error =
+            "Download of " + transfer.url + " failed: HTTP status " + std::to_string(fetch->status);
     } else {
         // The browser tells a page no more than this (no address, refused, cut, timed out, or not
         // allowed for the page's origin).

@@ -31,4 +31,3 @@ bool WebAddress::IsFetchable(std::string_view url) {
     const std::string scheme = SchemeOf(url);
     return (scheme == "http" || scheme == "https") && url.substr(scheme.size()).starts_with("://");
 }
-

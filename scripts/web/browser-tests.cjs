@@ -219,6 +219,12 @@ async function scriptTest(browser, address, name) {
         passLine ? test.output : `status ${web.status}, expected ${test.status} and "${test.output}"\n` +
             web.output.split('\n').filter((l) => /rror|fail/i.test(l)).slice(0, 20).join('\n'));
     const native = runNative(nativeArgs, test.firstLaunch);
+    // The page logs no error the native run does not (a missing font, ICU data, a file it cannot write).
+    const errors = (output) => output.split('\n').filter((l) => l.includes('[error]'))
+        .map((l) => l.replace(/\/tests\/|\S*app\/tests\//g, ''));
+    const nativeErrors = new Set(errors(native.output));
+    const extra = errors(web.output).filter((l) => !nativeErrors.has(l));
+    record(`${name}: the page logs no error beyond the native run's`, extra.length === 0, extra.join('\n'));
     for (const shot of Object.keys(native.files).sort()) {
         if (!web.files[shot]) {
             record(`${name}: ${shot}`, false, 'not written in the page');
@@ -263,14 +269,15 @@ async function reloadTest(browser, address) {
     const args = test.args.map((a) => a.replace('${SCRIPTS}', '/tests'));
     const dataDir = '/data/avatar-maker';
     const page = await new Page(browser, address).open();
-    const saved = await page.run(args, {dataDir});
+    const saved = await page.run(args, {dataDir, firstLaunch: test.firstLaunch});
     const names = (await page.listFiles(dataDir)).filter((n) => n.endsWith('.avatar')).sort();
     const before = {};
     for (const name of names) before[name] = await page.readFile(`${dataDir}/${name}`);
     await page.persisted();
     await page.reload();
     let ok = saved.status === 0 && names.length > 0;
-    let detail = `saved ${names.join(', ') || 'nothing'}`;
+    if (saved.status !== 0) console.log(saved.output.split('\n').filter((l) => /\[error\]/.test(l)).join('\n'));
+    let detail = `status ${saved.status}, saved ${names.join(', ') || 'nothing'}`;
     for (const name of names) {
         const after = await page.readFile(`${dataDir}/${name}`);
         const same = after && Buffer.compare(after, before[name]) === 0;

@@ -10,7 +10,8 @@ emcmake cmake -S /src -B /src/build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DCMAKE_PREFIX_PATH="$sysroot" -DSDL2_DIR="$sysroot/lib/cmake/SDL2" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
-    -DAM_WEB_RESOURCES=/src/build/release/resources -DAM_WEB_FONTS=/src/build/web-fonts -DAM_WEB_OUT=/src/build/web >/src/build/web-cmake.log 2>&1 ||
+    -DAM_WEB_RESOURCES=/src/build/release/resources -DAM_WEB_FONTS=/src/build/web-fonts \
+    -DAM_WEB_ICU_DATA="$sysroot/share/icu" -DAM_WEB_OUT=/src/build/web >/src/build/web-cmake.log 2>&1 ||
     { cat /src/build/web-cmake.log; exit 1; }
 nice cmake --build /src/build/web-cmake -j "$jobs" --target avatar-maker-web
 # The CJK faces in a package of their own, loaded by the page only for Chinese, Japanese or Korean.

@@ -167,20 +167,61 @@ build_json() {
     cmake_build "$dir" -DJSON_BuildTests=OFF -DJSON_Install=ON -DCMAKE_INSTALL_LIBDIR=lib
 }
 
-# ICU: its headers, for the app's line breaking and date formats.
+# ICU's common and formatting libraries, compiled directly (its configure wants a native build to
+# cross from), and its data trimmed to what the app asks of it: the break rules with the CJK and Thai
+# dictionaries for line breaking, and the locale data of the app's languages for dates and times.
+# The libraries carry no data of their own (stubdata): ICU reads the trimmed package from the data
+# folder the page gives it (ICU_DATA, /icu).
+icu_archive() {
+    local name=$1 dir=$2 flags=$3
+    rm -rf "$dir/am-objects-$name"
+    mkdir -p "$dir/am-objects-$name"
+    (cd "$dir" && ls ./*.cpp) | xargs -P "$jobs" -I{} sh -c \
+        'em++ $CXXFLAGS -Os -std=c++17 '"$flags"' -c "$0/{}" -o "$0/am-objects-'"$name"'/$(basename {} .cpp).o"' "$dir"
+    emar rcs "$sysroot/lib/lib$name.a" "$dir/am-objects-$name"/*.o
+}
+
 build_icu() {
-    local dir version
+    local dir version source
     dir=$(source_of icu icu-)
-    version=$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$dir/source/common/unicode/uvernum.h")
+    source=$dir/source
+    version=$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$source/common/unicode/uvernum.h")
     mkdir -p "$sysroot/include/unicode"
-    cp "$dir"/source/common/unicode/*.h "$dir"/source/i18n/unicode/*.h "$sysroot/include/unicode/"
-    pc_file icu-uc "$version" ""
-    pc_file icu-i18n "$version" ""
+    cp "$source"/common/unicode/*.h "$source"/i18n/unicode/*.h "$sysroot/include/unicode/"
+    local common="-DU_STATIC_IMPLEMENTATION -DU_ATTRIBUTE_DEPRECATED= -DUCONFIG_NO_LEGACY_CONVERSION=0"
+    icu_archive icuuc "$source/common" "$common -DU_COMMON_IMPLEMENTATION -I$source/common"
+    icu_archive icui18n "$source/i18n" "$common -DU_I18N_IMPLEMENTATION -I$source/common -I$source/i18n"
+    icu_archive icudata "$source/stubdata" "$common -I$source/common"
+    pc_file icu-uc "$version" "-licuuc -licudata" "-DU_STATIC_IMPLEMENTATION"
+    pc_file icu-i18n "$version" "-licui18n -licuuc -licudata" "-DU_STATIC_IMPLEMENTATION"
+}
+
+# The app's languages (localisation/) and what their dates and line breaks need. The root break rules
+# name the Khmer, Lao and Burmese dictionaries too; left out, those scripts break without them. The
+# number symbols inside a date format read the currency names (curr/).
+build_icudata() {
+    local dir major full trimmed list=$work/icu-items.txt
+    dir=$(source_of icu icu-)
+    major=$(sed -n 's/^#define U_ICU_VERSION_MAJOR_NUM \([0-9]*\)/\1/p' "$dir/source/common/unicode/uvernum.h")
+    full=$dir/source/data/in/icudt${major}l.dat
+    trimmed=$sysroot/share/icu/icudt${major}l.dat
+    mkdir -p "$sysroot/share/icu"
+    local languages="ar|be|bg|cs|de|el|en|es|fi|fr|hu|it|ja|ko|nl|pl|pt|ro|ru|sk|sl|sv|th|uk"
+    icupkg -l "$full" | sed 's|^icudt[0-9]*l/||' | grep -E \
+        "^(brkitr/(root|res_index|($languages)(_[A-Za-z0-9]+)*)\.res|brkitr/[A-Za-z_]+\.brk|brkitr/(cjdict|thaidict)\.dict|\
+(root|pool|res_index|($languages)(_[A-Za-z0-9]+)*)\.res|(supplementalData|numberingSystems|likelySubtags|\
+metaZones|timezoneTypes|zoneinfo64|dayPeriods|grammaticalFeatures|windowsZones|keyTypeData|metadata|icustd|\
+icuver|langInfo|plurals|pluralRanges|genderList|currencyNumericCodes|units)\.res|\
+[a-z_]+\.(icu|nrm|cfu)|(zone|curr)/(root|pool|res_index|tzdbNames|($languages)(_[A-Za-z0-9]+)*)\.res)$" >"$list"
+    rm -f "$trimmed"
+    (cd "$work" && rm -rf icu-items && mkdir icu-items && icupkg -x "$list" -d icu-items "$full" &&
+        icupkg --ignore-deps -s icu-items -a "$list" new "$trimmed")
+    echo "ICU data trimmed to $(wc -l <"$list") items, $(($(stat -c %s "$trimmed") / 1024)) KiB"
 }
 
 toolchain="$(emcc --version | head -n 1) $CFLAGS $CXXFLAGS"
-for step in zlib sdl png jpeg deflate freetype harfbuzz fribidi pugixml json icu; do
-    key="$(declare -f "build_$step" archive cmake_build pc_file source_of | sha256sum | cut -d' ' -f1) $toolchain"
+for step in zlib sdl png jpeg deflate freetype harfbuzz fribidi pugixml json icu icudata; do
+    key="$(declare -f "build_$step" archive icu_archive cmake_build pc_file source_of | sha256sum | cut -d' ' -f1) $toolchain"
     stamp=$sysroot/stamps/$step
     if [ -e "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
         continue

@@ -31,16 +31,19 @@ EM_JS(void, am_choose_picture, (WebGallery * gallery), {
         _free(nameText);
         _free(errorText);
     };
-    input.addEventListener("cancel", function() { answer(null, "", "no picture file was chosen"); });
-    input.addEventListener("change", function() {
-        var file = input.files && input.files[0];
-        if (!file) {
-            answer(null, "", "no picture file was chosen");
-            return;
-        }
-        file.arrayBuffer().then(function(data) { answer(new Uint8Array(data), file.name, ""); },
-                                function(e) { answer(null, file.name, "cannot read " + file.name + ": " + e); });
-    });
+    input.addEventListener(
+        "cancel", function() { answer(null, "", "no picture file was chosen"); });
+    input.addEventListener(
+        "change", function() {
+            var file = input.files && input.files[0];
+            if (!file) {
+                answer(null, "", "no picture file was chosen");
+                return;
+            }
+            file.arrayBuffer().then(
+                function(data) { answer(new Uint8Array(data), file.name, ""); },
+                function(e) { answer(null, file.name, "cannot read " + file.name + ": " + e); });
+        });
     input.click();
 });
 
@@ -105,7 +108,8 @@ void WebGallery::SaveImageToGallery(std::shared_ptr<const Texture> picture, std:
         done({}, GalleryError{"no picture to save as " + fileName});
         return;
     }
-    Result<std::vector<std::uint8_t>> png = pngEncoder ? pngEncoder(*picture) : ImageCodec::EncodePng(*picture);
+    Result<std::vector<std::uint8_t>> png =
+        pngEncoder ? pngEncoder(*picture) : ImageCodec::EncodePng(*picture);
     if (!png) {
         done({}, GalleryError{"cannot encode " + fileName + ": " + png.error()});
         return;

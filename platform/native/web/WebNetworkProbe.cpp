@@ -13,10 +13,12 @@ EM_JS(int, am_start_ping, (const char* address, int timeoutMs), {
     var url = "http://" + UTF8ToString(address) + "/";
     var started = performance.now();
     var abort = new AbortController();
-    var timer = setTimeout(function() { abort.abort(); }, timeoutMs);
+    var timer = setTimeout(
+        function() { abort.abort(); }, timeoutMs);
     fetch(url, {mode : "no-cors", cache : "no-store", signal : abort.signal})
-        .then(function() { pings.results[id] = Math.max(0, Math.round(performance.now() - started)); },
-              function() { pings.results[id] = -1; })
+        .then(
+            function() { pings.results[id] = Math.max(0, Math.round(performance.now() - started)); },
+            function() { pings.results[id] = -1; })
         .finally(function() { clearTimeout(timer); });
     return id;
 });
@@ -53,7 +55,8 @@ class BrowserPing : public Ping {
 } // namespace
 
 NetworkReachability WebNetworkProbe::Reachability() {
-    return am_browser_online() != 0 ? NetworkReachability::LocalAreaNetwork : NetworkReachability::NotReachable;
+    return am_browser_online() != 0 ? NetworkReachability::LocalAreaNetwork
+                                    : NetworkReachability::NotReachable;
 }
 
 std::unique_ptr<Ping> WebNetworkProbe::StartPing(const std::string& address) {

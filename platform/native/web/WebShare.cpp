@@ -12,8 +12,8 @@ namespace {
 // the text; 0 when the browser has no sheet that takes files. The end comes through
 // am_web_share_ended.
 EM_JS(int, am_share_files,
-      (WebShare * share, const char* const* names, const std::uint8_t* const* bytes, const int* sizes, int count,
-       const char* text),
+      (WebShare * share, const char* const* names, const std::uint8_t* const* bytes, const int* sizes,
+       int count, const char* text),
       {
           if (!navigator.share || !navigator.canShare || typeof File == "undefined") {
               return 0;
@@ -22,8 +22,11 @@ EM_JS(int, am_share_files,
           for (var i = 0; i < count; i++) {
               var start = HEAPU32[(bytes >> 2) + i];
               var size = HEAP32[(sizes >> 2) + i];
-              files.push(new File([HEAPU8.slice(start, start + size)], UTF8ToString(HEAPU32[(names >> 2) + i]),
-                                  {type : "image/jpeg"}));
+              files.push(
+                  new File([HEAPU8.slice(start, start + size)], UTF8ToString(HEAPU32[(names >> 2) + i]), {
+                      type:
+                          "image/jpeg"
+                  }));
           }
           var data = {files : files};
           var words = UTF8ToString(text);
@@ -40,15 +43,16 @@ EM_JS(int, am_share_files,
               _free(o);
               _free(r);
           };
-          navigator.share(data).then(function() { end("shared", ""); }, function(e) {
-              end(e && e.name == "AbortError" ? "cancelled" : "refused", String(e));
-          });
+          navigator.share(data).then(
+              function() { end("shared", ""); },
+              function(e) { end(e && e.name == "AbortError" ? "cancelled" : "refused", String(e)); });
           return 1;
       });
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void am_web_share_ended(WebShare* share, const char* outcome, const char* reason) {
+extern "C" EMSCRIPTEN_KEEPALIVE void am_web_share_ended(WebShare* share, const char* outcome,
+                                                        const char* reason) {
     share->Ended(outcome, reason);
 }
 
@@ -88,9 +92,8 @@ void WebShare::Show(ShareSheet sheet) {
         bytes.push_back(file.bytes.data());
         sizes.push_back(static_cast<int>(file.bytes.size()));
     }
-    if (files.empty() ||
-        am_share_files(this, names.data(), bytes.data(), sizes.data(), static_cast<int>(files.size()), text.c_str()) ==
-            0) {
+    if (files.empty() || am_share_files(this, names.data(), bytes.data(), sizes.data(),
+                                        static_cast<int>(files.size()), text.c_str()) == 0) {
         DownloadInstead();
     }
 }
