@@ -53,6 +53,7 @@ class App {
 
   private:
     bool OpenServices();
+    void TellStartFailure(const std::string& message);
     bool OpenResources();
     bool OpenFonts();
     void ProvideServices(Engine& engine);

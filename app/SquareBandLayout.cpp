@@ -56,8 +56,9 @@ void SquareBandLayout::ArrangeSquare(Vec2 band) {
     UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
     UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
-    PlaceTool(undo, margin, margin + toolSide + gap);
-    PlaceTool(redo, margin, margin + 2 * (toolSide + gap));
+    PlaceTool(undo, margin, margin + toolSide + gap, toolSide);
+    PlaceTool(redo, margin, margin + 2 * (toolSide + gap), toolSide);
+    PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
     const float count = static_cast<float>(actions.size());
     const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
     const float top = band.y - margin - actionHeight;
@@ -67,29 +68,52 @@ void SquareBandLayout::ArrangeSquare(Vec2 band) {
     }
 }
 
-// The square in the middle: the editing buttons stacked at its left, the corner buttons at its right.
+// The square in the middle: the offer and the editing buttons stacked at its left, the corner
+// buttons in two columns at its right, smaller where three rows of them would not fit the band.
 void SquareBandLayout::ArrangeWide(Vec2 band) {
     const float beside = (band.x - band.y) / 2;
-    const float right = band.x - margin - toolSide;
-    UiBuilder::FromTopLeft(*menu, right - gap - toolSide, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
-    PlaceTool(undo, right - gap - toolSide, margin + toolSide + gap);
-    PlaceTool(redo, right - gap - toolSide, margin + 2 * (toolSide + gap));
-    Stack(margin, margin, beside - 2 * margin, band.y - 2 * margin);
+    const float rows = undo || redo ? 3 : 2;
+    const float side = std::min(toolSide, (band.y - 2 * margin - (rows - 1) * gap) / rows);
+    const float right = band.x - margin - side;
+    const float left = right - gap - side;
+    UiBuilder::FromTopLeft(*menu, left, margin, side, side);
+    UiBuilder::FromTopLeft(*share, right, margin, side, side);
+    UiBuilder::FromTopLeft(*exportButton, right, margin + side + gap, side, side);
+    PlaceTool(undo, left, margin + side + gap, side);
+    PlaceTool(redo, left, margin + 2 * (side + gap), side);
+    // The offer heads the column when the editing buttons keep a finger's size under it; else it
+    // stays over the square's top edge.
+    float top = margin;
+    const float count = static_cast<float>(actions.size());
+    const float under = band.y - 2 * margin - offerSize.y - gap;
+    if (offer && under >= count * kSmallestAction + (count - 1) * gap) {
+        PlaceOffer(band, margin, top, std::min(offerSize.x, beside - 2 * margin));
+        top += offerSize.y + gap;
+    } else {
+        PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
+    }
+    Stack(margin, top, beside - 2 * margin, band.y - margin - top);
 }
 
-// The square in the middle: the corner buttons above it, the editing buttons below it.
+// The square in the middle: the corner buttons in a row above it (smaller where the band is too
+// narrow for all of them), the offer and the editing buttons below it.
 void SquareBandLayout::ArrangeTall(Vec2 band) {
     const float around = (band.y - band.x) / 2;
-    const float right = band.x - margin - toolSide;
-    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*exportButton, right - gap - toolSide, margin, toolSide, toolSide);
-    PlaceTool(undo, margin + toolSide + gap, margin);
-    PlaceTool(redo, margin + 2 * (toolSide + gap), margin);
-    const float top = band.y - around + margin;
-    const float room = around - 2 * margin;
+    const float tools = 3.0f + (undo ? 1.0f : 0.0f) + (redo ? 1.0f : 0.0f);
+    const float side = std::min(toolSide, (band.x - 2 * margin - (tools - 1) * gap) / tools);
+    const float right = band.x - margin - side;
+    UiBuilder::FromTopLeft(*menu, margin, margin, side, side);
+    UiBuilder::FromTopLeft(*share, right, margin, side, side);
+    UiBuilder::FromTopLeft(*exportButton, right - gap - side, margin, side, side);
+    PlaceTool(undo, margin + side + gap, margin, side);
+    PlaceTool(redo, margin + 2 * (side + gap), margin, side);
+    float top = band.y - around + margin;
+    float room = around - 2 * margin;
+    if (offer) {
+        PlaceOffer(band, (band.x - offerSize.x) / 2, top, offerSize.x);
+        top += offerSize.y + gap;
+        room -= offerSize.y + gap;
+    }
     const float count = static_cast<float>(actions.size());
     if (room >= count * kSmallestAction + (count - 1) * gap) {
         Stack(margin, top, band.x - 2 * margin, room);
@@ -126,8 +150,17 @@ void SquareBandLayout::Stack(float left, float top, float width, float height) {
     }
 }
 
-void SquareBandLayout::PlaceTool(SceneObject* tool, float left, float top) const {
+void SquareBandLayout::PlaceTool(SceneObject* tool, float left, float top, float side) const {
     if (tool) {
-        UiBuilder::FromTopLeft(*tool, left, top, toolSide, toolSide);
+        UiBuilder::FromTopLeft(*tool, left, top, side, side);
+    }
+}
+
+// The band's upper-right corner is the canvas's in either split, so the offer, anchored there on its
+// canvas-filling object, takes the band's place measured from that corner.
+void SquareBandLayout::PlaceOffer(Vec2 band, float left, float top, float width) const {
+    if (offer) {
+        UiBuilder::Span(*offer, {1, 1}, {1, 1}, {left - band.x, -top - offerSize.y},
+                        {left + width - band.x, -top});
     }
 }

@@ -25,6 +25,10 @@ class SquareBandLayout : public Component {
     SceneObject* undo = nullptr;
     SceneObject* redo = nullptr;
     std::vector<SceneObject*> actions;
+    // The unlock offer's button, on an object that fills the canvas (left unset, it is not placed):
+    // over the square's top edge when the band is the square, above the editing buttons otherwise.
+    SceneObject* offer = nullptr;
+    Vec2 offerSize{460, 104};
     // Canvas units.
     float margin = 28;
     float toolSide = 120;
@@ -45,7 +49,8 @@ class SquareBandLayout : public Component {
     void ArrangeWide(Vec2 band);
     void ArrangeTall(Vec2 band);
     void Stack(float left, float top, float width, float height);
-    void PlaceTool(SceneObject* tool, float left, float top) const;
+    void PlaceTool(SceneObject* tool, float left, float top, float side) const;
+    void PlaceOffer(Vec2 band, float left, float top, float width) const;
 
     Vec2 arrangedFor{-1, -1};
     Mode mode = Mode::Square;

@@ -440,10 +440,8 @@ Status Layers::SaveAvatar(std::string_view fileToSave) {
         unsavedBackground = CustomBackground();
         return MakeError("the file there cannot be read and is kept as it is");
     }
-    if (automatic && writer) {
-        // A write still on its way would land after this one.
-        writer->Wait();
-        TakeAutoSaveResult();
+    if (automatic) {
+        FlushAutoSave(); // a write still on its way would land after this one
     }
     std::vector<AvatarLayerRecord> saved;
     Status picture;
@@ -519,13 +517,23 @@ void Layers::SaveAutomatically(bool now) {
     }
     const std::string name = std::string(kAutoSave) + ".avatar";
     if (now) {
-        writer->Wait();
-        TakeAutoSaveResult();
-        OnAutoSaveWritten(GetEngine().Data().WriteAllText(name, text), text);
+        FlushAutoSave();
+        Status written = GetEngine().Data().WriteAllText(name, text);
+        if (written) {
+            Log::Info("Avatar " + std::string(kAutoSave) + " saved on going to the background");
+        }
+        OnAutoSaveWritten(written, text);
         return;
     }
     autoSavePosted = text;
     writer->Post(name, std::move(text));
+}
+
+void Layers::FlushAutoSave() {
+    if (writer) {
+        writer->Wait();
+        TakeAutoSaveResult();
+    }
 }
 
 void Layers::TakeAutoSaveResult() {
@@ -533,6 +541,9 @@ void Layers::TakeAutoSaveResult() {
         return;
     }
     if (std::optional<Status> written = writer->TakeResult()) {
+        if (*written) {
+            Log::Info("Avatar " + std::string(kAutoSave) + " saved after a change");
+        }
         OnAutoSaveWritten(*written, autoSavePosted);
     }
 }
@@ -983,7 +994,7 @@ void Layers::LateUpdate() {
 
 void Layers::LayOutScreen(int width, int height) {
     const float s = CanvasScale();
-    const ScreenSplit split = ScreenSplit::For(width, height, s, tabViewNeeds);
+    const ScreenSplit split = ScreenSplit::For(width, height, s, NeedsNow());
     if (tabViewTransform) {
         const float top = tabViewTransform->offsetMax().y;
         if (split.lying) {
@@ -1036,6 +1047,14 @@ void Layers::UpdateOffsetMin() {
     tabViewTransform->SetOffsetMin({tabViewTransform->offsetMin().x, banner / CanvasScale()});
 }
 
+TabViewNeeds Layers::NeedsNow() const {
+    TabViewNeeds needs = tabViewNeeds;
+    if (needs.Any() && ads) {
+        needs.banner = ads->GetBannerHeight() / CanvasScale();
+    }
+    return needs;
+}
+
 float Layers::CanvasScale() const {
     return canvas ? canvas->Layout().localScale().y : 1;
 }
@@ -1043,7 +1062,7 @@ float Layers::CanvasScale() const {
 // ---- The slot preview ----
 
 ScreenSquare Layers::AvatarSquare(int width, int height) const {
-    return ScreenSplit::For(width, height, CanvasScale(), tabViewNeeds).pixels;
+    return ScreenSplit::For(width, height, CanvasScale(), NeedsNow()).pixels;
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {

@@ -26,7 +26,8 @@
 // Screen layout: after every frame in which the screen size changed (and after the first), the
 // avatar keeps a square of the screen's short side (at the top when upright or square, at the right
 // when lying) and the tab view fills the rest above the banner, with five or four grid cells per row.
-// Where that would leave the tab view too small for its bar and two rows of tiles (`tabViewNeeds`),
+// Where that would leave the tab view too small for its bar and two rows of tiles above the banner
+// (`tabViewNeeds`),
 // the square shrinks (ScreenSplit); `square`, the band holding the avatar and its buttons, follows,
 // and the avatar is scaled to the square. Screen pixels become canvas units through the vertical
 // scale of `canvas` (1 without a canvas).
@@ -209,6 +210,9 @@ class Layers : public Component {
     // Clears the avatar and applies an avatar text, showing `customBackground` where the text names
     // the user's own picture. Nothing is read or written.
     void RestoreAvatar(std::string_view text, std::shared_ptr<Texture> customBackground);
+    // Returns once the automatic save on its way (written on a thread of its own) is on disk and
+    // its outcome taken.
+    void FlushAutoSave();
     // The avatar text the last automatic save after a change took from the screen (written by the
     // writer thread, perhaps a few frames later); empty before the first.
     const std::string& AutoSaveTaken() const { return autoSavePosted; }
@@ -247,6 +251,8 @@ class Layers : public Component {
     void LayOutScreen(int width, int height);
     void PlaceSquare(const ScreenSplit& split);
     float CanvasScale() const;
+    // `tabViewNeeds` with the banner's band, when there are needs at all.
+    TabViewNeeds NeedsNow() const;
     void LoadCatalogue();
     void PickBackgroundPicture();
     void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);

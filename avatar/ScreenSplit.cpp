@@ -28,6 +28,11 @@ ScreenSplit ScreenSplit::For(int width, int height, float scale, const TabViewNe
     float room = shortSide;
     if (needs.Any()) {
         room = split.lying ? w - LyingNeed(needs) : h - UprightNeed(w, needs);
+        // Once the square gives way (square and tablet shapes), it gives the banner's band too, so
+        // that both rows show above it. A phone keeps the square of its short side; its grid scrolls.
+        if (room < shortSide) {
+            room -= split.lying ? 0 : needs.banner;
+        }
     }
     split.square = std::clamp(room, 0.0f, shortSide);
     // The whole short side is exactly that side in pixels, whatever the rounding.

@@ -20,8 +20,9 @@ struct TabViewNeeds {
     float barHeight = 0;   // the tab bar above the grid
     float gridPadding = 0; // the grid's gap around and between tiles
     float minTileSide = 0; // the smallest tile that still shows a part
+    float banner = 0;      // the banner's band under the tab view; a shrunk square leaves it too
     static constexpr int kRows = 2;
-    bool Any() const { return barHeight > 0 || gridPadding > 0 || minTileSide > 0; }
+    bool Any() const { return barHeight > 0 || gridPadding > 0 || minTileSide > 0 || banner > 0; }
 };
 
 struct ScreenSplit {

@@ -2,7 +2,9 @@
 // read the part pictures of a bench case, decode them over the cores, compose, encode the PNG and
 // write it.
 //
-//   bench_export --generate DIR          writes the bench avatar's pictures and case file into DIR
+//   bench_export --generate DIR [--painted]
+//       writes the bench avatar's pictures and case file into DIR (--painted: with the gradients
+//       and grain of painted art instead of flat shading)
 //   bench_export DIR OUT.png [--report] [--libpng]
 //       composes DIR's case into OUT.png with the banded encoder at level 6 (--libpng: libpng at
 //       level 1 with the up filter); --report prints the time of each stage and the memory the
@@ -131,8 +133,9 @@ void Report(const Stages& t) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "--generate") {
-        Status written = BenchScene::WriteCase(args[1]);
+    if ((args.size() == 2 || (args.size() == 3 && args[2] == "--painted")) && args[0] == "--generate") {
+        Status written =
+            BenchScene::WriteCase(args[1], args.size() == 3 ? BenchLook::Painted : BenchLook::Flat);
         return written ? 0 : Fail(written.error());
     }
     bool report = false;
@@ -146,7 +149,8 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 2) {
-        return Fail("usage: bench_export --generate DIR | bench_export DIR OUT.png [--report] [--libpng]");
+        return Fail("usage: bench_export --generate DIR [--painted] | bench_export DIR OUT.png [--report] "
+                    "[--libpng]");
     }
     // The composition notes canvas indices near the top right corner in the log; not wanted here.
     Log::SetQuiet(true);

@@ -81,20 +81,47 @@ uint8_t Level(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
-Texture Draw(const PartLook& look) {
+// Grain of painted art: a fixed hash of the pixel and channel, -1..1.
+float Grain(int x, int y, int channel, std::uint32_t seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9e3779b1u ^
+                      static_cast<std::uint32_t>(y) * 0x85ebca77u ^
+                      static_cast<std::uint32_t>(channel) * 0xc2b2ae3du ^ seed;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffff) / 32767.5f - 1;
+}
+
+// The shade of a pixel: flat art darkens evenly toward the bottom; painted art adds a diagonal
+// light, a soft highlight and grain of about ±6 levels.
+float Shade(BenchLook look, float u, float v) {
+    float shade = 0.8f + 0.2f * v;
+    if (look == BenchLook::Painted) {
+        float dx = u - 0.35f, dy = v - 0.7f;
+        shade *= 0.85f + 0.25f * (1 - u) * v + 0.2f * std::exp(-8 * (dx * dx + dy * dy));
+    }
+    return shade;
+}
+
+Texture Draw(const PartLook& look, BenchLook art, std::uint32_t seed) {
     Texture texture(look.side, look.side, TextureFormat::RGBA32, "part");
     uint8_t* p = texture.MutableData();
+    const float side = static_cast<float>(look.side);
+    const float grain = art == BenchLook::Painted ? 6 : 0;
     for (int y = 0; y < look.side; ++y) {
-        float shade = 0.8f + 0.2f * static_cast<float>(y) / static_cast<float>(look.side);
         for (int x = 0; x < look.side; ++x, p += 4) {
             float alpha = Coverage(look, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             if (alpha <= 0) {
                 p[0] = p[1] = p[2] = p[3] = 0;
                 continue;
             }
-            p[0] = Level(look.colour.r * shade);
-            p[1] = Level(look.colour.g * shade);
-            p[2] = Level(look.colour.b * shade);
+            float shade = Shade(art, static_cast<float>(x) / side, static_cast<float>(y) / side);
+            const uint8_t colour[3] = {look.colour.r, look.colour.g, look.colour.b};
+            for (int c = 0; c < 3; ++c) {
+                p[c] = Level(colour[c] * shade + grain * Grain(x, y, c, seed));
+            }
             p[3] = Level(look.colour.a * alpha);
         }
     }
@@ -107,26 +134,29 @@ std::string Join(const std::string& directory, const std::string& file) {
 
 } // namespace
 
-Texture BenchScene::MakeBase() {
+Texture BenchScene::MakeBase(BenchLook look) {
     Texture texture(kSide, kSide, TextureFormat::RGBA32, "base");
     uint8_t* p = texture.MutableData();
+    const float grain = look == BenchLook::Painted ? 8 : 0;
     for (int y = 0; y < kSide; ++y) {
         float up = static_cast<float>(y) / kSide;
         for (int x = 0; x < kSide; ++x, p += 4) {
             float dx = static_cast<float>(x - 760), dy = static_cast<float>(y - 800);
             float sun = std::clamp((150 - std::sqrt(dx * dx + dy * dy)) / 2, 0.0f, 1.0f);
             bool ground = y < 180 + 20 * std::sin(x * 0.01f);
-            p[0] = Level(ground ? 90 : 120 + 100 * up + 120 * sun);
-            p[1] = Level(ground ? 160 : 170 + 60 * up + 60 * sun);
-            p[2] = Level(ground ? 80 : 230 - 20 * up);
+            // Painted ground is lit from the left; a flat one is one colour.
+            float field = look == BenchLook::Painted ? 0.8f + 0.4f * (1 - static_cast<float>(x) / kSide) : 1;
+            p[0] = Level((ground ? 90 * field : 120 + 100 * up + 120 * sun) + grain * Grain(x, y, 0, 1));
+            p[1] = Level((ground ? 160 * field : 170 + 60 * up + 60 * sun) + grain * Grain(x, y, 1, 1));
+            p[2] = Level((ground ? 80 * field : 230 - 20 * up) + grain * Grain(x, y, 2, 1));
             p[3] = 255;
         }
     }
     return texture;
 }
 
-Texture BenchScene::MakePart(std::size_t index) {
-    Texture texture = Draw(Looks().at(index));
+Texture BenchScene::MakePart(std::size_t index, BenchLook look) {
+    Texture texture = Draw(Looks().at(index), look, static_cast<std::uint32_t>(index + 2));
     texture.SetName("part" + std::to_string(index));
     return texture;
 }
@@ -140,7 +170,7 @@ BenchCase BenchScene::DefaultCase() {
     return scene;
 }
 
-Status BenchScene::WriteCase(const std::string& directory) {
+Status BenchScene::WriteCase(const std::string& directory, BenchLook look) {
     BenchCase scene = DefaultCase();
     std::ostringstream text;
     text.precision(9);
@@ -152,9 +182,9 @@ Status BenchScene::WriteCase(const std::string& directory) {
     std::string caseText = text.str();
     AM_TRY(WriteFile(Join(directory, "case.txt"), {caseText.begin(), caseText.end()}));
     std::vector<Texture> pictures;
-    pictures.push_back(MakeBase());
+    pictures.push_back(MakeBase(look));
     for (std::size_t k = 0; k < scene.parts.size(); ++k) {
-        pictures.push_back(MakePart(k));
+        pictures.push_back(MakePart(k, look));
     }
     std::vector<std::vector<uint8_t>> pngs;
     for (std::size_t i = 0; i < pictures.size(); ++i) {

@@ -1,8 +1,10 @@
 #pragma once
 // BenchScene: the deterministic avatar the benchmarks compose: an opaque 1024 × 1024 background and
-// ten tinted part pictures of about that size (flat shaded shapes with soft edges on transparent
-// ground, as drawn avatar parts are). It writes them as PNG files with a case file that the peer
-// programs read too, so every program composes the same picture.
+// ten tinted part pictures of about that size (shapes with soft edges on transparent ground, as drawn
+// avatar parts are). Flat, they are evenly shaded, as the built-in vector art is; painted, they carry
+// gradients and grain, as painted or photographed art does, which neither compresses nor repeats
+// as well. It writes them as PNG files with a case file that the peer programs read too, so every
+// program composes the same picture.
 //
 // Case file "case.txt": a line "base <file>", then per part "part <file> r g b a finishX finishY"
 // (tint channels, then the distances from the right and top edges of the 1024 frame).
@@ -27,15 +29,17 @@ struct BenchCase {
     std::vector<BenchPart> parts;
 };
 
+enum class BenchLook { Flat, Painted };
+
 class BenchScene {
   public:
-    static Texture MakeBase();
-    static Texture MakePart(std::size_t index);
+    static Texture MakeBase(BenchLook look = BenchLook::Flat);
+    static Texture MakePart(std::size_t index, BenchLook look = BenchLook::Flat);
     static BenchCase DefaultCase();
 
     // Writes base, parts (PNG at libpng's default settings) and the case file into `directory`, and
     // the same avatar for the app under `directory`/app (see WriteAppCase).
-    static Status WriteCase(const std::string& directory);
+    static Status WriteCase(const std::string& directory, BenchLook look = BenchLook::Flat);
     // The case as the app's own export reads it: app/resources holds a catalogue of a mandatory
     // "background" layer (the base) and one mandatory layer "part<k>" with a tag of its own per part,
     // each with the one part 0 (its picture, the same file as its preview, and its sizes entry);

@@ -1,8 +1,9 @@
 // bench_vips: the bench avatar composed with libvips, as a peer of bench_export: the same case file,
-// each part multiplied by its tint and laid "over" the base at its place, saved as PNG at level 1
-// with the up filter.
+// each part multiplied by its tint and laid "over" the base at its place, saved as PNG. At libvips's
+// defaults (random access, PNG level 6 without filters) unless --tuned asks for sequential reads and
+// level 1 with the up filter.
 //
-//   bench_vips DIR OUT.png
+//   bench_vips DIR OUT.png [--tuned]
 
 #include <vips/vips8>
 
@@ -41,8 +42,9 @@ bool ReadCase(const std::string& directory, std::string& base, std::vector<Part>
 } // namespace
 
 int main(int argc, char** argv) {
-    if (VIPS_INIT(argv[0]) != 0 || argc != 3) {
-        std::fprintf(stderr, "usage: bench_vips DIR OUT.png\n");
+    const bool tuned = argc == 4 && std::string(argv[3]) == "--tuned";
+    if (VIPS_INIT(argv[0]) != 0 || (argc != 3 && !tuned)) {
+        std::fprintf(stderr, "usage: bench_vips DIR OUT.png [--tuned]\n");
         return 1;
     }
     std::string directory = argv[1];
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        auto sequential = [] { return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL); };
+        auto sequential = [tuned] {
+            return tuned ? vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
+                         : vips::VImage::option();
+        };
         std::vector<vips::VImage> layers{
             vips::VImage::new_from_file(Join(directory, base).c_str(), sequential())};
         std::vector<int> modes, xs, ys;
@@ -66,10 +71,14 @@ int main(int argc, char** argv) {
         }
         vips::VImage out =
             vips::VImage::composite(layers, modes, vips::VImage::option()->set("x", xs)->set("y", ys));
-        out.cast(VIPS_FORMAT_UCHAR)
-            .pngsave(
+        vips::VImage picture = out.cast(VIPS_FORMAT_UCHAR);
+        if (tuned) {
+            picture.pngsave(
                 argv[2],
                 vips::VImage::option()->set("compression", 1)->set("filter", VIPS_FOREIGN_PNG_FILTER_UP));
+        } else {
+            picture.pngsave(argv[2]);
+        }
     } catch (const vips::VError& error) {
         std::fprintf(stderr, "bench_vips: %s\n", error.what());
         return 1;

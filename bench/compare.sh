@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Whole-process comparison of the avatar export with libvips and ImageMagick on the same generated
-# avatar (a base and ten tinted parts): each program reads the part PNGs, composes and writes a PNG;
-# so do bench_export (the export pipeline alone) and the app's own export command.
-# Times come from hyperfine when it is installed (else a plain loop), peak memory from GNU time.
+# Whole-process comparison of the avatar export with libvips, Pillow and ImageMagick on the same
+# generated avatar (a base and ten tinted parts): each program reads the part PNGs, composes and
+# writes a PNG; so do bench_export (the export pipeline alone) and the app's own export command.
+# The peers run at their default settings (libvips also tuned, as before: sequential reads, level 1
+# with the up filter). The commands take turns run by run (bench/interleave.py), so that all of them
+# see the same load on a shared machine; peak memory comes from GNU time.
 #
-#   bench/compare.sh [BUILD_DIR] [RUNS]     (defaults: build/release, 10)
+#   bench/compare.sh [BUILD_DIR] [RUNS] [LOOK]     (defaults: build/release, 10, painted)
+#
+# LOOK is the art of the case: painted (gradients and grain, as painted art) or flat (evenly shaded
+# shapes, as the built-in vector art).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
 runs="${2:-10}"
+look="${3:-painted}"
 bench_export="$build/bench/bench_export"
 bench_vips="$build/bench/bench_vips"
 app="$build/app/avatar-maker"
@@ -17,10 +23,19 @@ if [ ! -x "$bench_export" ]; then
     echo "compare.sh: $bench_export is missing; build with -DCMAKE_BUILD_TYPE=Release first" >&2
     exit 1
 fi
+case "$look" in
+    painted) generate=(--generate DIR --painted) ;;
+    flat) generate=(--generate DIR) ;;
+    *)
+        echo "compare.sh: LOOK is painted or flat, not $look" >&2
+        exit 2
+        ;;
+esac
 
 work="$(mktemp -d /tmp/avatar-compare.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-"$bench_export" --generate "$work"
+generate[1]="$work"
+"$bench_export" "${generate[@]}"
 
 names=()
 commands=()
@@ -43,9 +58,16 @@ else
     echo "compare.sh: $app or its built-in resources are missing: the app's export is skipped" >&2
 fi
 if [ -x "$bench_vips" ]; then
-    add "libvips (level 1, up)" "$bench_vips $work $work/vips.png"
+    add "libvips C++, defaults" "$bench_vips $work $work/vips.png"
+    add "libvips C++, tuned (sequential, level 1, up)" "$bench_vips $work $work/vips-tuned.png --tuned"
 else
     echo "compare.sh: bench_vips was not built (libvips-dev missing): skipped" >&2
+fi
+if /usr/bin/python3 -c "import PIL" 2> /dev/null; then
+    add "Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)'), defaults" \
+        "/usr/bin/python3 $root/bench/pillow_export.py $work $work/pillow.png"
+else
+    echo "compare.sh: Debian's python3-pil is not installed: Pillow skipped" >&2
 fi
 
 # ImageMagick: each part tinted channel by channel and laid over with its top-right corner offset
@@ -60,35 +82,19 @@ if [ -n "$magick_bin" ]; then
         magick_command+=" -channel B -evaluate multiply $b -channel A -evaluate multiply $a +channel )"
         magick_command+=" -geometry $(printf '%+d%+d' "$fx" "$fy") -composite"
     done < "$work/case.txt"
-    magick_command+=" -define png:compression-level=1 -define png:compression-filter=2 $work/magick.png"
-    add "ImageMagick (level 1, up)" "$magick_command"
+    magick_command+=" $work/magick.png"
+    add "ImageMagick 6, defaults" "$magick_command"
 else
     echo "compare.sh: ImageMagick is not installed: skipped" >&2
 fi
 
-echo "== time over $runs runs ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-if command -v hyperfine > /dev/null; then
-    args=()
-    for i in "${!names[@]}"; do
-        args+=(-n "${names[$i]}" "${commands[$i]}")
-    done
-    hyperfine -N --warmup 2 --runs "$runs" --export-markdown "$work/times.md" "${args[@]}" > /dev/null
-    cat "$work/times.md"
-else
-    for i in "${!names[@]}"; do
-        total=0
-        best=0
-        for _ in $(seq "$runs"); do
-            start=$(date +%s%N)
-            ${commands[$i]} > /dev/null
-            elapsed=$((($(date +%s%N) - start) / 1000))
-            total=$((total + elapsed))
-            if [ "$best" -eq 0 ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-        done
-        printf '%-45s mean %6d us, best %6d us\n' "${names[$i]}" $((total / runs)) "$best"
-    done
-fi
-
+echo "== time over $runs interleaved runs ($(nproc) cores, $(taskset -pc $$ | sed 's/.*: //') usable," \
+    "load $(cut -d' ' -f1-3 /proc/loadavg))"
+args=()
+for i in "${!names[@]}"; do
+    args+=("${names[$i]}" "${commands[$i]}")
+done
+"$root/bench/interleave.py" "$runs" 1 "${args[@]}"
 echo
 echo "== peak resident memory and output size"
 for i in "${!names[@]}"; do
@@ -98,6 +104,7 @@ for i in "${!names[@]}"; do
     fi
     output="${commands[$i]##* }"
     [ "$output" = --libpng ] && output="$work/ours-libpng.png"
+    [ "$output" = --tuned ] && output="$work/vips-tuned.png"
     printf '%-45s peak %12s, file %8s bytes\n' "${names[$i]}" "$peak" "$(stat -c %s "$output")"
 done
 

@@ -154,7 +154,8 @@ RenderJob MakeJob(const CompositionPlan& plan, uint8_t* target) {
 
 Texture CanvasRenderer::Render(const CompositionPlan& plan, unsigned threads,
                                std::vector<std::int64_t>* lastEntries) {
-    Texture picture(kSide, kSide, TextureFormat::RGBA32, "avatar");
+    // Every row is stored whole by the band that draws it.
+    Texture picture = Texture::ForOverwrite(kSide, kSide, TextureFormat::RGBA32, "avatar");
     RenderJob job = MakeJob(plan, picture.MutableData());
     LastEntries(job.merges, lastEntries);
     constexpr std::size_t kBands = kSide / kBandRows;

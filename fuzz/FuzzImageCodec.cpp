@@ -1,9 +1,12 @@
 // Fuzzes the picture reader: the header read of PNG and JPEG files and, for pictures of modest size,
 // the full decode, also turned upright by its EXIF orientation. A decoded texture must have the size and
-// format the header promised.
+// format the header promised. Whenever the direct PNG decoder takes a file, libpng must take it too
+// and give the very same pixels.
 
 #include "FuzzCheck.h"
 #include "platform/ImageCodec.h"
+#include "platform/PngCodec.h"
+#include "platform/PngDirectDecoder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,6 +20,24 @@ namespace {
 // rather than on the parser; the codec's own limit is covered by its tests.
 constexpr size_t kMaxFuzzPixels = size_t{1} << 20;
 
+// The direct decoder declines what it cannot check; what it accepts, libpng must read alike.
+void CheckDirectPngAgainstLibpng(std::span<const uint8_t> bytes, const ImageInfo& info) {
+    if (!PngCodec::HasSignature(bytes)) {
+        return;
+    }
+    const size_t size = static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4;
+    // With a byte a row more an RGBA picture is inflated in place, the way the textures are decoded.
+    std::vector<uint8_t> direct(size + static_cast<size_t>(info.height), 0xcd);
+    if (!PngDirectDecoder::TryDecode(bytes, info.width, info.height, direct)) {
+        return;
+    }
+    std::vector<uint8_t> reference(size, 0x5a);
+    Status libpng = PngCodec::DecodeWithLibpng(bytes, info, reference);
+    FuzzCheck(libpng.ok(), "libpng reads every PNG the direct decoder takes");
+    FuzzCheck(std::equal(reference.begin(), reference.end(), direct.begin()),
+              "the direct decoder gives libpng's pixels");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (static_cast<size_t>(info->width) * static_cast<size_t>(info->height) > kMaxFuzzPixels) {
         return 0;
     }
+    CheckDirectPngAgainstLibpng(bytes, *info);
     Result<Texture> texture = ImageCodec::DecodeImage(bytes, "fuzz input");
     if (texture) {
         FuzzCheck(texture->width() == info->width && texture->height() == info->height,

@@ -179,8 +179,13 @@ void MenuController::UpdateSlot(SceneObject& slot, int n) {
         if (preview && image) {
             ShowFace(image, *preview);
         } else {
-            if (!preview && current && data.Exists(name + SlotPreview::kExtension)) {
-                Log::Warning("Slot preview not shown: " + preview.error());
+            if (!preview && data.Exists(name + SlotPreview::kExtension)) {
+                if (current) {
+                    Log::Warning("Slot preview not shown: " + preview.error());
+                } else {
+                    Log::Info("Slot preview " + name + SlotPreview::kExtension +
+                              " is older than its avatar: the save time is shown");
+                }
             }
             ShowFace(image, nullptr);
             label = SaveTimeText(avatarFile);

@@ -263,11 +263,16 @@ Result<ImageInfo> PngCodec::ReadInfo(std::span<const uint8_t> bytes) {
 }
 
 Status PngCodec::Decode(std::span<const uint8_t> bytes, const ImageInfo& info, std::span<uint8_t> out) {
-    size_t stride = static_cast<size_t>(info.width) * 4;
-    assert(out.size() >= stride * static_cast<size_t>(info.height) && "PNG decode buffer too small");
     if (PngDirectDecoder::TryDecode(bytes, info.width, info.height, out)) {
         return Status::Ok();
     }
+    return DecodeWithLibpng(bytes, info, out);
+}
+
+Status PngCodec::DecodeWithLibpng(std::span<const uint8_t> bytes, const ImageInfo& info,
+                                  std::span<uint8_t> out) {
+    size_t stride = static_cast<size_t>(info.width) * 4;
+    assert(out.size() >= stride * static_cast<size_t>(info.height) && "PNG decode buffer too small");
     PngIo io;
     io.input = bytes.data();
     io.inputSize = bytes.size();

@@ -83,6 +83,18 @@ Texture::Texture(int width, int height, TextureFormat format, std::string name)
     Allocate();
 }
 
+Texture Texture::ForOverwrite(int width, int height, TextureFormat format, std::string name) {
+    assert(width >= 0 && width <= kMaxDimension && height >= 0 && height <= kMaxDimension &&
+           "Texture size out of range: check sizes from outside data before creating a texture");
+    Texture texture;
+    texture.widthValue = std::clamp(width, 0, kMaxDimension);
+    texture.heightValue = std::clamp(height, 0, kMaxDimension);
+    texture.formatValue = format;
+    texture.nameValue = std::move(name);
+    texture.AllocateForOverwrite();
+    return texture;
+}
+
 Result<Texture> Texture::FromEncoded(std::vector<uint8_t> bytes, std::string name, std::string origin) {
     if (origin.empty()) {
         origin = name;
@@ -126,7 +138,9 @@ void Texture::Materialise() const {
     }
     std::shared_ptr<PendingDecode> source = std::move(pending);
     pending.reset();
-    pixels.assign(ImageCodec::DecodeRoom(source->info), 0);
+    // The decoders write every pixel or fail (and a failure clears them).
+    pixels.clear();
+    pixels.resize(ImageCodec::DecodeRoom(source->info));
     const Status status = ImageCodec::DecodeInto(source->bytes, source->origin, source->info, pixels);
     pixels.resize(RowStride() * static_cast<size_t>(heightValue));
     FinishDecode(status);
@@ -169,11 +183,13 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
     // Each worker writes only the pixels and status of the jobs it takes; the rest stays here. The
-    // buffers are made there too, so that clearing megabytes of fresh memory runs on every core.
+    // buffers are made there too, so that the first touches of megabytes of fresh memory run on
+    // every core; they are not cleared, the decoders write every pixel or fail.
     ParallelFor::Run(jobs.size(), threads, [&](size_t i, unsigned) {
         Job& job = jobs[order[i]];
-        std::vector<uint8_t>& pixels = job.texture->pixels;
-        pixels.assign(ImageCodec::DecodeRoom(job.source->info), 0);
+        OverwriteBytes& pixels = job.texture->pixels;
+        pixels.clear();
+        pixels.resize(ImageCodec::DecodeRoom(job.source->info));
         job.status = ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info, pixels);
         pixels.resize(job.texture->RowStride() * static_cast<size_t>(job.texture->heightValue));
     });
@@ -184,6 +200,11 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
 
 void Texture::Allocate() {
     pixels.assign(RowStride() * static_cast<size_t>(heightValue), 0);
+}
+
+void Texture::AllocateForOverwrite() {
+    pixels.clear();
+    pixels.resize(RowStride() * static_cast<size_t>(heightValue));
 }
 
 std::vector<RgbaColor> Texture::GetPixels() const {
@@ -221,7 +242,7 @@ bool Texture::SetPixels(std::span<const RgbaColor> colors) {
     if (pending) {
         // Every pixel is replaced: the encoded picture need not be decoded at all.
         pending.reset();
-        Allocate();
+        AllocateForOverwrite();
     }
     decodeError.clear();
     uint8_t* target = pixels.data();
@@ -295,8 +316,8 @@ Status Texture::Resize(int newWidth, int newHeight) {
     if (newWidth == widthValue && newHeight == heightValue) {
         return Status::Ok();
     }
-    std::vector<uint8_t> resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) *
-                                 static_cast<size_t>(BytesPerPixel()));
+    OverwriteBytes resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) *
+                           static_cast<size_t>(BytesPerPixel()));
     if (widthValue > 0 && heightValue > 0) {
         ResampleBilinear(pixels.data(), widthValue, heightValue, BytesPerPixel(), resized.data(), newWidth,
                          newHeight);

@@ -8,6 +8,7 @@
 // it from then on without retrying, IsDecoded() stays false and the pixels read as transparent black:
 // accessors never read outside the buffer. Callers that care call EnsureDecoded() first.
 
+#include "platform/OverwriteAllocator.h"
 #include "platform/Result.h"
 #include "platform/RgbaColor.h"
 
@@ -33,6 +34,10 @@ class Texture {
     Texture() = default;
     // A texture of transparent black pixels. Sizes outside 0..kMaxDimension are a programmer error.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, std::string name = {});
+    // The same size with its pixels unset, for a caller that writes every byte (MutableData) before
+    // anything reads them: a picture composed or copied whole is not cleared first.
+    static Texture ForOverwrite(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+                                std::string name = {});
     // A texture over PNG or JPEG bytes: size and format come from the header (a PNG always decodes to
     // RGBA32, a JPEG to RGB24); the pixels are decoded on first access. `origin` names the file in
     // error messages. Fails when the header is unreadable or the picture is too large.
@@ -98,7 +103,9 @@ class Texture {
     // The encoded bytes waiting for their first pixel access (defined with the decoder).
     struct PendingDecode;
 
+    // Transparent black pixels; AllocateForOverwrite leaves them unset for a writer of every byte.
     void Allocate();
+    void AllocateForOverwrite();
     void Materialise() const;
     void FinishDecode(const Status& status) const;
     void Touch() { ++versionValue; }
@@ -108,7 +115,7 @@ class Texture {
     TextureFormat formatValue = TextureFormat::RGBA32;
     std::string nameValue;
     uint64_t versionValue = 1;
-    mutable std::vector<uint8_t> pixels;
+    mutable OverwriteBytes pixels;
     mutable std::shared_ptr<PendingDecode> pending;
     mutable std::string decodeError;
     std::function<void(const Status&)> decodeObserver;

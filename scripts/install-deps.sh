@@ -15,7 +15,7 @@ packages=(
     librsvg2-dev libcairo2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth
-    libvips-dev libvips-tools imagemagick hyperfine
+    libvips-dev libvips-tools imagemagick hyperfine python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do

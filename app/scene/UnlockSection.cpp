@@ -2,6 +2,7 @@
 
 #include "app/CardFit.h"
 #include "app/EditorScene.h"
+#include "app/SquareBandLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
@@ -65,6 +66,13 @@ void BuildOffer(SceneAssembly& a, UnlockController& unlock) {
                     {centre + kOfferWidth / 2, top});
     button.Object().SetActive(false);
     unlock.Button = &button.Object();
+    // Where the square has room beside or below it, the offer goes there, off the avatar.
+    if (SquareBandLayout* band =
+            a.layers->square ? a.layers->square->GetComponent<SquareBandLayout>() : nullptr) {
+        band->offer = &button.Object();
+        band->offerSize = {kOfferWidth, kPillHeight};
+        band->Arrange();
+    }
     a.layers->overSquare.push_back(&button.Object());
     UnlockController* controller = &unlock;
     button.AddClickListener([controller] { controller->UnlockPanel->SetActive(true); });

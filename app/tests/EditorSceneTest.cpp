@@ -11,6 +11,7 @@
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 #include "localisation/Local.h"
+#include "menu/MenuController.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -26,6 +27,7 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/CachedPicture.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
@@ -648,6 +650,17 @@ TEST(EditorSceneTest, FiftySlotsScrollIntoReachAndTakeASave) {
     EXPECT_FALSE(session.Object("Editor/SlotWindow").ActiveSelf());
 }
 
+// The slot preview hides what the scene draws over the avatar's square: the corner buttons, the
+// action row and the unlock offer.
+TEST(EditorSceneTest, TheControlsOverTheSquareAreLeftOutOfASlotPreview) {
+    EditorSession session;
+    session.Launch();
+    const std::vector<SceneObject*> expected{&session.Object("Editor/Square/Tools"),
+                                             &session.Object("Editor/Square/Actions"),
+                                             &session.Object("Editor/Unlock/UnlockButton")};
+    EXPECT_EQ(session.GetLayers().overSquare, expected);
+}
+
 namespace {
 
 // An editor left alone keeps running its frames but draws none of them; a tap draws again, and the
@@ -897,4 +910,92 @@ TEST(EditorSceneTest, FirstLaunchOutsideTheConsentCountriesAsksOnlyTheAgeOnce) {
     session.Launch();
     EXPECT_FALSE(session.Object("Editor/AgePanel").ActiveSelf());
     EXPECT_TRUE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
+}
+
+namespace {
+
+// The part of an object's rectangle that shows: clipped by the masks of its ancestors.
+std::optional<Rect> VisibleRect(const SceneObject& object) {
+    Rect visible = const_cast<SceneObject&>(object).Layout().WorldRect();
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<RectMask>()) {
+            const Rect mask = const_cast<SceneObject*>(o)->Layout().WorldRect();
+            const float x0 = std::max(visible.x, mask.x), y0 = std::max(visible.y, mask.y);
+            const float x1 = std::min(visible.xMax(), mask.xMax()),
+                        y1 = std::min(visible.yMax(), mask.yMax());
+            if (x1 <= x0 || y1 <= y0) {
+                return std::nullopt;
+            }
+            visible = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return visible;
+}
+
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* o = object.Parent(); o && !o->IsSceneRoot(); o = o->Parent()) {
+        path = o->Name() + "/" + path;
+    }
+    return path;
+}
+
+// The active buttons under `surface` whose visible part reaches into the banner's band.
+std::vector<std::string> ButtonsUnderTheBanner(const SceneObject& surface, float bannerHeight) {
+    std::vector<std::string> found;
+    for (const UiButton* button : surface.GetComponentsInChildren<UiButton>()) {
+        const std::optional<Rect> visible = VisibleRect(button->Object());
+        if (visible && visible->y < bannerHeight - 0.5f) {
+            found.push_back(PathOf(button->Object()));
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The banner's band belongs to the banner: at every screen shape no button of the tab view, the
+// palette, the game or the slot window shows in it (the grid's and palette's scroll views clip
+// what scrolls under their lower edge).
+TEST(EditorSceneTest, NoControlOfTheEditorOrItsWindowsLiesUnderTheBanner) {
+    EditorSession session;
+    session.Launch();
+    const std::pair<int, int> shapes[] = {{540, 960},  {720, 1280},  {1080, 2400}, {480, 800},  {1920, 1080},
+                                          {1280, 720}, {1200, 1200}, {1536, 2048}, {2048, 1536}};
+    TabViewController& bar = session.Bar();
+    int palette = -1;
+    for (std::size_t i = 0; i < bar.tabs.size() && palette < 0; ++i) {
+        palette = bar.tabs[i]->isPalette() ? static_cast<int>(i) : -1;
+    }
+    ASSERT_GE(palette, 0);
+    auto* menu = session.Object("Editor").GetComponent<MenuController>();
+    ASSERT_NE(menu, nullptr);
+    for (const auto& [width, height] : shapes) {
+        session.Resize(width, height);
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_NE(AdsController::i, nullptr);
+        const float banner = AdsController::i->GetBannerHeight();
+        ASSERT_GT(banner, 0) << name;
+        bar.ChangeTab(0);
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/TabView"), banner), std::vector<std::string>{})
+            << name << ", grid";
+        bar.ChangeTab(palette);
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/TabView"), banner), std::vector<std::string>{})
+            << name << ", palette";
+        menu->SaveSlots();
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/SlotWindow"), banner),
+                  std::vector<std::string>{})
+            << name << ", slots";
+        menu->HideSlots();
+        session.Object("Editor/MiniGame").SetActive(true);
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/MiniGame"), banner),
+                  std::vector<std::string>{})
+            << name << ", game";
+        session.Object("Editor/MiniGame").SetActive(false);
+        session.Frames(1);
+    }
 }

@@ -30,10 +30,12 @@ class LayersEditTest : public ::testing::Test {
         scene.Preferences().SetInt("unlocks-" + title, unlocked);
     }
     std::string WritePicture(const std::string& name, int width, int height) {
+        return WriteFile(name, *ImageCodec::EncodePng(Texture(width, height)));
+    }
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::filesystem::path file = scene.Folder() / name;
-        std::vector<uint8_t> png = *ImageCodec::EncodePng(Texture(width, height));
         std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file.string();
     }
     bool UnlockPanelOpen() { return scene.Object("UnlockPanel").ActiveSelf(); }
@@ -203,6 +205,47 @@ TEST_F(LayersEditTest, TheGalleryCellShowsThePickedPictureAndSavesTheAvatar) {
     Result<std::vector<uint8_t>> png = scene.Data().ReadAllBytes("autoSave_bg.bg");
     ASSERT_TRUE(png.ok());
     EXPECT_EQ(ImageCodec::DecodeImage(*png)->width(), 1024);
+}
+
+// A phone stores a portrait photo as the sensor saw it, a quarter turn anticlockwise, and records
+// the turn in its EXIF block (orientation 6): the background shows it upright.
+TEST_F(LayersEditTest, APhonePhotoBecomesTheBackgroundTheRightWayUp) {
+    // Stored 64 × 32: red, green above blue, white; upright 32 × 64: blue, red above white, green.
+    Texture stored(64, 32, TextureFormat::RGB24);
+    const RgbaColor colours[] = {{0, 0, 1, 1}, {1, 1, 1, 1}, kRed, {0, 1, 0, 1}}; // by quadrant, bottom first
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            stored.SetPixel(x, y, colours[(y / 16) * 2 + x / 32]);
+        }
+    }
+    std::vector<uint8_t> photo = *ImageCodec::EncodeJpeg(stored, 95);
+    const std::vector<uint8_t> exif = {0xff, 0xe1, 0, 34, 'E', 'x', 'i', 'f', 0,    0,    'I', 'I',
+                                       42,   0,    8, 0,  0,   0,   1,   0,   0x12, 0x01, 3,   0,
+                                       1,    0,    0, 0,  6,   0,   0,   0,   0,    0,    0,   0};
+    photo.insert(photo.begin() + 2, exif.begin(), exif.end());
+    Edit("background", 3);
+    scene.gallery.QueuePick(WriteFile("portrait.jpg", photo));
+    layers().ChangePart(0);
+
+    std::shared_ptr<Sprite> shown = Get("background").GetCustomImage();
+    ASSERT_TRUE(shown && shown->texture());
+    Result<std::vector<uint8_t>> saved = scene.Data().ReadAllBytes("autoSave_bg.bg");
+    ASSERT_TRUE(saved.ok());
+    Result<Texture> reloaded = ImageCodec::DecodeImage(*saved);
+    ASSERT_TRUE(reloaded.ok()) << reloaded.error();
+    // Pixel rows count from the bottom: top-left, top-right, bottom-left, bottom-right.
+    const std::pair<std::pair<int, int>, RgbaColor> corners[] = {{{256, 768}, {0, 0, 1, 1}},
+                                                                 {{768, 768}, kRed},
+                                                                 {{256, 256}, {1, 1, 1, 1}},
+                                                                 {{768, 256}, {0, 1, 0, 1}}};
+    for (const Texture* picture : {shown->texture().get(), &*reloaded}) {
+        for (const auto& [at, colour] : corners) {
+            const RgbaColor pixel = picture->GetPixel(at.first, at.second);
+            EXPECT_NEAR(pixel.r, colour.r, 0.1f) << at.first << ", " << at.second;
+            EXPECT_NEAR(pixel.g, colour.g, 0.1f) << at.first << ", " << at.second;
+            EXPECT_NEAR(pixel.b, colour.b, 0.1f) << at.first << ", " << at.second;
+        }
+    }
 }
 
 TEST_F(LayersEditTest, APictureThatCannotBeReadFallsBackToBackgroundPartZero) {

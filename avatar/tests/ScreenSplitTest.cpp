@@ -93,6 +93,22 @@ TEST(ScreenSplitTest, TheTabViewAlwaysHoldsTheBarAndTwoRowsOfUsableTiles) {
     }
 }
 
+// Once the square shrinks, the banner's band comes off it too: the two rows of tiles stay above it.
+TEST(ScreenSplitTest, TheRowsOfTilesStayAboveTheBanner) {
+    TabViewNeeds withBanner = kEditor;
+    withBanner.banner = 99;
+    const ScreenSplit plain = ScreenSplit::For(1080, 1080, 1, kEditor);
+    const ScreenSplit split = ScreenSplit::For(1080, 1080, 1, withBanner);
+    EXPECT_NEAR(split.square, plain.square - 99, 0.01f);
+    const TabViewSize view = TabViewOf(split, 1080, 1080);
+    const float tile = (1080 - 6 * kEditor.gridPadding) / 5;
+    EXPECT_GE(view.height - withBanner.banner,
+              kEditor.barHeight + kEditor.gridPadding + 2 * (tile + 40) - 0.01f);
+    // A phone keeps the whole short side, as without a banner.
+    EXPECT_FLOAT_EQ(ScreenSplit::For(1080, 1920, 1, withBanner).square, 1080);
+    EXPECT_FLOAT_EQ(ScreenSplit::For(1080, 2400, 1, withBanner).square, 1080);
+}
+
 TEST(ScreenSplitTest, WithoutNeedsASquareScreenIsAllSquare) {
     const ScreenSplit split = ScreenSplit::For(1000, 1000, 2, {});
     EXPECT_FALSE(split.lying);

@@ -8,7 +8,7 @@ Result<Texture> DeviceScreen::ReadPixels(int x, int y, int width, int height, Te
         return MakeError(image.error());
     }
     const PixelImage& pixels = image.value();
-    Texture texture(pixels.width, pixels.height, format, "screen");
+    Texture texture = Texture::ForOverwrite(pixels.width, pixels.height, format, "screen");
     uint8_t* out = texture.MutableData();
     const size_t count = size_t(pixels.width) * size_t(pixels.height);
     if (format == TextureFormat::RGBA32) {

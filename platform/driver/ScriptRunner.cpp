@@ -180,6 +180,13 @@ bool ScriptRunner::TargetPoint(const ScriptCommand& command, Vec2& point) {
                           "," + std::to_string(int(point.y)) + ")");
         return false;
     }
+    if (hooks.coveredBy) {
+        if (std::optional<std::string> cover = hooks.coveredBy(*object, point)) {
+            Fail(command, command.path + " is covered by " + *cover + " at " + std::to_string(int(point.x)) +
+                              "," + std::to_string(int(point.y)));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 // object, a wrong text, a screenshot that cannot be written ...) is logged as an error with the
 // script's line and counted; the run goes on to the end, a quit command, or the app quitting.
 
+#include "platform/Geometry.h"
 #include "platform/Result.h"
 #include "platform/driver/ScriptCommand.h"
 #include "platform/input/InputEvent.h"
@@ -27,6 +28,9 @@ struct ScriptHooks {
     std::function<Status(const std::string& action)> adAction;
     // An object the app names for scripts, for a path that starts with "@"; null when it names none.
     std::function<SceneObject*(const std::string& name)> findNamed;
+    // What lies over an object at a screen point so that a tap there would not reach it (named for
+    // the log), or none when the tap reaches it. Set, a tap or scroll on a covered object fails.
+    std::function<std::optional<std::string>(SceneObject& target, Vec2 point)> coveredBy;
 };
 
 class ScriptRunner {

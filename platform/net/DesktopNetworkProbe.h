@@ -6,6 +6,8 @@
 //   Ping: unprivileged ICMP is not available here, so a ping is a non-blocking TCP connect to the
 //   address's DNS port (53): a connection, or a refusal (the host answered), counts as an answer;
 //   a network error as a failure.
+//   Missing: the notices a phone sends when the connection changes (the state is read when asked),
+//   metered or roaming data, captive portals, and a real ICMP echo.
 
 #include "platform/net/NetworkProbe.h"
 

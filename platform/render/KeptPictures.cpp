@@ -106,6 +106,7 @@ void RenderDevice::Keep(const KeptGroup& group) {
         }
         picture.texture = std::move(created.value());
     }
+    staging.clear(); // read whole: growing it copies nothing
     staging.resize(size_t(area.width) * size_t(area.height) * 4);
     Status status = OnReadPixels(area, staging.data());
     if (status) {

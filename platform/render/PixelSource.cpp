@@ -47,8 +47,9 @@ void CopyRow(const uint8_t* in, int width, int bytesPerPixel, uint8_t* out) {
 
 } // namespace
 
-void CopyToRgbaTopRowFirst(const PixelSource& source, std::vector<uint8_t>& out) {
+void CopyToRgbaTopRowFirst(const PixelSource& source, OverwriteBytes& out) {
     const size_t rowBytes = size_t(source.width) * 4;
+    out.clear(); // written whole: growing it copies nothing
     out.resize(rowBytes * size_t(source.height));
     for (int y = 0; y < source.height; ++y) {
         const int sourceRow = source.bottomRowFirst ? source.height - 1 - y : y;

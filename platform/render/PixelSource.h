@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OverwriteAllocator.h"
 #include "platform/Result.h"
 
 struct PixelSource {
@@ -35,4 +36,4 @@ constexpr int kMaxTextureSide = 16384;
 // An error naming what is wrong with the source (sizes, pixel size, stride, missing rows).
 Status CheckPixelSource(const PixelSource& source);
 // Fills out with the source as RGBA top row first; the source must pass CheckPixelSource.
-void CopyToRgbaTopRowFirst(const PixelSource& source, std::vector<uint8_t>& out);
+void CopyToRgbaTopRowFirst(const PixelSource& source, OverwriteBytes& out);

@@ -463,16 +463,7 @@ Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
         return MakeError("ReadPixels: rectangle " + Describe(wanted) + " (from the top) is not inside the " +
                          std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen");
     }
-    if (inFrame) {
-        SettleFrame();
-        if (skipped && !OnKeepsPixels()) {
-            // The surface lost the picture left on screen: draw it again to read it.
-            PrepareKept();
-            RunSteps(nullptr);
-            skipped = false;
-            drawnArea = WholeScreen();
-        }
-    }
+    SettleForRead();
     PixelImage image{wanted.width, wanted.height,
                      std::vector<uint8_t>(size_t(wanted.width) * size_t(wanted.height) * 4)};
     if (Status status = OnReadPixels(wanted, image.rgba.data()); !status) {
@@ -482,11 +473,29 @@ Result<PixelImage> RenderDevice::ReadPixels(const Rect& rect) {
     return image;
 }
 
+// The frame's picture, drawn on the surface so that it can be read.
+void RenderDevice::SettleForRead() {
+    if (!inFrame) {
+        return;
+    }
+    SettleFrame();
+    if (skipped && !OnKeepsPixels()) {
+        // The surface lost the picture left on screen: draw it again to read it.
+        PrepareKept();
+        RunSteps(nullptr);
+        skipped = false;
+        drawnArea = WholeScreen();
+    }
+}
+
+// The screen read a band of rows at a time into the staging buffer and written as it is read (top
+// row first, as the file runs): no screen-sized buffer, and no flipping of rows back and forth. The
+// frame settles first, as its kept pictures use that buffer too.
 Status RenderDevice::SaveScreenshot(const std::string& path) {
     const PixelSize screen = OnScreenSize();
-    auto image = ReadPixels({0, 0, float(screen.width), float(screen.height)});
-    if (!image) {
-        return MakeError("Screenshot " + path + ": " + image.error());
-    }
-    return WriteScreenshotPng(path, image.value());
+    SettleForRead();
+    return WriteScreenshotPngInBands(path, screen.width, screen.height, staging,
+                                     [&](int firstRow, int rows, uint8_t* rgba) {
+                                         return OnReadPixels({0, firstRow, screen.width, rows}, rgba);
+                                     });
 }

@@ -207,13 +207,15 @@ class RenderDevice {
     bool ClippedAway(const DeviceRect& target) const;
     void ApplyClip();
     bool ReplaceTexture(CachedTexture& entry, const PixelSource& source);
+    void SettleForRead();
     DeviceTexture* CornerMask(int radius);
     void FillRoundedDeviceRect(const DeviceRect& target, int radius, Rgba8 color);
 
     std::unordered_map<uint64_t, CachedTexture> textures;
     std::map<int, std::unique_ptr<DeviceTexture>> cornerMasks; // by radius
     std::vector<DeviceRect> clips;
-    std::vector<uint8_t> staging;
+    // Rows on their way to and from the backend, reused; written whole before each use.
+    OverwriteBytes staging;
     PixelSize frameSize;
     bool inFrame = false;
     int uploads = 0;

@@ -11,6 +11,11 @@
 // unscaled, the two steps SDL itself takes for a blended scaled draw.
 //
 // Making a device opens SDL (SdlLibrary); when it cannot be opened, the device is not made.
+//   Implemented: every RenderDevice step (clears, fills, scaled and tinted pictures, nine-slices,
+//   clips, kept pictures, read-back of the screen), vsync in a window, headless capture.
+//   Missing: what a phone's GPU backend would add: a lost graphics context restored (the app pausing
+//   and resuming on a phone), textures kept across such a loss, and the display's cut-outs and
+//   rounded corners as safe areas.
 
 #include <memory>
 #include <string>

@@ -42,7 +42,7 @@ Status SdlWindow::SetIcon(const PixelSource& pixels) {
     if (Status status = CheckPixelSource(pixels); !status) {
         return MakeError("Window icon: " + status.error());
     }
-    std::vector<uint8_t> rgba;
+    OverwriteBytes rgba;
     CopyToRgbaTopRowFirst(pixels, rgba);
     SDL_Surface* icon = sdl.SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), pixels.width, pixels.height, 32,
                                                                pixels.width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -130,12 +130,16 @@ TEST(RenderGeometryTest, CopyToRgbaConvertsEveryPixelSizeAndFlipsBottomFirstRows
         {3, rgb, false, {1, 2, 3, 255, 5, 6, 7, 255}},
         {1, coverage, true, {255, 255, 255, 200, 255, 255, 255, 9}},
     };
+    // One buffer for every case, as the device reuses its staging buffer: it starts with other
+    // bytes, and none of them may show through.
+    OverwriteBytes out(64, 0xee);
     for (const Case& c : cases) {
         const PixelSource source{7, 1, 1, 2, c.bytesPerPixel, c.rows, c.bytesPerPixel + 1, c.bottomRowFirst};
         ASSERT_TRUE(CheckPixelSource(source).ok());
-        std::vector<uint8_t> out;
         CopyToRgbaTopRowFirst(source, out);
-        EXPECT_EQ(out, c.expected) << c.bytesPerPixel << " bytes, bottom first " << c.bottomRowFirst;
+        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), c.expected)
+            << c.bytesPerPixel << " bytes, bottom first " << c.bottomRowFirst;
+        out.assign(64, 0xee);
     }
 }
 

@@ -4,6 +4,9 @@
 // with its countdown, a skip button and, once it ran to the end, a close button). Every ad is labelled
 // as a test ad. The buttons (and the UI script's "ad" commands) act on the ad on screen. Each frame it
 // lets its networks deliver their notices, so they reach the app on the frame loop's thread.
+//   Implemented: one banner and one full-screen ad at a time, in the app's theme, upright or lying.
+//   Missing: what a network's own ad views add: real creatives, their clicks to a store or a page,
+//   sound, and the networks' own close timers and reporting.
 
 #include "platform/Component.h"
 #include "platform/Result.h"

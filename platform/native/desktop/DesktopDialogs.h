@@ -4,6 +4,10 @@
 // a row under them. Each dialog is a top-level object "AlertDialog" with its own canvas above the
 // rest of the interface (objects "Panel/Title", "Panel/Message", "Panel/Button0" …, each button
 // with its "Label"), so UI scripts and tests tap it like any widget.
+//   Implemented: title, message and any number of buttons; stacked dialogs, the newest on top; a tap
+//   on a button closes its dialog and then runs its callback; the shade swallows taps behind it.
+//   Missing: the system's own look and its text sizes, keyboard focus and a key for the default
+//   button, a back button that cancels, and screen readers; a phone backend shows the system alert.
 
 #include "platform/native/NativeDialogs.h"
 

@@ -3,6 +3,9 @@
 // (replacing the one an earlier share left under that name), the texts go to the clipboard when the
 // app has a window, and with `openFiles` each file is handed to the desktop's opener (SystemOpener).
 // Then the sheet completes: shared when the files were written, with the first problem otherwise.
+//   Implemented: texts and pictures, the files written, the clipboard, the opener, one completion.
+//   Missing: the system's sheet with its choice of apps and contacts, a cancel by the user (a
+//   desktop share always completes as shared or failed) and a picture handed on without a file.
 
 #include "platform/native/NativeShare.h"
 

@@ -1,0 +1,30 @@
+#pragma once
+// OverwriteAllocator: a std::allocator whose vectors leave new elements of trivial types
+// uninitialised on resize, for buffers that are written whole right after (decoded pictures, staging
+// copies, screen reads). Clearing them first costs a pass over memory that is written again at once,
+// on this kind of machine mostly the first touch of fresh pages.
+
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <typename T> class OverwriteAllocator : public std::allocator<T> {
+  public:
+    template <typename U> struct rebind { using other = OverwriteAllocator<U>; };
+
+    OverwriteAllocator() noexcept = default;
+    template <typename U> OverwriteAllocator(const OverwriteAllocator<U>&) noexcept {}
+
+    // Value-initialisation (what resize asks for) becomes default-initialisation.
+    template <typename U> void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Bytes that resize() leaves as they were allocated.
+using OverwriteBytes = std::vector<unsigned char, OverwriteAllocator<unsigned char>>;
