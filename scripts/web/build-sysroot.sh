@@ -219,8 +219,25 @@ icuver|langInfo|plurals|pluralRanges|genderList|currencyNumericCodes|units)\.res
     echo "ICU data trimmed to $(wc -l <"$list") items, $(($(stat -c %s "$trimmed") / 1024)) KiB"
 }
 
+# libdbus: its headers only. The desktop's file portal is compiled into the page too, but a page
+# opens no libraries, so it is never reached there.
+build_dbus() {
+    local dir version
+    dir=$(source_of dbus dbus-)
+    version=$(basename "$dir" | sed 's/^dbus-//')
+    mkdir -p "$sysroot/include/dbus-1.0/dbus"
+    cp "$dir"/dbus/dbus*.h "$sysroot/include/dbus-1.0/dbus/"
+    sed -e 's/@DBUS_INT64_TYPE@/long long/' -e 's/@DBUS_INT64_MODIFIER@/ll/' \
+        -e 's/@DBUS_INT64_CONSTANT@/(val##LL)/' -e 's/@DBUS_UINT64_CONSTANT@/(val##ULL)/' \
+        -e 's/@DBUS_INT32_TYPE@/int/' -e 's/@DBUS_INT16_TYPE@/short/' -e 's/@DBUS_SIZEOF_VOID_P@/4/' \
+        -e "s/@DBUS_MAJOR_VERSION@/${version%%.*}/g" -e "s/@DBUS_MINOR_VERSION@/$(echo "$version" | cut -d. -f2)/g" \
+        -e "s/@DBUS_MICRO_VERSION@/$(echo "$version" | cut -d. -f3)/g" -e "s/@DBUS_VERSION@/$version/" \
+        "$dir/dbus/dbus-arch-deps.h.in" >"$sysroot/include/dbus-1.0/dbus/dbus-arch-deps.h"
+    pc_file dbus-1 "$version" "" "-I\${prefix}/include/dbus-1.0"
+}
+
 toolchain="$(emcc --version | head -n 1) $CFLAGS $CXXFLAGS"
-for step in zlib sdl png jpeg deflate freetype harfbuzz fribidi pugixml json icu icudata; do
+for step in zlib sdl png jpeg deflate freetype harfbuzz fribidi pugixml json icu icudata dbus; do
     key="$(declare -f "build_$step" archive icu_archive cmake_build pc_file source_of | sha256sum | cut -d' ' -f1) $toolchain"
     stamp=$sysroot/stamps/$step
     if [ -e "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
