@@ -143,6 +143,34 @@ std::string WebScheme(std::string_view url) {
     return scheme;
 }
 
+// Whether arrays and objects nest deeper than `limit`, found before any parse (which would
+// allocate for every level): strings are skipped, brackets counted.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool BannerConfig::IsPictureAddress(std::string_view url) {
@@ -168,6 +196,9 @@ std::optional<std::string> BannerEntry::PictureAddress(std::string_view language
 }
 
 Result<BannerConfig> BannerConfig::Parse(std::string_view text) {
+    if (NestsDeeperThan(text, kMaxNesting)) {
+        return MakeError("nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
     const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
         return MakeError("not JSON");
@@ -183,6 +214,10 @@ Result<BannerConfig> BannerConfig::Parse(std::string_view text) {
     }
     if (!banners->is_array()) {
         return MakeError("\"banners\" is not an array");
+    }
+    if (banners->size() > kMaxEntries) {
+        return MakeError(std::to_string(banners->size()) + " banners, more than " +
+                         std::to_string(kMaxEntries));
     }
     for (const Json& object : *banners) {
         if (object.is_object()) {

@@ -46,6 +46,7 @@ class App {
 
   private:
     bool OpenServices();
+    void TellStartFailure(const std::string& message);
     bool OpenResources();
     bool OpenFonts();
     void ProvideServices(Engine& engine);

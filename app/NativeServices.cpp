@@ -2,6 +2,7 @@
 
 #include "export/ParallelPngEncoder.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 #include <filesystem>
 
@@ -15,11 +16,40 @@ DesktopShareOptions ShareOptions(const NativeServicesOptions& options) {
 } // namespace
 
 NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& options)
-    : dialogs(engine), share(ShareOptions(options)), opener(options.window) {
+    : chooser(options.chooserFinders), dialogs(engine), share(ShareOptions(options)), opener(options.window) {
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
     // The banded encoder deflates on every core: the save does not hold the frame for long.
     gallery.SetPngEncoder([](const Texture& picture) { return ParallelPngEncoder::Encode(picture); });
+    // Headless runs pick only what was queued: no dialog may wait for a person there.
+    if (options.window) {
+        UseFileChooser(engine);
+    }
+}
+
+void NativeServices::UseFileChooser(Engine& engine) {
+    gallery.SetChooser([this](std::function<void(ChooserAnswer)> chosen) {
+        const bool asked = chooser.Ask(std::move(chosen));
+        Log::Info(asked ? "Choosing a picture with " +
+                              std::string(DesktopFileChooser::WayName(chooser.OpenWay()))
+                        : std::string("No file dialog on this desktop (desktop portal, zenity, kdialog)"));
+        return asked;
+    });
+    gallery.SetDropNotice([this](const std::string& why) { dialogs.Show(DropPictureDialog(why)); });
+    engine.AddEndOfFrameHook([this] {
+        if (chooser.Busy()) {
+            chooser.Poll();
+        }
+    });
+}
+
+AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
+    AlertDialog dialog;
+    dialog.title = "Add your own picture";
+    dialog.message = (why.empty() ? std::string("This desktop has no file dialog the app can open.")
+                                  : "The file dialog failed: " + why + ".") +
+                     " Drop a PNG or JPEG file on this window: it becomes the background.";
+    return dialog;
 }
 
 void NativeServices::ProvideTo(Engine& engine) {

@@ -1,11 +1,14 @@
 #pragma once
 // NativeServices: the desktop's native services, as the app hands them to the engine: the gallery
 // (pictures saved into the gallery folder, access answered as --gallery-mode says, pictures picked
-// from the files queued by scripts), the alert dialogs drawn in the app, and the share sheet (JPEG
-// files in the data directory's "share" folder; with a window also opened with the desktop's opener
-// and the text put on the clipboard), and the opening of addresses (in the browser, with a window).
+// from the files queued by scripts and drops, else, with a window, from the desktop's file dialog or,
+// with none, from the next file dropped on the window, which a dialog asks for), the alert dialogs drawn in
+// the app, and the share sheet (JPEG files in the data directory's "share" folder; with a window also opened
+// with the desktop's opener and the text put on the clipboard), and the opening of addresses (in the browser,
+// with a window).
 
 #include "platform/native/desktop/DesktopDialogs.h"
+#include "platform/native/desktop/DesktopFileChooser.h"
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/native/desktop/DesktopShare.h"
 #include "platform/native/desktop/DesktopUrlOpener.h"
@@ -20,6 +23,8 @@ struct NativeServicesOptions {
     // The data directory: the share folder goes in it.
     std::string dataDirectory;
     bool window = false;
+    // How the file dialog is found (with a window); the desktop's own unless a test gives others.
+    DesktopFileChooser::Finders chooserFinders = DesktopFileChooser::SystemFinders();
 };
 
 class NativeServices {
@@ -30,8 +35,15 @@ class NativeServices {
     void ProvideTo(Engine& engine);
     DesktopGallery& Gallery() { return gallery; }
 
+    // The dialog that asks for a dropped picture when no file dialog can.
+    static AlertDialog DropPictureDialog(const std::string& why);
+
   private:
+    void UseFileChooser(Engine& engine);
+
     DesktopGallery gallery;
+    // After the gallery, whose picks it answers: it goes first.
+    DesktopFileChooser chooser;
     DesktopDialogs dialogs;
     DesktopShare share;
     DesktopUrlOpener opener;

@@ -95,15 +95,18 @@ void SquareBandLayout::ArrangeWide(Vec2 band) {
     Stack(margin, top, beside - 2 * margin, band.y - margin - top);
 }
 
-// The square in the middle: the corner buttons above it, the editing buttons below it.
+// The square in the middle: the corner buttons in a row above it (smaller where the band is too
+// narrow for all of them), the offer and the editing buttons below it.
 void SquareBandLayout::ArrangeTall(Vec2 band) {
     const float around = (band.y - band.x) / 2;
-    const float right = band.x - margin - toolSide;
-    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*exportButton, right - gap - toolSide, margin, toolSide, toolSide);
-    PlaceTool(undo, margin + toolSide + gap, margin, toolSide);
-    PlaceTool(redo, margin + 2 * (toolSide + gap), margin, toolSide);
+    const float tools = 3.0f + (undo ? 1.0f : 0.0f) + (redo ? 1.0f : 0.0f);
+    const float side = std::min(toolSide, (band.x - 2 * margin - (tools - 1) * gap) / tools);
+    const float right = band.x - margin - side;
+    UiBuilder::FromTopLeft(*menu, margin, margin, side, side);
+    UiBuilder::FromTopLeft(*share, right, margin, side, side);
+    UiBuilder::FromTopLeft(*exportButton, right - gap - side, margin, side, side);
+    PlaceTool(undo, margin + side + gap, margin, side);
+    PlaceTool(redo, margin + 2 * (side + gap), margin, side);
     float top = band.y - around + margin;
     float room = around - 2 * margin;
     if (offer) {

@@ -440,10 +440,8 @@ Status Layers::SaveAvatar(std::string_view fileToSave) {
         unsavedBackground = CustomBackground();
         return MakeError("the file there cannot be read and is kept as it is");
     }
-    if (automatic && writer) {
-        // A write still on its way would land after this one.
-        writer->Wait();
-        TakeAutoSaveResult();
+    if (automatic) {
+        FlushAutoSave(); // a write still on its way would land after this one
     }
     std::vector<AvatarLayerRecord> saved;
     Status picture;
@@ -502,7 +500,7 @@ void Layers::AutoSaveAfterChange() {
 // Only the text is written, unless a new background picture must go with it: the picture already in
 // the file would be encoded to the very same bytes again.
 void Layers::SaveAutomatically(bool now) {
-    if (autoSaveBlocked) {
+    if (!loaded || keepFiles || autoSaveBlocked) {
         return;
     }
     std::shared_ptr<Texture> background = CustomBackground();
@@ -519,8 +517,7 @@ void Layers::SaveAutomatically(bool now) {
     }
     const std::string name = std::string(kAutoSave) + ".avatar";
     if (now) {
-        writer->Wait();
-        TakeAutoSaveResult();
+        FlushAutoSave();
         Status written = GetEngine().Data().WriteAllText(name, text);
         if (written) {
             Log::Info("Avatar " + std::string(kAutoSave) + " saved on going to the background");
@@ -530,6 +527,13 @@ void Layers::SaveAutomatically(bool now) {
     }
     autoSavePosted = text;
     writer->Post(name, std::move(text));
+}
+
+void Layers::FlushAutoSave() {
+    if (writer) {
+        writer->Wait();
+        TakeAutoSaveResult();
+    }
 }
 
 void Layers::TakeAutoSaveResult() {

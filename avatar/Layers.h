@@ -210,6 +210,9 @@ class Layers : public Component {
     // Clears the avatar and applies an avatar text, showing `customBackground` where the text names
     // the user's own picture. Nothing is read or written.
     void RestoreAvatar(std::string_view text, std::shared_ptr<Texture> customBackground);
+    // Returns once the automatic save on its way (written on a thread of its own) is on disk and
+    // its outcome taken.
+    void FlushAutoSave();
     // The avatar text the last automatic save after a change took from the screen (written by the
     // writer thread, perhaps a few frames later); empty before the first.
     const std::string& AutoSaveTaken() const { return autoSavePosted; }

@@ -103,32 +103,65 @@ void BM_Compose(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 
+// The bound is built as the kernels are: for the same processor levels, picked at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define AM_BOUND_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define AM_BOUND_CLONES
+#endif
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// to[i] |= from[i], sixteen bytes at a time in vector registers (as fast at -O2 as at -O3, like the
+// kernels): the least that reading a part's row onto the canvas row can cost.
+AM_BOUND_CLONES
+void OrRow(const uint8_t* from, std::size_t count, uint8_t* to) {
+    std::size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        for (std::size_t k = 0; k < 64; k += 16) {
+            Bytes16 a, b;
+            std::memcpy(&a, from + i + k, 16);
+            std::memcpy(&b, to + i + k, 16);
+            b |= a;
+            std::memcpy(to + i + k, &b, 16);
+        }
+    }
+    for (; i < count; ++i) {
+        to[i] |= from[i];
+    }
+}
+
+// The rows the renderer draws together.
+constexpr int kBoundBandRows = 8;
+
 // The same bytes streamed with nothing computed: every output row is the base row OR-ed with the
-// landing spans of the parts, over the same bands of rows on the same number of threads.
+// landing spans of the parts, over the same bands of rows on the same number of threads, in code
+// vectorised as the kernels are (same flags, same processor levels). The renderer's float rows
+// (16 bytes a pixel) stay in cache; this bound moves only the 8-bit pictures.
 void BM_ReadWriteBound(benchmark::State& state) {
     const Scene& s = TheScene();
     unsigned threads = Threads(state);
     std::vector<Span> spans = Spans(s.plan);
     std::vector<uint8_t> output(size_t{1024} * 1024 * 4);
     const uint8_t* base = s.base->Data();
+    constexpr std::size_t kBands = 1024 / kBoundBandRows;
     for (auto _ : state) {
-        ParallelFor::Run(64, threads, [&](std::size_t band, unsigned) {
-            alignas(64) uint8_t row[4096];
-            for (int y = static_cast<int>(band) * 16; y < static_cast<int>(band + 1) * 16; ++y) {
-                std::memcpy(row, base + y * 4096, 4096);
-                for (const Span& p : spans) {
-                    if (y < p.y0 || y > p.y1) {
-                        continue;
-                    }
+        ParallelFor::Run(kBands, threads, [&](std::size_t band, unsigned) {
+            alignas(64) uint8_t rows[kBoundBandRows][4096];
+            const int first = static_cast<int>(band) * kBoundBandRows;
+            for (int y = first; y < first + kBoundBandRows; ++y) {
+                std::memcpy(rows[y - first], base + y * 4096, 4096);
+            }
+            for (const Span& p : spans) {
+                for (int y = std::max(first, p.y0); y < std::min(first + kBoundBandRows, p.y1 + 1); ++y) {
                     const uint8_t* from =
                         p.pixels + ((y - p.startY) * p.size + (p.x0 - p.startX)) * p.bytesPerPixel;
-                    int count = (p.x1 - p.x0 + 1) * p.bytesPerPixel;
-                    uint8_t* to = row + p.x0 * 4;
-                    for (int i = 0; i < count; ++i) {
-                        to[i] |= from[i];
-                    }
+                    OrRow(from, static_cast<std::size_t>((p.x1 - p.x0 + 1) * p.bytesPerPixel),
+                          rows[y - first] + p.x0 * 4);
                 }
-                std::memcpy(output.data() + y * 4096, row, 4096);
+            }
+            for (int y = first; y < first + kBoundBandRows; ++y) {
+                std::memcpy(output.data() + y * 4096, rows[y - first], 4096);
             }
         });
         benchmark::DoNotOptimize(output.data());
@@ -149,6 +182,24 @@ void BM_Memcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * bytes * 2);
+}
+
+// The machine's copy bandwidth on as many threads: 64 MiB copied in 1 MiB pieces (well beyond the
+// caches), bytes read and written counted.
+void BM_CopyBandwidth(benchmark::State& state) {
+    unsigned threads = Threads(state);
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    constexpr std::size_t kPieces = 64;
+    std::vector<uint8_t> from(kPiece * kPieces, 1), to(kPiece * kPieces, 2);
+    for (auto _ : state) {
+        ParallelFor::Run(kPieces, threads, [&](std::size_t i, unsigned) {
+            std::memcpy(to.data() + i * kPiece, from.data() + i * kPiece, kPiece);
+        });
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * kPiece * kPieces));
+    state.counters["threads"] = threads;
 }
 
 // Whole float pixel arrays, merged one part after the other: the straightforward way.
@@ -219,6 +270,14 @@ BENCHMARK(BM_ReadWriteBound)
     ->UseRealTime()
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CopyBandwidth)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ComposeFullArrays)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

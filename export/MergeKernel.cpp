@@ -13,6 +13,10 @@
 #define AM_KERNEL_CLONES
 #endif
 
+// Helpers are inlined into each clone, so that they are built for its processor level too (a
+// helper left out of line would be built once, for the lowest).
+#define AM_KERNEL_INLINE inline __attribute__((always_inline))
+
 namespace {
 
 // One pixel's four channels in one vector register (GCC and Clang vector types).
@@ -20,6 +24,7 @@ using Floats4 = float __attribute__((vector_size(16)));
 using Ints4 = int32_t __attribute__((vector_size(16)));
 using Levels4 = uint8_t __attribute__((vector_size(4)));
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
 static_assert(sizeof(Floats4) == sizeof(RgbaColor) && std::is_trivially_copyable_v<RgbaColor>);
 
 constexpr Ints4 kAlphaOnly = {0, 0, 0, -1};
@@ -75,7 +80,8 @@ inline Floats4 BlendOpaque(Floats4 s, Floats4 d) {
 }
 
 template <int BytesPerPixel>
-inline void BlendPixels(const uint8_t* part, int from, int to, const TintTable& tint, float* canvas) {
+AM_KERNEL_INLINE void BlendPixels(const uint8_t* part, int from, int to, const TintTable& tint,
+                                  float* canvas) {
     for (int i = from; i < to; ++i) {
         float* c = canvas + 4 * i;
         Store(c, Blend(Load(c), PartPixel<BytesPerPixel>(part + BytesPerPixel * i, tint)));
@@ -132,6 +138,20 @@ struct Group {
     bool operator==(const Group&) const = default;
 };
 
+// Sixteen part pixels (a cache line of RGBA bytes) all fully transparent: one test of the OR of
+// their alpha bytes, in two 32-byte vectors (one register each where the processor has them).
+AM_KERNEL_INLINE bool ClearLine(const uint8_t* p) {
+    constexpr Bytes32 kAlphaBytes = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255,
+                                     0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    Bytes32 a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + sizeof a, sizeof b);
+    Bytes32 alphas = (a | b) & kAlphaBytes;
+    uint64_t words[4];
+    std::memcpy(words, &alphas, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
+}
+
 // Canvas alphas of four pixels all nonzero. For the canvas of tame tints (no negative values)
 // alpha is 0 exactly when its bits are.
 inline bool Covered(const float* c) {
@@ -145,7 +165,8 @@ inline bool Covered(const float* c) {
 //   zeros, so such groups are passed over;
 // - a group with the same bytes as the one before (flat colour) reuses its tinted pixels;
 // - an opaque group under a tint alpha of 1 or more blends with t = 1.
-inline int BlendGroups(const uint8_t* part, int count, const TintTable& tint, SkipClear skip, float* canvas) {
+AM_KERNEL_INLINE int BlendGroups(const uint8_t* part, int count, const TintTable& tint, SkipClear skip,
+                                 float* canvas) {
     const bool opaqueTint = tint.levels[3][255] >= 1;
     Group previous;
     bool havePrevious = false;
@@ -154,9 +175,7 @@ inline int BlendGroups(const uint8_t* part, int count, const TintTable& tint, Sk
     while (i + 4 <= count) {
         if (skip == SkipClear::OverCoveredCanvas) {
             // A whole cache line of clear part pixels at a time.
-            while (i + 16 <= count && Group::Read(part + 4 * i).Clear() &&
-                   Group::Read(part + 4 * i + 16).Clear() && Group::Read(part + 4 * i + 32).Clear() &&
-                   Group::Read(part + 4 * i + 48).Clear()) {
+            while (i + 16 <= count && ClearLine(part + 4 * i)) {
                 i += 16;
             }
             if (i + 4 > count) {

@@ -1,11 +1,13 @@
 #include "export/ParallelPngEncoder.h"
 
+#include "platform/OverwriteAllocator.h"
 #include "platform/ParallelFor.h"
 #include "platform/PngFormat.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -60,7 +62,7 @@ void SubtractRow(uint8_t* out, const uint8_t* row, const uint8_t* above, std::si
 }
 
 // Filtered file rows first..end-1: the filter byte, then each byte less the byte above it.
-void FilterRows(const Picture& picture, int first, int end, std::vector<uint8_t>& out) {
+void FilterRows(const Picture& picture, int first, int end, OverwriteBytes& out) {
     // A local length: stores through uint8_t pointers could otherwise change a member's value.
     const std::size_t stride = picture.stride;
     out.resize(static_cast<std::size_t>(end - first) * (stride + 1));
@@ -81,7 +83,8 @@ struct Band {
     int firstRow = 0;
     int endRow = 0;
     bool last = false;
-    std::vector<uint8_t> deflated;
+    OverwriteBytes deflated; // deflate's bound, of which the first `deflatedLength` bytes are used
+    std::size_t deflatedLength = 0;
     uLong adler = 1;
     std::size_t filteredLength = 0;
     bool ok = false;
@@ -90,7 +93,7 @@ struct Band {
 // Raw deflate of one band, primed with the filtered bytes just before it, ended on a byte boundary
 // (or as the stream's end for the last band).
 bool DeflateBand(const Picture& picture, int level, Band& band) {
-    std::vector<uint8_t> filtered;
+    OverwriteBytes filtered;
     int rowsBefore = static_cast<int>((kWindow + picture.stride) / (picture.stride + 1));
     int primeRow = std::max(0, band.firstRow - rowsBefore);
     FilterRows(picture, primeRow, band.endRow, filtered);
@@ -113,13 +116,13 @@ bool DeflateBand(const Picture& picture, int level, Band& band) {
     stream.avail_out = static_cast<uInt>(band.deflated.size());
     int result = ok ? deflate(&stream, band.last ? Z_FINISH : Z_SYNC_FLUSH) : Z_STREAM_ERROR;
     ok = ok && (band.last ? result == Z_STREAM_END : result == Z_OK) && stream.avail_in == 0;
-    band.deflated.resize(band.deflated.size() - stream.avail_out);
-    band.deflated.shrink_to_fit(); // the bound is about as large as the band's input
+    // Left at the bound: the bytes beyond the output were never touched, so they cost no memory.
+    band.deflatedLength = band.deflated.size() - stream.avail_out;
     deflateEnd(&stream);
     return ok;
 }
 
-std::vector<uint8_t> ZlibHeader(int level) {
+std::array<uint8_t, 2> ZlibHeader(int level) {
     uint8_t cmf = 0x78; // deflate, 32 KiB window
     int levelFlag = level == 1 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
     uint8_t flg = static_cast<uint8_t>(levelFlag << 6);
@@ -127,16 +130,50 @@ std::vector<uint8_t> ZlibHeader(int level) {
     return {cmf, flg};
 }
 
-std::vector<uint8_t> Header(const Texture& texture) {
+void PutHeader(std::vector<uint8_t>& out, const Texture& texture) {
     std::vector<uint8_t> ihdr;
     PutBigEndian32(ihdr, static_cast<uint32_t>(texture.width()));
     PutBigEndian32(ihdr, static_cast<uint32_t>(texture.height()));
     bool alpha = texture.format() == TextureFormat::RGBA32;
     const uint8_t rest[5] = {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0};
     ihdr.insert(ihdr.end(), rest, rest + 5);
-    std::vector<uint8_t> out(std::begin(PngFormat::kSignature), std::end(PngFormat::kSignature));
+    out.insert(out.end(), std::begin(PngFormat::kSignature), std::end(PngFormat::kSignature));
     PutChunk(out, "IHDR", ihdr.data(), ihdr.size());
-    return out;
+}
+
+// Appends bytes to the IDAT chunk's data, carrying the chunk's CRC along.
+void PutData(std::vector<uint8_t>& out, uLong& crc, const uint8_t* data, std::size_t length) {
+    out.insert(out.end(), data, data + length);
+    crc = crc32(crc, data, static_cast<uInt>(length));
+}
+
+// The file in one buffer: the bands go straight into the IDAT chunk, not through a copy of the
+// zlib stream first.
+std::vector<uint8_t> Assemble(const Texture& texture, int level, const std::vector<Band>& bands) {
+    std::size_t streamLength = 2 + 4; // zlib header and checksum
+    uLong adler = 1;
+    for (const Band& band : bands) {
+        streamLength += band.deflatedLength;
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filteredLength));
+    }
+    std::vector<uint8_t> png;
+    png.reserve(33 + 12 + streamLength + 12);
+    PutHeader(png, texture);
+    PutBigEndian32(png, static_cast<uint32_t>(streamLength));
+    const uint8_t idat[4] = {'I', 'D', 'A', 'T'};
+    uLong crc = crc32(0L, Z_NULL, 0);
+    PutData(png, crc, idat, 4);
+    const std::array<uint8_t, 2> header = ZlibHeader(level);
+    PutData(png, crc, header.data(), header.size());
+    for (const Band& band : bands) {
+        PutData(png, crc, band.deflated.data(), band.deflatedLength);
+    }
+    const uint8_t checksum[4] = {static_cast<uint8_t>(adler >> 24), static_cast<uint8_t>(adler >> 16),
+                                 static_cast<uint8_t>(adler >> 8), static_cast<uint8_t>(adler)};
+    PutData(png, crc, checksum, 4);
+    PutBigEndian32(png, static_cast<uint32_t>(crc));
+    PutChunk(png, "IEND", nullptr, 0);
+    return png;
 }
 
 std::vector<Band> MakeBands(const Picture& picture) {
@@ -165,18 +202,10 @@ Result<std::vector<uint8_t>> ParallelPngEncoder::Encode(const Texture& texture, 
     std::vector<Band> bands = MakeBands(picture);
     ParallelFor::Run(bands.size(), threads,
                      [&](std::size_t i, unsigned) { bands[i].ok = DeflateBand(picture, level, bands[i]); });
-    std::vector<uint8_t> idat = ZlibHeader(level);
-    uLong adler = 1;
     for (const Band& band : bands) {
         if (!band.ok) {
             return MakeError(name + ": PNG compression failed");
         }
-        idat.insert(idat.end(), band.deflated.begin(), band.deflated.end());
-        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filteredLength));
     }
-    PutBigEndian32(idat, static_cast<uint32_t>(adler));
-    std::vector<uint8_t> png = Header(texture);
-    PutChunk(png, "IDAT", idat.data(), idat.size());
-    PutChunk(png, "IEND", nullptr, 0);
-    return png;
+    return Assemble(texture, level, bands);
 }

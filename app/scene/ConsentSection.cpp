@@ -53,7 +53,6 @@ constexpr float kLoadingSide = 200;
 // The launch interstitial's own unit of the display network.
 constexpr const char* kLaunchInterstitialAndroid = "korvel-test/launch-interstitial-android";
 constexpr const char* kLaunchInterstitialIos = "korvel-test/launch-interstitial-ios";
-const RgbaColor kLinkColor = UiBuilder::Hex(0x1A73E8);
 const RgbaColor kTipColor = UiBuilder::Hex(0x555555);
 
 // A text of the table that wraps inside its band and shrinks to fit it in long languages.
@@ -103,7 +102,7 @@ SceneObject& ChildQuestion(SceneAssembly& a, SceneObject& card, float top, GDPR&
     UiBuilder::Panel(inner, RgbaColor::white, 10);
     SceneObject& mark = box.CreateChild("Mark");
     UiBuilder::Fill(mark, 14);
-    UiBuilder::Panel(mark, kLinkColor, 6);
+    UiBuilder::Panel(mark, Theme::ButtonText(), 6);
     mark.SetActive(false);
     SceneObject& caption = row.CreateChild("Label");
     UiBuilder::Span(caption, {0, 0}, {1, 1}, {kBoxSide + 24, 0}, {0, 0});
@@ -124,7 +123,7 @@ SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
     Paragraph(a, body, "gdprtip2", 550, 220, kTextSize, UiBuilder::Hex(0x333333));
     UiButton& link = WideButton(a, body, "gdprlink", false);
     UiBuilder::TopBand(link.Object(), 790, 80, kInset * 3, kInset * 3);
-    link.Object().GetComponentInChildren<UiText>(true)->SetColor(kLinkColor);
+    link.Object().GetComponentInChildren<UiText>(true)->SetColor(Theme::ButtonText());
     link.AddClickListener([&gdpr] { gdpr.ClickURL(); });
     gdpr.childMark = &ChildQuestion(a, body, 910, gdpr);
     Paragraph(a, body, "gdprchildnpa", 1000, 120, kSmallSize, kTipColor);

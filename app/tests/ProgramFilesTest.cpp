@@ -45,11 +45,11 @@ class ProgramFilesTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // Runs the program headless on `data` (or another folder); its output goes to `output`.
-    int Run(const std::string& arguments, const fs::path& folder = {}) {
+    // Runs the program on `data` (or another folder), `prefix` before it; its output goes to `output`.
+    int Run(const std::string& arguments, const fs::path& folder = {}, const std::string& prefix = "") {
         const fs::path dataDir = folder.empty() ? data : folder;
         const std::string command =
-            "cd '" + root.string() + "' && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+            "cd '" + root.string() + "' && " + prefix + " env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
             AM_APP_PROGRAM + "' " + arguments + " --data-dir '" + dataDir.string() + "' > output.txt 2>&1";
         const int status = std::system(command.c_str());
         output = ReadFile(root / "output.txt");
@@ -128,6 +128,16 @@ TEST_F(ProgramFilesTest, ASecondInstanceOnTheSameDataDirectoryExitsWithStatusOne
         EXPECT_NE(ReadFile(data / "avatar-maker.log").find("is in use by another Avatar Maker"),
                   std::string::npos);
         EXPECT_FALSE(fs::exists(root / "shot.png"));
+
+        EXPECT_EQ(output.find("message box"), std::string::npos) << "a headless run has only the terminal";
+
+        // A window run may have no terminal: it tries a message box (here with no display, so it cannot
+        // open and says so rather than wait for a click).
+        WriteFile(root / "quit.script", "quit\n");
+        EXPECT_EQ(Run("--screen 90x160 --script quit.script", {}, "env -u DISPLAY -u WAYLAND_DISPLAY"), 1)
+            << output;
+        EXPECT_NE(output.find("is in use by another Avatar Maker"), std::string::npos) << output;
+        EXPECT_NE(output.find("The message box did not open: "), std::string::npos) << output;
 
         EXPECT_EQ(Run(screenshot, root / "other"), 0) << "another data directory runs fine: " << output;
         fs::remove(root / "shot.png");

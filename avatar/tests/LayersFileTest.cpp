@@ -1,5 +1,7 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
+#include "avatar/tests/support/EnglishTexts.h"
+#include "avatar/tests/support/FileSizeLimit.h"
 
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
@@ -8,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -23,32 +23,12 @@ using Ids = std::vector<std::int32_t>;
 const RgbaColor kRed{1, 0, 0, 1};
 const RgbaColor kBlue{0, 0, 1, 1};
 
-// While it lives, no file of this process grows beyond `bytes` (writes past it fail with EFBIG), so
-// that a save can be made to fail even when the tests run as root.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
-
 class LayersFileTest : public ::testing::Test {
   protected:
-    void SetUp() override { scene.Start(); }
+    void SetUp() override {
+        UseEnglishTexts(); // the alert of a failed automatic save reads it
+        scene.Start();
+    }
 
     Layers& layers() { return scene.GetLayers(); }
     Layer& Get(const std::string& title) { return scene.LayerOf(title); }

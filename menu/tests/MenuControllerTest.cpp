@@ -1,22 +1,31 @@
 // The menu and the save/load window through the scene: the slots made at start, what each slot
 // button shows in either mode, saving and loading, the menu toggle with its interstitial, the age
-// gate of the more-slots button and the Escape key.
+// gate of the more-slots button and the Escape key; stored slot counts out of reach, failed saves and
+// loads, and what a slot without a current preview shows.
 
 #include "menu/MenuController.h"
 #include "menu/SlotTimeFormat.h"
 #include "menu/tests/support/MenuScene.h"
+
+#include "avatar/tests/support/FileSizeLimit.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -229,6 +238,166 @@ TEST_F(MenuControllerTest, EscapeDuringAnExportLeavesAllButTheGameAndTheUnlockPa
     scene.PressKey(Key::Escape);
     EXPECT_FALSE(Active("MiniGame"));
     EXPECT_TRUE(Active("exporter"));
+}
+
+// A stored count is kept only when 10 slots and whole rewards make it, up to 100; anything else
+// (an edited or damaged preference file) gives 10 slots and a warning.
+struct StoredCount {
+    std::optional<std::int32_t> stored;
+    int slots;
+    bool damaged;
+};
+
+class StoredSlotsCountTest : public ::testing::TestWithParam<StoredCount> {};
+
+TEST_P(StoredSlotsCountTest, OnlyCountsRewardsReachAreKept) {
+    MenuScene scene;
+    scene.Start();
+    if (GetParam().stored) {
+        scene.avatar.Preferences().SetInt("SlotsCount", *GetParam().stored);
+    }
+    LogCapture log;
+    scene.Restart();
+    ASSERT_EQ(scene.Slots().ChildCount(), static_cast<std::size_t>(GetParam().slots));
+    EXPECT_EQ(scene.Menu().slotsCount, GetParam().slots);
+    EXPECT_EQ(scene.Slots().Child(0).Name(), "slot1");
+    EXPECT_EQ(scene.Slots().Child(scene.Slots().ChildCount() - 1).Name(),
+              "slot" + std::to_string(GetParam().slots));
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "is no slot count that rewards reach"), GetParam().damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredSlotsCountTest,
+                         ::testing::Values(StoredCount{std::nullopt, 10, false}, StoredCount{10, 10, false},
+                                           StoredCount{12, 12, false}, StoredCount{100, 100, false},
+                                           StoredCount{102, 10, true}, StoredCount{11, 10, true},
+                                           StoredCount{8, 10, true}, StoredCount{0, 10, true},
+                                           StoredCount{-5, 10, true}, StoredCount{2000000, 10, true},
+                                           StoredCount{std::numeric_limits<std::int32_t>::max(), 10, true},
+                                           StoredCount{std::numeric_limits<std::int32_t>::min(), 10, true}),
+                         [](const auto& info) {
+                             if (!info.param.stored) {
+                                 return std::string("absent");
+                             }
+                             const std::int32_t value = *info.param.stored;
+                             return (value < 0 ? "minus" : "") +
+                                    std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+                         });
+
+TEST_F(MenuControllerTest, NoMoreSlotsThanTheMostThereAre) {
+    scene.Start();
+    scene.avatar.Preferences().SetInt("SlotsCount", MenuController::kMaxSlots);
+    scene.Restart();
+    EXPECT_FALSE(menu().CanAddSlots());
+    menu().UnlockMoreSlots();
+    EXPECT_EQ(scene.Slots().ChildCount(), static_cast<std::size_t>(MenuController::kMaxSlots));
+    EXPECT_EQ(scene.avatar.Preferences().GetInt("SlotsCount", 0), MenuController::kMaxSlots);
+}
+
+TEST_F(MenuControllerTest, AFailedSaveIsToldAndLeavesTheSlotAndTheWindowAsTheyWere) {
+    scene.Start();
+    scene.avatar.LayerOf("hair").SetPart(2);
+    menu().SaveSlots();
+    scene.SlotButton(1).Click();
+    scene.Frames(4);
+    const std::optional<std::string> before = scene.avatar.ReadData("slot1.avatar");
+    const auto previewTime = std::filesystem::last_write_time(scene.avatar.DataPath("slot1.avatarPreview"));
+    scene.avatar.LayerOf("hair").SetPart(1);
+    scene.Object("MenuPanel").SetActive(true);
+    menu().SaveSlots();
+    {
+        FileSizeLimit limit(16);
+        scene.SlotButton(1).Click();
+        scene.Frames(4);
+    }
+    EXPECT_EQ(scene.avatar.ReadData("slot1.avatar"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(scene.avatar.DataPath("slot1.avatarPreview")), previewTime)
+        << "no preview of an avatar the slot does not hold";
+    EXPECT_TRUE(Active("SlotWindow"));
+    EXPECT_TRUE(Active("MenuPanel"));
+    ASSERT_EQ(scene.dialogs.shown.size(), 1u);
+    EXPECT_EQ(scene.dialogs.shown[0].title, EnglishText(Keys::notsaved));
+    EXPECT_EQ(
+        scene.dialogs.shown[0].message.rfind("The avatar could not be saved to this slot: cannot write " +
+                                                 scene.avatar.DataPath("slot1.avatar"),
+                                             0),
+        0u)
+        << scene.dialogs.shown[0].message;
+    EXPECT_NE(scene.dialogs.shown[0].message.find("The slot keeps what it had."), std::string::npos);
+    EXPECT_EQ(scene.SlotLabel(1).text(), "") << "still the old preview";
+}
+
+TEST_F(MenuControllerTest, ADamagedSlotLeavesTheAvatarAsItIsAndBecomesAnEmptySlot) {
+    scene.Start();
+    Layers& layers = scene.avatar.GetLayers();
+    scene.avatar.LayerOf("hair").SetPart(1);
+    layers.changeColor("skin", {1, 0, 0, 1});
+    const std::string shown = layers.AvatarText();
+    scene.avatar.WriteData("slot2.avatar", "{\"parts\" : [{\"title\" : \"hair\", \"parts\" : [2, \"x\"]}]}");
+    scene.Object("MenuPanel").SetActive(true);
+    menu().LoadSlots();
+    ASSERT_TRUE(scene.SlotButton(2).interactable());
+    scene.SlotButton(2).Click();
+    EXPECT_EQ(layers.AvatarText(), shown);
+    EXPECT_TRUE(Active("SlotWindow"));
+    ASSERT_EQ(scene.dialogs.shown.size(), 1u);
+    EXPECT_EQ(scene.dialogs.shown[0].title, EnglishText(Keys::notloaded));
+    EXPECT_NE(scene.dialogs.shown[0].message.find("slot2.avatar is damaged; it is kept as"),
+              std::string::npos)
+        << scene.dialogs.shown[0].message;
+    EXPECT_EQ(scene.SlotLabel(2).text(), EnglishText(Keys::emptyslot));
+    EXPECT_FALSE(scene.SlotButton(2).interactable());
+    scene.Restart();
+    EXPECT_EQ(scene.avatar.GetLayers().AvatarText(), shown) << "the quit saved the avatar the user had";
+}
+
+class SlotFaceTest : public MenuControllerTest {
+  protected:
+    // The template's own face, which a slot without a current preview shows.
+    void SetUp() override {
+        scene.Start();
+        plain = Sprite::Create(std::make_shared<Texture>(8, 8));
+        scene.Object("SlotTemplate").GetComponent<UiImage>()->SetSprite(plain);
+        menu().SaveSlots();
+        scene.SlotButton(1).Click();
+        scene.Frames(4);
+        menu().SaveSlots();
+        ASSERT_NE(scene.SlotImage(1).sprite(), plain);
+        ASSERT_EQ(scene.SlotLabel(1).text(), "");
+    }
+    std::shared_ptr<Sprite> plain;
+};
+
+TEST_F(SlotFaceTest, AnEmptiedSlotShowsThePlainFace) {
+    ASSERT_TRUE(data().Delete("slot1.avatar").ok());
+    menu().SaveSlots();
+    EXPECT_EQ(scene.SlotImage(1).sprite(), plain);
+    EXPECT_EQ(scene.SlotLabel(1).text(), EnglishText(Keys::emptyslot));
+}
+
+TEST_F(SlotFaceTest, APreviewOlderThanItsAvatarIsNotShown) {
+    // A kill between the avatar's rename and the preview's: the new avatar, the old preview.
+    const std::string avatar = scene.avatar.DataPath("slot1.avatar");
+    const std::string preview = scene.avatar.DataPath("slot1.avatarPreview");
+    std::filesystem::last_write_time(preview,
+                                     std::filesystem::last_write_time(avatar) - std::chrono::seconds(5));
+    menu().SaveSlots();
+    EXPECT_EQ(scene.SlotImage(1).sprite(), plain);
+    EXPECT_EQ(scene.SlotLabel(1).text(), SaveTime("slot1.avatar"));
+}
+
+TEST_F(MenuControllerTest, EscapeClosesTheUnlockNoticeFirstAndTheMenuWithItsBanner) {
+    scene.Start();
+    scene.Object("UnlockNotice").SetActive(true);
+    scene.Object("MenuPanel").SetActive(true);
+    scene.PressKey(Key::Escape);
+    EXPECT_FALSE(Active("UnlockNotice"));
+    EXPECT_TRUE(Active("MenuPanel"));
+    EXPECT_FALSE(scene.GetEngine().QuitRequested());
+    const int shows = scene.ads.bannerShows;
+    scene.PressKey(Key::Escape);
+    EXPECT_FALSE(Active("MenuPanel"));
+    EXPECT_EQ(scene.ads.bannerShows, shows + 1) << "as the panel's Close button does";
+    EXPECT_FALSE(scene.GetEngine().QuitRequested());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // video (kept for the next launch), nothing for a failed one, and the cool-down countdown.
 
 #include "menu/SlotsUnlocker.h"
+#include "menu/MenuController.h"
 #include "menu/tests/support/MenuScene.h"
 
 #include "platform/Engine.h"
@@ -99,6 +100,36 @@ TEST_F(SlotsUnlockerTest, TenSecondsAfterARewardTheLabelReadsFifty) {
     scene.Frames(FixedSteps());
     EXPECT_TRUE(scene.MoreButton().interactable());
     EXPECT_EQ(scene.MoreLabel().text(), EnglishText(Keys::getmoreslots));
+}
+
+TEST_F(SlotsUnlockerTest, TheCoolDownKeepsTheButtonLockedThoughTheNextVideoIsLoaded) {
+    scene.ads.rewardLoaded = true;
+    scene.Frames(FixedSteps());
+    scene.MoreButton().Click();
+    scene.Frames(FixedSteps()); // the video plays; the next one is loaded already
+    scene.ads.CompleteVideo();
+    scene.ads.timerStarted = true;
+    scene.ads.lastRewardTime = scene.GetEngine().Time().UnixSeconds();
+    scene.Frames(FixedSteps());
+    EXPECT_FALSE(scene.MoreButton().interactable());
+    EXPECT_EQ(scene.MoreLabel().text(), "60");
+    scene.Unlocker().OnClick();
+    EXPECT_EQ(scene.ads.rewardedShows, 1) << "no second reward during the cool-down";
+    scene.ads.timerStarted = false;
+    scene.Frames(FixedSteps());
+    EXPECT_TRUE(scene.MoreButton().interactable());
+}
+
+TEST_F(SlotsUnlockerTest, WithTheMostSlotsTheButtonStaysLocked) {
+    scene.avatar.Preferences().SetInt("SlotsCount", MenuController::kMaxSlots);
+    scene.Restart();
+    scene.Menu().UpdateAge(14);
+    scene.Menu().SaveSlots();
+    scene.ads.rewardLoaded = true;
+    scene.Frames(FixedSteps());
+    EXPECT_FALSE(scene.MoreButton().interactable());
+    scene.Unlocker().OnClick();
+    EXPECT_EQ(scene.ads.rewardedShows, 0);
 }
 
 } // namespace

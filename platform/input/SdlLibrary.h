@@ -59,7 +59,8 @@
     X(SDL_SetTextureBlendMode)                                                                               \
     X(SDL_SetTextureScaleMode)                                                                               \
     X(SDL_SetTextureColorMod)                                                                                \
-    X(SDL_SetTextureAlphaMod)
+    X(SDL_SetTextureAlphaMod)                                                                                \
+    X(SDL_ShowSimpleMessageBox)
 
 class SdlLibrary {
   public:

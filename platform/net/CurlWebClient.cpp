@@ -242,7 +242,8 @@ void CurlWebClient::Finish(Transfer& transfer, int curlCode) {
     const std::string& url = transfer.url;
     if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
         download->Fail("Download of " + url + " stopped: the body is larger than " +
-                       std::to_string(options.maxBodyBytes) + " bytes");
+                           std::to_string(options.maxBodyBytes) + " bytes",
+                       transfer.body.size());
         return;
     }
     if (curlCode != CURLE_OK) {
@@ -250,13 +251,14 @@ void CurlWebClient::Finish(Transfer& transfer, int curlCode) {
             transfer.errorText[0] != '\0'
                 ? std::string(transfer.errorText)
                 : std::string(curl->curl_easy_strerror(static_cast<CURLcode>(curlCode)));
-        download->Fail("Download of " + url + " failed: " + reason);
+        download->Fail("Download of " + url + " failed: " + reason, transfer.body.size());
         return;
     }
     long status = 0;
     curl->curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
-        download->Fail("Download of " + url + " failed: HTTP status " + std::to_string(status));
+        download->Fail("Download of " + url + " failed: HTTP status " + std::to_string(status),
+                       transfer.body.size());
         return;
     }
     download->Succeed(std::move(transfer.body));

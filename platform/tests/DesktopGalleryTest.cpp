@@ -69,20 +69,62 @@ TEST_F(DesktopGalleryTest, PicksTakeQueuedFilesInOrderAndSetNextPickGoesFirst) {
     EXPECT_EQ(gallery.QueuedPicks(), 0u);
 }
 
-TEST_F(DesktopGalleryTest, WithNothingQueuedTheChooserAnswersOrThePickFails) {
+TEST_F(DesktopGalleryTest, WithNothingQueuedTheChooserAnswersLaterOrThePickFails) {
     GalleryPick none = Pick();
     EXPECT_FALSE(none.Picked());
-    EXPECT_FALSE(none.error.empty());
+    EXPECT_EQ(none.error, "no picture file was chosen");
 
-    std::string chosen = WritePicture("dialog.png", 2, 2);
-    int asked = 0;
-    gallery.SetChooser([&]() -> std::optional<std::string> {
-        ++asked;
-        return asked == 1 ? std::optional(chosen) : std::nullopt;
+    // The dialog answers on a later frame: the pick waits for it.
+    std::function<void(ChooserAnswer)> answer;
+    gallery.SetChooser([&](std::function<void(ChooserAnswer)> chosen) {
+        answer = std::move(chosen);
+        return true;
     });
-    EXPECT_TRUE(Pick().picture.ok());
-    EXPECT_FALSE(Pick().Picked()) << "a cancelled dialog picks nothing";
-    EXPECT_EQ(asked, 2);
+    const std::string chosen = WritePicture("dialog.png", 2, 2);
+    GalleryPick first = Pick();
+    EXPECT_EQ(first.error, "callback not called") << "nothing until the dialog answers";
+    EXPECT_TRUE(gallery.PickWaiting());
+    GalleryPick second = Pick();
+    EXPECT_EQ(second.error, "a file dialog is open already");
+    gallery.PickImage(true, [&](GalleryPick pick) { first = std::move(pick); });
+    answer({chosen, ""});
+    ASSERT_TRUE(first.picture.ok()) << first.error;
+    EXPECT_EQ(first.picture->name(), "dialog");
+    EXPECT_FALSE(gallery.PickWaiting());
+
+    GalleryPick cancelled = Pick();
+    answer({});
+    EXPECT_EQ(cancelled.error, "no picture file was chosen") << "a cancelled dialog picks nothing";
+}
+
+// Where no dialog can ask (none installed, or the one there failed), the app tells how to drop a
+// picture on the window, and the waiting pick takes the next file dropped (queued).
+TEST_F(DesktopGalleryTest, WithNoDialogThePickWaitsForTheNextDroppedFile) {
+    std::vector<std::string> notices;
+    gallery.SetDropNotice([&](const std::string& why) { notices.push_back(why); });
+    bool dialogThere = false;
+    std::function<void(ChooserAnswer)> answer;
+    gallery.SetChooser([&](std::function<void(ChooserAnswer)> chosen) {
+        answer = std::move(chosen);
+        return dialogThere;
+    });
+    GalleryPick waiting = Pick();
+    EXPECT_EQ(waiting.error, "callback not called");
+    EXPECT_EQ(notices, std::vector<std::string>{""});
+    gallery.QueuePick(WritePicture("dropped.png", 3, 3));
+    ASSERT_TRUE(waiting.picture.ok()) << waiting.error;
+    EXPECT_EQ(waiting.picture->name(), "dropped");
+    EXPECT_EQ(gallery.QueuedPicks(), 0u) << "the drop went to the waiting pick";
+
+    dialogThere = true;
+    GalleryPick failed = Pick();
+    answer({std::nullopt, "zenity failed (exit status 5)"});
+    EXPECT_EQ(notices.back(), "zenity failed (exit status 5)");
+    EXPECT_TRUE(gallery.PickWaiting());
+    GalleryPick replacing = Pick();
+    EXPECT_EQ(failed.error, "no picture file was chosen") << "a new pick takes the waiting one's place";
+    answer({});
+    EXPECT_EQ(replacing.error, "no picture file was chosen");
 }
 
 TEST_F(DesktopGalleryTest, AChosenFileThatCannotBeUsedIsAPickWithAPictureError) {

@@ -66,6 +66,7 @@ MenuScene::MenuScene() {
 void MenuScene::Build(Layers& layers) {
     Engine& engine = layers.GetEngine();
     engine.Provide(&input);
+    engine.Provide<NativeDialogs>(&dialogs);
     if (platform) {
         engine.Provide(&*platform);
     }
@@ -87,6 +88,7 @@ void MenuScene::Build(Layers& layers) {
     menu->exporter = layers.exporter;
     menu->unlockPanel = layers.UnlockPanel;
     menu->miniGame = &Inactive(engine.CreateObject("MiniGame"));
+    menu->unlockNotice = &Inactive(engine.CreateObject("UnlockNotice"));
     menu->moreButton = &more;
     menu->ads = &ads;
 

@@ -8,10 +8,12 @@
 //   "SlotTemplate" (inactive)         a UiButton with a UiImage, label child "Label"
 //   "MiniGame" (inactive)             the memory game; the unlock panel and export overlay are the
 //                                     avatar scene's "UnlockPanel" and "exporter"
-// The table is the shipped English one; advertising answers from `ads`. Keys reach the scene
-// through `input`, as the window's events do.
+//   "UnlockNotice" (inactive)         the notice after an unlock
+// The table is the shipped English one; advertising answers from `ads`, alerts go to `dialogs`. Keys reach
+// the scene through `input`, as the window's events do.
 
 #include "avatar/tests/support/AvatarScene.h"
+#include "avatar/tests/support/RecordingDialogs.h"
 #include "menu/MenuController.h"
 #include "menu/SlotsUnlocker.h"
 #include "menu/tests/support/FakeMenuAds.h"
@@ -34,6 +36,7 @@ class MenuScene {
 
     AvatarScene avatar;
     FakeMenuAds ads;
+    RecordingDialogs dialogs;
     Input input;
     // Set before Start: what the device reports (none: no platform service).
     std::optional<PlatformInfo> platform;

@@ -48,39 +48,79 @@ void DesktopGallery::SaveImageToGallery(std::shared_ptr<const Texture> picture, 
 }
 
 void DesktopGallery::PickImage(bool, std::function<void(GalleryPick)> done) {
-    GalleryPick pick;
     if (mode == GalleryMode::Refused) {
+        GalleryPick pick;
         pick.error = "no permission to read the gallery";
         done(std::move(pick));
         return;
     }
-    std::optional<std::string> file = NextFile();
-    if (!file) {
-        pick.error = "no picture file was chosen";
-    } else {
-        pick.picture = LoadPicture(*file);
+    if (!queue.empty()) {
+        const std::string file = std::move(queue.front());
+        queue.pop_front();
+        done(PickOf(file));
+        return;
     }
-    done(std::move(pick));
+    if (waiting == Waiting::Chooser) {
+        GalleryPick pick;
+        pick.error = "a file dialog is open already";
+        done(std::move(pick));
+        return;
+    }
+    if (waiting == Waiting::Drop) {
+        Finish(GalleryPick{"no picture file was chosen"}); // the new pick waits in its place
+    }
+    pending = std::move(done);
+    waiting = Waiting::Chooser;
+    if (chooser && chooser([this](ChooserAnswer answer) { Chosen(std::move(answer)); })) {
+        return;
+    }
+    WaitForDrop("");
+}
+
+void DesktopGallery::Chosen(ChooserAnswer answer) {
+    if (answer.path) {
+        Finish(PickOf(*answer.path));
+    } else if (!answer.error.empty()) {
+        WaitForDrop(answer.error);
+    } else {
+        Finish(GalleryPick{"no picture file was chosen"});
+    }
+}
+
+void DesktopGallery::WaitForDrop(const std::string& why) {
+    if (!dropNotice) {
+        Finish(GalleryPick{why.empty() ? "no picture file was chosen" : why});
+        return;
+    }
+    waiting = Waiting::Drop;
+    dropNotice(why);
+}
+
+void DesktopGallery::Finish(GalleryPick pick) {
+    std::function<void(GalleryPick)> done = std::move(pending);
+    pending = nullptr;
+    waiting = Waiting::Nothing;
+    if (done) {
+        done(std::move(pick));
+    }
+}
+
+GalleryPick DesktopGallery::PickOf(const std::string& file) {
+    GalleryPick pick;
+    pick.picture = LoadPicture(file);
+    return pick;
 }
 
 void DesktopGallery::QueuePick(std::string path) {
+    if (waiting == Waiting::Drop) {
+        Finish(PickOf(path));
+        return;
+    }
     queue.push_back(std::move(path));
 }
 
 void DesktopGallery::SetNextPick(std::string path) {
     queue.push_front(std::move(path));
-}
-
-std::optional<std::string> DesktopGallery::NextFile() {
-    if (!queue.empty()) {
-        std::string path = std::move(queue.front());
-        queue.pop_front();
-        return path;
-    }
-    if (chooser) {
-        return chooser();
-    }
-    return std::nullopt;
 }
 
 Result<Texture> DesktopGallery::LoadPicture(const std::string& path) {
