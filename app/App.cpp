@@ -13,7 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/driver/CommandLine.h"
+#include "platform/driver/EngineOptions.h"
 #include "platform/driver/ScriptParser.h"
 #include "platform/driver/ScriptRunner.h"
 #include "platform/native/desktop/DesktopMessageBox.h"
@@ -196,7 +196,7 @@ int App::Run() {
         auto parsed = ScriptParser::ParseFile(*config.monkeyReplay);
         if (!parsed) {
             Log::Error(parsed.error());
-            return CommandLine::kUsageError;
+            return EngineOptions::kUsageError;
         }
         script = std::move(parsed.value());
     }
@@ -204,7 +204,7 @@ int App::Run() {
         auto parsed = ScriptParser::ParseFile(*config.script);
         if (!parsed) {
             Log::Error(parsed.error());
-            return CommandLine::kUsageError;
+            return EngineOptions::kUsageError;
         }
         script = std::move(parsed.value());
     }

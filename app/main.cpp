@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "app/AppCommandLine.h"
-#include "platform/driver/CommandLine.h"
+#include "platform/driver/EngineOptions.h"
 #include "platform/input/SdlLibrary.h"
 
 #include <cstdio>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     auto options = AppCommandLine::Parse(argc, argv);
     if (!options) {
         std::fprintf(stderr, "avatar-maker: %s\nTry 'avatar-maker --help'.\n", options.error().c_str());
-        return CommandLine::kUsageError;
+        return EngineOptions::kUsageError;
     }
     if (options->config.showHelp) {
         std::fputs(AppCommandLine::Usage("avatar-maker").c_str(), stdout);

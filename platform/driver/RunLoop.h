@@ -43,8 +43,8 @@ struct RunLoopOptions {
     std::string title = "Avatar Maker";
     // A window that is not shown (tests).
     bool hiddenWindow = false;
-    // Headless, and nothing will look at the screen (the export command): a screen that keeps no pixels
-    // (BlankRenderDevice), which needs no SDL.
+    // Headless, and nothing will look at the screen (a program that makes its pictures itself): a screen
+    // that keeps no pixels (BlankRenderDevice), which needs no SDL.
     bool blankScreen = false;
 };
 
