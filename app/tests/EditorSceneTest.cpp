@@ -1,6 +1,7 @@
 #include "app/EditorScene.h"
 
 #include "ads/AdsController.h"
+#include "ads/Rater.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/PaletteTab.h"
@@ -12,6 +13,7 @@
 #include "editor_ui/Theme.h"
 #include "localisation/Local.h"
 #include "menu/MenuController.h"
+#include "unlock/MemoryGameController.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -33,6 +35,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+
+#include "platform/tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -999,3 +1003,78 @@ TEST(EditorSceneTest, NoControlOfTheEditorOrItsWindowsLiesUnderTheBanner) {
         session.Frames(1);
     }
 }
+
+// One order on screen, lowest first: the editor, the banner, the unlock offer, the panels, the game,
+// the export overlay, the dialogs; a banner view made later goes into its place at once.
+TEST(EditorSceneTest, TheEditorsLayersKeepOneOrderOnScreen) {
+    EditorSession session;
+    session.Launch();
+    SceneObject& editor = session.Object("Editor");
+    auto index = [&](const char* name) {
+        return session.Object(std::string("Editor/") + name).SiblingIndex();
+    };
+    EXPECT_LT(index("TabView"), index("Unlock"));
+    EXPECT_LT(index("Unlock"), index("MenuPanel"));
+    EXPECT_LT(index("SlotWindow"), index("MiniGame"));
+    EXPECT_LT(index("GDPRPanel"), index("MiniGame"));
+    EXPECT_LT(index("MiniGame"), index("Exporter"));
+    EXPECT_LT(index("Exporter"), index("UnlockNotice"));
+    SceneObject& banner = editor.CreateChild("Offline banner");
+    session.Frames(1);
+    EXPECT_GT(banner.SiblingIndex(), index("TabView"));
+    EXPECT_LT(banner.SiblingIndex(), index("Unlock"));
+}
+
+// No timer runs while its field cannot be tapped: the export's overlay over the game stops its clock.
+TEST(EditorSceneTest, TheGamesClockStandsStillWhileTheExportCoversIt) {
+    EditorSession session;
+    session.Launch();
+    session.Object("Editor/MiniGame").SetActive(true);
+    auto* game = session.Object("Editor/MiniGame").GetComponent<MemoryGameController>();
+    ASSERT_NE(game, nullptr);
+    session.Frames(6 * 60); // past the preview
+    ASSERT_TRUE(game->GameStarted());
+    const float before = game->PlayTime();
+    EXPECT_GT(before, 0);
+    session.Object("Editor/Exporter").SetActive(true);
+    session.Frames(120);
+    EXPECT_FLOAT_EQ(game->PlayTime(), before);
+    session.Object("Editor/Exporter").SetActive(false);
+    session.Frames(60);
+    EXPECT_GT(game->PlayTime(), before + 0.5f);
+}
+
+// The rate prompt never opens over another panel: it waits for the menu to close.
+TEST(EditorSceneTest, TheRatePromptWaitsForTheMenuToClose) {
+    EditorSession session;
+    session.Launch();
+    auto* rater = session.Object("Editor").GetComponent<Rater>();
+    ASSERT_NE(rater, nullptr);
+    session.Object("Editor/MenuPanel").SetActive(true);
+    rater->Open();
+    session.Frames(2);
+    EXPECT_TRUE(rater->IsWaiting());
+    EXPECT_FALSE(session.Object("Editor/RatePanel").ActiveSelf());
+    session.Object("Editor/MenuPanel").SetActive(false);
+    session.Frames(2);
+    EXPECT_FALSE(rater->IsWaiting());
+    EXPECT_TRUE(session.Object("Editor/RatePanel").ActiveSelf());
+}
+
+#if AM_COUNT_ALLOCATIONS
+// Idle frames allocate nothing, with the overlays' fitting and the layers' order checked on every
+// one of them: the editor alone, the slot window over it, the unlock panel.
+TEST(EditorSceneTest, IdleFramesWithAnOverlayOpenAllocateNothing) {
+    EditorSession session;
+    session.Launch(540, 960);
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the editor";
+    session.Object("Editor").GetComponent<MenuController>()->SaveSlots();
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the slot window";
+    session.Object("Editor").GetComponent<MenuController>()->HideSlots();
+    session.Object("Editor/Unlock/UnlockPanel").SetActive(true);
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the unlock panel";
+}
+#endif

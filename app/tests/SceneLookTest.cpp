@@ -25,6 +25,7 @@
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiRaycaster.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -138,6 +140,54 @@ class Session {
         Frames(3);
     }
 
+    // The next frame's pixels, read before the frame is presented.
+    Texture Capture() {
+        input.BeginFrame();
+        ui->DispatchInput(input);
+        engine->Step();
+        Result<Texture> shot =
+            screen->ReadPixels(0, 0, screen->Width(), screen->Height(), TextureFormat::RGBA32);
+        EXPECT_TRUE(shot.ok()) << shot.error();
+        device->EndFrame();
+        return std::move(*shot);
+    }
+
+    // Every label on show whose letters stand out from what lies behind them less than `minimum` : 1,
+    // measured on the drawn screen, described for the failure message.
+    std::vector<std::string> FaintLabels(float minimum) {
+        const Texture shot = Capture();
+        NumberAll();
+        std::vector<std::string> faint;
+        for (const auto& [graphic, index] : order) {
+            const auto* text = dynamic_cast<const UiText*>(graphic);
+            if (text == nullptr || text->text().empty() || !text->Enabled() ||
+                !text->Object().ActiveInHierarchy() || text->color().a <= 0) {
+                continue;
+            }
+            const Rect shown = Intersect(text->ScreenRect(), Reach(text->Object()));
+            if (shown.width < 2 || shown.height < 2 || CoveredLabel(*text)) {
+                continue;
+            }
+            const float ratio = Contrast(shot, shown);
+            if (ratio < minimum) {
+                std::ostringstream what;
+                what << PathOf(text->Object()) << " \"" << text->text() << "\": " << ratio << " : 1";
+                faint.push_back(what.str());
+            }
+        }
+        return faint;
+    }
+
+    ::Rect RectOf(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->Layout().WorldRect() : ::Rect{};
+    }
+    const UiText* LabelOf(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
+    }
+
     void OpenPalette(const std::string& title) {
         auto& bar = *engine->Find("Editor/TabView")->GetComponent<TabViewController>();
         for (const auto& tab : bar.tabs) {
@@ -153,13 +203,7 @@ class Session {
     // masks) sends a tap anywhere else than to it, described for the failure message.
     std::vector<std::string> SmallTargets() {
         std::vector<std::string> small;
-        std::vector<SceneObject*> roots;
-        Canvas::DrawOrder(engine->Root(), roots);
-        order.clear();
-        for (SceneObject* root : roots) {
-            Number(*root);
-        }
-        for (SceneObject* root : roots) {
+        for (SceneObject* root : NumberAll()) {
             Walk(*root, small);
         }
         return small;
@@ -214,6 +258,77 @@ class Session {
             return false;
         }
         return Distance(p, hit->Layout().WorldRect()) <= Distance(p, drawn);
+    }
+
+    std::vector<SceneObject*> NumberAll() {
+        std::vector<SceneObject*> roots;
+        Canvas::DrawOrder(engine->Root(), roots);
+        order.clear();
+        for (SceneObject* root : roots) {
+            Number(*root);
+        }
+        return roots;
+    }
+    // Whether something not inside the label is drawn over its middle (a dimmed panel over the editor).
+    bool CoveredLabel(const UiText& text) const {
+        const Vec2 centre = Intersect(text.ScreenRect(), Reach(text.Object())).center();
+        const int index = order.at(&text);
+        for (const auto& [graphic, other] : order) {
+            if (other <= index || dynamic_cast<const UiText*>(graphic) || !graphic->Enabled() ||
+                !graphic->Object().ActiveInHierarchy() || graphic->color().a <= 0 ||
+                Inside(graphic->Object(), text.Object())) {
+                continue;
+            }
+            if (Intersect(graphic->ScreenRect(), Reach(graphic->Object())).Contains(centre)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool Inside(const SceneObject& object, const SceneObject& ancestor) {
+        for (const SceneObject* o = &object; o; o = o->Parent()) {
+            if (o == &ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static float Luminance(RgbaColor c) {
+        auto linear = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    }
+    // The background is the colour most of the label's box shows; the letters are the pixel that
+    // differs from it most. Edges of letters only blend toward the background, so this is the
+    // contrast of the letters' own colour.
+    static float Contrast(const Texture& shot, const Rect& box) {
+        std::map<std::tuple<int, int, int>, int> counts;
+        std::vector<RgbaColor> pixels;
+        for (int y = int(box.y); y < int(box.yMax()); ++y) {
+            for (int x = int(box.x); x < int(box.xMax()); ++x) {
+                const RgbaColor c = shot.GetPixel(x, y);
+                pixels.push_back(c);
+                ++counts[{int(c.r * 31), int(c.g * 31), int(c.b * 31)}];
+            }
+        }
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        float background = 0;
+        int n = 0;
+        for (const RgbaColor& c : pixels) {
+            if (std::tuple{int(c.r * 31), int(c.g * 31), int(c.b * 31)} == most->first) {
+                background += Luminance(c);
+                ++n;
+            }
+        }
+        background /= float(n);
+        float best = 1;
+        for (const RgbaColor& c : pixels) {
+            const float l = Luminance(c);
+            best = std::max(best, (std::max(l, background) + 0.05f) / (std::min(l, background) + 0.05f));
+        }
+        return best;
     }
 
     // Drawing order of every graphic, to tell what is drawn over a control.
@@ -325,7 +440,7 @@ const std::vector<Screenful>& Screenfuls() {
 
 // Every control a finger can reach answers over a square of 48 dp about its centre, on phones, a
 // tablet, a square screen and a desktop window, upright and lying, at several densities.
-TEST(TouchTargetTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
+TEST(SceneLookTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
     const Shape shapes[] = {{1080, 1920, 480}, {720, 1280, 320},  {480, 800, 240},
                             {1920, 1080, 480}, {1200, 1200, 240}, {1536, 2048, 320}};
     for (const Shape& shape : shapes) {
@@ -337,6 +452,47 @@ TEST(TouchTargetTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
                               << screenful.name << ": " << small;
             }
         }
+    }
+}
+
+// Every label on every screen reads at 4.5 : 1 against what is drawn behind it, in English and in the
+// languages of other scripts.
+TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
+    for (const Screenful& screenful : Screenfuls()) {
+        Session session({1080, 1920, 480}, screenful.region, screenful.answered);
+        screenful.reach(session);
+        for (const std::string& faint : session.FaintLabels(4.5f)) {
+            ADD_FAILURE() << screenful.name << ": " << faint;
+        }
+    }
+}
+
+// The menu's entries stand one under the other with the same gap, whichever of them a region shows: the
+// Privacy entry hidden outside the consent countries leaves no hole, and the stars entry says what it
+// does.
+TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
+    struct Case {
+        const char* region;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {{"US", {"savebutton", "loadbutton", "RateButton"}},
+                          {"DE", {"savebutton", "loadbutton", "gdprbutton", "RateButton"}}};
+    for (const Case& c : cases) {
+        Session session({1080, 1920, 480}, c.region, true);
+        session.Tap("Editor/Square/Tools/Menu");
+        const std::string column = "Editor/MenuPanel/Card/Buttons/";
+        const float gap =
+            session.RectOf(column + c.entries[0]).y - session.RectOf(column + c.entries[1]).yMax();
+        EXPECT_GT(gap, 0) << c.region;
+        for (size_t i = 1; i + 1 < c.entries.size(); ++i) {
+            EXPECT_NEAR(session.RectOf(column + c.entries[i]).y -
+                            session.RectOf(column + c.entries[i + 1]).yMax(),
+                        gap, 0.5f)
+                << c.region << " under " << c.entries[i];
+        }
+        const UiText* rate = session.LabelOf(column + "RateButton/ratebutton");
+        ASSERT_NE(rate, nullptr) << c.region;
+        EXPECT_EQ(rate->text(), "Rate the app") << c.region;
     }
 }
 
