@@ -1,5 +1,7 @@
 #include "ads/BannerConfig.h"
 
+#include "platform/FloatChars.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -33,7 +35,7 @@ double NumberInText(std::string_view text) {
         text.remove_prefix(1);
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = FloatChars::Parse(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return 0;
     }
@@ -143,6 +145,34 @@ std::string WebScheme(std::string_view url) {
     return scheme;
 }
 
+// Whether arrays and objects nest deeper than `limit`, found before any parse (which would
+// allocate for every level): strings are skipped, brackets counted.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool BannerConfig::IsPictureAddress(std::string_view url) {
@@ -168,6 +198,9 @@ std::optional<std::string> BannerEntry::PictureAddress(std::string_view language
 }
 
 Result<BannerConfig> BannerConfig::Parse(std::string_view text) {
+    if (NestsDeeperThan(text, kMaxNesting)) {
+        return MakeError("nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
     const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
         return MakeError("not JSON");
@@ -183,6 +216,10 @@ Result<BannerConfig> BannerConfig::Parse(std::string_view text) {
     }
     if (!banners->is_array()) {
         return MakeError("\"banners\" is not an array");
+    }
+    if (banners->size() > kMaxEntries) {
+        return MakeError(std::to_string(banners->size()) + " banners, more than " +
+                         std::to_string(kMaxEntries));
     }
     for (const Json& object : *banners) {
         if (object.is_object()) {

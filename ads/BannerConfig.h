@@ -9,6 +9,7 @@
 #include "platform/Result.h"
 #include "platform/driver/PlatformInfo.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,10 +35,16 @@ struct BannerAudience {
 };
 
 struct BannerConfig {
+    // Beyond these a configuration is refused: no banner list needs them, and a parse of one that
+    // does costs seconds and gigabytes.
+    static constexpr int kMaxNesting = 64;
+    static constexpr std::size_t kMaxEntries = 1000;
+
     std::int32_t version = 0;
     std::vector<BannerEntry> entries;
 
-    // Fails on text that is not a JSON object or whose "banners" is there but not an array.
+    // Fails on text that is not a JSON object, whose "banners" is there but not an array, that nests
+    // deeper than kMaxNesting or that holds more than kMaxEntries banners.
     static Result<BannerConfig> Parse(std::string_view text);
 
     // The banners shown to `audience`, in configuration order: entries with a picture for its

@@ -1,9 +1,9 @@
 #include "ads/OfflineAds.h"
 
-#include "ads/BannerConfig.h"
 #include "platform/Awaitables.h"
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -22,15 +23,22 @@ void Warn(const std::string& text) {
     Log::Warning("Offline banners: " + text);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i > 0 ? "\n" : "") + lines[i];
+// Read and parsed on a worker thread: a configuration is outside input of any size.
+Result<BannerConfig> ParseFile(const DataDirectory& data, const char* name) {
+    AM_TRY_ASSIGN(std::string text, data.ReadAllText(name));
+    auto config = BannerConfig::Parse(text);
+    if (!config) {
+        return MakeError(std::string(name) + ": " + config.error());
     }
-    return text;
+    return config;
 }
 
 } // namespace
+
+float OfflineAds::PictureRetryWait(int failures) {
+    const int doublings = std::clamp(failures - 1, 0, 30);
+    return std::min(kPictureRetrySeconds * std::ldexp(1.0f, doublings), kPictureRetryMaxSeconds);
+}
 
 void OfflineAds::Awake() {
     if (Status created = Create(); !created) {
@@ -43,10 +51,7 @@ void OfflineAds::Awake() {
 
 Status OfflineAds::Create() {
     currentBanners = defBanners;
-    // An unreadable stored configuration leaves the built-in banners; the view is made regardless.
-    if (Status applied = ReapplyStoredConfiguration(); !applied) {
-        Warn(applied.error());
-    }
+    StartStoredParse();
     if (!bannerView) {
         if (!container) {
             return MakeError("no container for the banner view");
@@ -84,33 +89,60 @@ BannerAudience OfflineAds::Audience() const {
     return audience;
 }
 
-Status OfflineAds::ReapplyStoredConfiguration() {
-    AM_TRY_ASSIGN(currentConfigFile, Data().Join(kConfigFile));
+// The built-in banners serve until the stored configuration is parsed.
+void OfflineAds::StartStoredParse() {
+    auto path = Data().Join(kConfigFile);
+    if (!path) {
+        Warn(path.error());
+        return;
+    }
+    currentConfigFile = *path;
     if (!Data().Exists(kConfigFile)) {
-        return Status::Ok();
+        return;
     }
-    AM_TRY_ASSIGN(std::vector<std::string> lines, Data().ReadLines(kConfigFile));
-    auto config = BannerConfig::Parse(JoinLines(lines));
-    if (!config) {
-        return MakeError(std::string(kConfigFile) + ": " + config.error());
+    storedParse =
+        BackgroundJob<Result<BannerConfig>>::Start([data = Data()] { return ParseFile(data, kConfigFile); });
+}
+
+// An unreadable stored configuration leaves the built-in banners.
+void OfflineAds::TakeStoredParse() {
+    if (!storedParse.Ready()) {
+        return;
     }
-    Apply(*config);
-    return Status::Ok();
+    Result<BannerConfig> parsed = storedParse.Take();
+    if (!parsed) {
+        Warn(parsed.error() + "; the built-in banners are shown");
+        return;
+    }
+    storedConfig = std::move(parsed.value());
+    Apply(*storedConfig);
+    UpdateBanner(true);
 }
 
 void OfflineAds::Apply(const BannerConfig& config) {
     currentVersion = config.version;
     currentBanners = config.Apply(Audience());
+    if (currentBanner && std::none_of(currentBanners.begin(), currentBanners.end(),
+                                      [&](const Banner& b) { return b.id == currentBanner->id; })) {
+        currentBanner.reset();
+    }
 }
 
 void OfflineAds::SetUserAge(int age) {
     userAge = age;
-    if (Status applied = ReapplyStoredConfiguration(); !applied) {
-        Warn(applied.error());
+    // Before the stored configuration is parsed, its parse applies it with this age.
+    if (storedConfig) {
+        Apply(*storedConfig);
     }
 }
 
+bool OfflineAds::Busy() const {
+    return storedParse.Working() || downloadParse.Working() || pictures.Busy();
+}
+
 void OfflineAds::Update() {
+    TakeStoredParse();
+    TakeDecodedPictures();
     if (GetEngine().Time().TimeSinceStart() > LastUpdateBanner + static_cast<float>(delay)) {
         UpdateBanner(true);
     }
@@ -129,14 +161,17 @@ void OfflineAds::UpdateBanner(bool updateImage) {
     LayOut();
 }
 
-// Uniformly among the banners whose picture loads: one without a picture has nothing to show.
+// Uniformly among the banners whose picture is not known to fail. Only the chosen banner's picture
+// is decoded, off the frame thread; the banner on screen stays until it is ready.
 void OfflineAds::ChooseBanner() {
     std::vector<std::size_t> showable;
     for (std::size_t i = 0; i < currentBanners.size(); ++i) {
-        if (currentBanners[i].banner(Data())) {
+        const Banner& banner = currentBanners[i];
+        if (banner.cashedBanner || pictures.StateOf(banner.id) != BannerPictures::State::Failed) {
             showable.push_back(i);
         }
     }
+    wanted.reset();
     if (showable.empty()) {
         currentBanner.reset();
         bannerView->SetSprite(nullptr);
@@ -144,9 +179,44 @@ void OfflineAds::ChooseBanner() {
         return;
     }
     const int pick = GetEngine().GetRandom().Range(0, static_cast<int>(showable.size()));
-    currentBanner = currentBanners[showable[static_cast<std::size_t>(pick)]];
-    bannerView->SetSprite(currentBanner->cashedBanner);
+    const Banner& chosen = currentBanners[showable[static_cast<std::size_t>(pick)]];
+    if (chosen.cashedBanner) {
+        ShowChosen(chosen, chosen.cashedBanner);
+    } else if (auto picture = pictures.Picture(chosen.id)) {
+        ShowChosen(chosen, std::move(picture));
+    } else {
+        wanted = chosen.id;
+        pictures.Request(Data(), chosen.id);
+    }
+}
+
+void OfflineAds::ShowChosen(const Banner& banner, std::shared_ptr<Sprite> picture) {
+    currentBanner = banner;
+    currentBanner->cashedBanner = picture;
+    bannerView->SetSprite(std::move(picture));
     bannerView->SetEnabled(true);
+}
+
+// A decoded picture shows if its banner is still the one wanted; a failed one makes way for another.
+void OfflineAds::TakeDecodedPictures() {
+    for (std::int32_t id : pictures.Poll()) {
+        if (!wanted || *wanted != id || !bannerView || !bannerView->Object().ActiveSelf()) {
+            continue;
+        }
+        wanted.reset();
+        auto banner = std::find_if(currentBanners.begin(), currentBanners.end(),
+                                   [id](const Banner& b) { return b.id == id; });
+        auto picture = pictures.Picture(id);
+        if (banner == currentBanners.end()) {
+            continue;
+        }
+        if (picture) {
+            ShowChosen(*banner, std::move(picture));
+        } else {
+            ChooseBanner();
+        }
+        LayOut();
+    }
 }
 
 // On the container's bottom edge, bannerHeight high, as wide as the picture's proportions allow
@@ -228,10 +298,15 @@ FrameTask OfflineAds::DownloadTask() {
         Warn("no web client: the configuration is not downloaded");
         co_return;
     }
+    // A newer version is told by the stored one's: wait for its parse.
+    while (storedParse.Running()) {
+        co_await NextFrame();
+    }
     // The time makes every address new, so that no cache answers.
     const std::string url = configLink + "?i=" + std::to_string(GetEngine().Time().UnixSeconds());
     std::shared_ptr<WebDownload> download = web->Download(url);
     co_await WaitDownload(download);
+    downloadedBytes += download->BytesReceived();
     if (!download->Error().empty()) {
         Warn(download->Error());
     }
@@ -239,15 +314,16 @@ FrameTask OfflineAds::DownloadTask() {
         Warn(written.error());
         co_return;
     }
-    auto text = Data().ReadAllText(kNewConfigFile);
-    if (!text) {
-        Warn(text.error());
-        co_return;
+    downloadParse = BackgroundJob<Result<BannerConfig>>::Start(
+        [data = Data()] { return ParseFile(data, kNewConfigFile); });
+    while (!downloadParse.Ready()) {
+        co_await NextFrame();
     }
-    auto config = BannerConfig::Parse(*text);
+    Result<BannerConfig> config = downloadParse.Take();
     if (!config) {
         if (download->Error().empty()) {
-            Warn("the downloaded configuration is not usable: " + config.error());
+            Warn("the downloaded configuration is not usable: " + config.error() +
+                 "; the stored configuration is kept");
         }
         co_return;
     }
@@ -257,54 +333,121 @@ FrameTask OfflineAds::DownloadTask() {
         co_return;
     }
     co_await DownloadPictures(*config);
-    Apply(*config);
-    // One rename replaces the configuration in use: a crash leaves either the old or the new one.
-    if (Status moved = Data().Move(kNewConfigFile, kConfigFile); !moved) {
-        Warn(moved.error());
+    if (pictureOutcome == PictureOutcome::OutOfBudget) {
+        co_return;
     }
+    SwitchIn(*config);
     Log::Info("Offline banners: configuration version " + std::to_string(currentVersion) + " applied, " +
               std::to_string(currentBanners.size()) + " banners");
     UpdateBanner(true);
 }
 
-// Every entry's picture, filtered or not, one after the other; an entry without a picture for this
-// device's language has nothing to fetch (and is never shown).
-FrameTask OfflineAds::DownloadPictures(BannerConfig config) {
-    const std::string language = Audience().language;
+// The new version's pictures replace the old ones together with its configuration, so that no
+// version ever shows another's picture; a refused picture leaves its banner without one.
+void OfflineAds::SwitchIn(const BannerConfig& config) {
     for (const BannerEntry& entry : config.entries) {
+        const std::int32_t id = entry.banner.id;
+        if (Data().Exists(Banner::NewFileName(id))) {
+            if (Status moved = Data().Move(Banner::NewFileName(id), Banner::FileName(id)); !moved) {
+                Warn(moved.error());
+            }
+        } else if (refusedPictures.contains(id) && Data().Exists(Banner::FileName(id))) {
+            if (Status deleted = Data().Delete(Banner::FileName(id)); !deleted) {
+                Warn(deleted.error());
+            }
+        }
+    }
+    // One rename replaces the configuration in use: a crash leaves either the old or the new one.
+    if (Status moved = Data().Move(kNewConfigFile, kConfigFile); !moved) {
+        Warn(moved.error());
+    }
+    pictures.Forget();
+    wanted.reset();
+    currentBanner.reset();
+    if (bannerView) {
+        bannerView->SetSprite(nullptr);
+    }
+    storedConfig = config;
+    Apply(config);
+}
+
+// Every entry's picture, filtered or not, one file per id, one after the other; an entry without a
+// picture for this device's language has nothing to fetch (and is never shown).
+FrameTask OfflineAds::DownloadPictures(const BannerConfig& config) {
+    const std::string language = Audience().language;
+    refusedPictures.clear();
+    std::set<std::int32_t> fetched;
+    for (const BannerEntry& entry : config.entries) {
+        const std::int32_t id = entry.banner.id;
         const std::optional<std::string> address = entry.PictureAddress(language);
-        if (!address) {
+        if (!address || fetched.contains(id) || refusedPictures.contains(id)) {
             continue;
         }
         if (!BannerConfig::IsPictureAddress(*address)) {
-            Warn("not fetching the picture '" + *address + "' of banner " + std::to_string(entry.banner.id) +
+            Warn("not fetching the picture '" + *address + "' of banner " + std::to_string(id) +
                  ": only http and https addresses are fetched");
+            refusedPictures.insert(id);
             continue;
         }
-        co_await DownloadPicture(*address, Banner::FileName(entry.banner.id));
+        co_await DownloadPicture(*address, id);
+        switch (pictureOutcome) {
+        case PictureOutcome::Stored:
+            fetched.insert(id);
+            break;
+        case PictureOutcome::Refused:
+            refusedPictures.insert(id);
+            break;
+        case PictureOutcome::OutOfBudget:
+            co_return;
+        }
     }
+    pictureOutcome = PictureOutcome::Stored;
 }
 
-// Tried again every 2 seconds until the picture is stored.
-FrameTask OfflineAds::DownloadPicture(std::string address, std::string target) {
+// Without decoding: the header tells the size.
+Status OfflineAds::CheckPicture(const std::vector<std::uint8_t>& body) const {
+    AM_TRY_ASSIGN(ImageInfo info, ImageCodec::ReadImageInfo(body));
+    return BannerPictures::FitsBanner(info);
+}
+
+// Tried again after a wait that doubles with each failure, until the picture is stored, refused, or
+// the run's download budget is spent.
+FrameTask OfflineAds::DownloadPicture(std::string address, std::int32_t id) {
+    const std::string target = Banner::NewFileName(id);
     std::string lastError;
-    for (;;) {
+    for (int failures = 1;; ++failures) {
+        if (downloadedBytes >= downloadBudget) {
+            Warn("downloads stop for this run: " + std::to_string(downloadedBytes) +
+                 " bytes downloaded, the budget is " + std::to_string(downloadBudget) +
+                 "; the new configuration waits for the next start");
+            pictureOutcome = PictureOutcome::OutOfBudget;
+            co_return;
+        }
         std::shared_ptr<WebDownload> download = GetEngine().Web().Download(address);
         co_await WaitDownload(download);
+        downloadedBytes += download->BytesReceived();
         std::string error = download->Error();
         if (error.empty()) {
+            if (Status fits = CheckPicture(download->Body()); !fits) {
+                Warn("banner " + std::to_string(id) + " from " + address + ": " + fits.error() +
+                     "; the banner is passed over");
+                pictureOutcome = PictureOutcome::Refused;
+                co_return;
+            }
             Status written = Data().WriteAllBytes(target, download->Body());
             if (written) {
+                pictureOutcome = PictureOutcome::Stored;
                 co_await EndOfFrame();
                 co_return;
             }
             error = written.error();
         }
-        // Once per kind of failure, not every 2 seconds for as long as it lasts.
+        const float wait = PictureRetryWait(failures);
+        // Once per kind of failure, not at every try for as long as it lasts.
         if (error != lastError) {
-            Warn(error + " (tried again every 2 s)");
+            Warn(error + " (tried again after a wait that doubles each time, from 2 s up to 10 min)");
             lastError = std::move(error);
         }
-        co_await WaitSeconds(kPictureRetrySeconds);
+        co_await WaitSeconds(wait);
     }
 }

@@ -7,22 +7,31 @@
 // seconds.
 //
 // Data directory files: "bannersConfig.json" (the configuration in use), "newBannersConfig.json"
-// (the last download, as received) and "banner" + id + ".banner" (the pictures, as served).
+// (the last download, as received), "banner" + id + ".banner" (the pictures, as served) and
+// "newBanner" + id + ".banner" (a newer configuration's pictures until it is applied).
+//
+// Outside input never costs the user a frame: configurations are parsed (once) and pictures decoded
+// (only the one to be shown, one decode per file) on worker threads, within limits of nesting,
+// entries and picture size; failed picture downloads wait longer each time and stop for the run
+// after a byte budget.
 
 #include "ads/AdPosition.h"
+#include "ads/BackgroundJob.h"
 #include "ads/Banner.h"
+#include "ads/BannerConfig.h"
+#include "ads/BannerPictures.h"
 #include "ads/OfflineBanners.h"
 #include "platform/Component.h"
 #include "platform/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-struct BannerConfig;
-struct BannerAudience;
 class DataDirectory;
 class SceneObject;
 class UiImage;
@@ -31,7 +40,13 @@ class OfflineAds : public Component, public OfflineBanners {
   public:
     static constexpr const char* kConfigFile = "bannersConfig.json";
     static constexpr const char* kNewConfigFile = "newBannersConfig.json";
+    // A failed picture download waits this long, twice as long after each further failure, up to
+    // kPictureRetryMaxSeconds.
     static constexpr float kPictureRetrySeconds = 2;
+    static constexpr float kPictureRetryMaxSeconds = 600;
+
+    // The wait after the `failures`-th failure in a row (from 1).
+    static float PictureRetryWait(int failures);
 
     // Scene settings.
     // The UI canvas: parent of the banner view; its width bounds the banner.
@@ -46,6 +61,8 @@ class OfflineAds : public Component, public OfflineBanners {
     std::vector<Banner> defBanners;
     // Seconds between banner changes.
     std::int32_t delay = 60;
+    // Body bytes the downloads may take in one run; then they stop until the next start.
+    std::size_t downloadBudget = std::size_t{48} << 20;
 
     // State.
     std::int32_t currentVersion = 0;
@@ -65,22 +82,46 @@ class OfflineAds : public Component, public OfflineBanners {
     void UpdateBanner(bool updateImage);
     // A tap on the banner: opens the current banner's address for this platform.
     void OpenUrl();
+    // A parse or a picture decode is at work on a worker thread.
+    bool Busy() const;
+    std::size_t PictureDecodes() const { return pictures.DecodesStarted(); }
 
   protected:
     void Awake() override;
     void Update() override;
 
   private:
+    // What became of one picture of a new configuration.
+    enum class PictureOutcome { Stored, Refused, OutOfBudget };
+
     Status Create();
-    Status ReapplyStoredConfiguration();
+    void StartStoredParse();
+    void TakeStoredParse();
     void Apply(const BannerConfig& config);
     BannerAudience Audience() const;
     FrameTask DownloadTask();
-    FrameTask DownloadPictures(BannerConfig config);
-    FrameTask DownloadPicture(std::string address, std::string target);
+    FrameTask DownloadPictures(const BannerConfig& config);
+    FrameTask DownloadPicture(std::string address, std::int32_t id);
+    Status CheckPicture(const std::vector<std::uint8_t>& body) const;
+    void SwitchIn(const BannerConfig& config);
     void ChooseBanner();
+    void ShowChosen(const Banner& banner, std::shared_ptr<Sprite> picture);
+    void TakeDecodedPictures();
     void LayOut();
     DataDirectory& Data() const;
+
+    // The stored configuration, parsed once (re-applied from here for a new user age).
+    std::optional<BannerConfig> storedConfig;
+    BackgroundJob<Result<BannerConfig>> storedParse;
+    BackgroundJob<Result<BannerConfig>> downloadParse;
+    BannerPictures pictures;
+    // The banner whose picture is being decoded to be shown next.
+    std::optional<std::int32_t> wanted;
+    // Of the configuration being downloaded: the pictures refused (never shown with an older one)
+    // and the outcome of the last picture.
+    std::set<std::int32_t> refusedPictures;
+    PictureOutcome pictureOutcome = PictureOutcome::Stored;
+    std::size_t downloadedBytes = 0;
 
     // Expires with this component, so that a late tap on the view touches nothing.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -4,17 +4,23 @@
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
 #include "app/monkey/MonkeySession.h"
+#include "editor_ui/Tab.h"
+#include "editor_ui/TabIcon.h"
+#include "editor_ui/TabViewController.h"
+#include "editor_ui/TableCell.h"
+#include "editor_ui/TableViewController.h"
 #include "localisation/LocalisationSetup.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/driver/CommandLine.h"
+#include "platform/driver/EngineOptions.h"
 #include "platform/driver/ScriptParser.h"
 #include "platform/driver/ScriptRunner.h"
 #include "platform/native/desktop/DesktopMessageBox.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiColor.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "unlock/MemoryGameCard.h"
@@ -99,25 +105,76 @@ std::optional<std::string> CoveredBy(const UiSystem& ui, SceneObject& target, Ve
     return hit ? PathOf(*hit) : std::string("nothing that takes taps");
 }
 
-// Names a script can tap without knowing the deal: "@pair" + k + "a" or "b", the first or second
-// card of the memory game's k-th drawn picture (0-based).
-SceneObject* FindScriptNamed(Engine& engine, const std::string& name) {
-    constexpr std::string_view prefix = "@pair";
-    if (!name.starts_with(prefix) || name.size() < prefix.size() + 2 ||
-        (name.back() != 'a' && name.back() != 'b')) {
+// The number after `prefix` in a script name, or none.
+std::optional<std::size_t> NumberAfter(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view number = name.substr(prefix.size());
+    if (number.empty() || number.size() > 3 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::stoul(std::string(number));
+}
+
+// "@pair" + k + "a" or "b": the first or second card of the memory game's k-th drawn picture.
+SceneObject* FindPairCard(Engine& engine, const std::string& name) {
+    if (name.back() != 'a' && name.back() != 'b') {
         return nullptr;
     }
-    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 1);
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 3) {
-        return nullptr;
-    }
+    const std::optional<std::size_t> k =
+        NumberAfter(std::string_view(name).substr(0, name.size() - 1), "@pair");
     const auto* game = engine.Root().GetComponentInChildren<MemoryGameController>(true);
-    if (!game) {
+    if (!k || !game) {
         return nullptr;
     }
-    const std::vector<MemoryGameCard*> cards = game->CardsOf(std::stoul(number));
+    const std::vector<MemoryGameCard*> cards = game->CardsOf(*k);
     const size_t which = name.back() == 'a' ? 0 : 1;
     return which < cards.size() ? &cards[which]->Object() : nullptr;
+}
+
+// "@tile" + n: the grid's tile that shows the n-th picture of its list.
+SceneObject* FindTile(Engine& engine, std::size_t n) {
+    const auto* grid = engine.Root().GetComponentInChildren<TableViewController>(true);
+    if (!grid) {
+        return nullptr;
+    }
+    for (TableCell* cell : grid->Pool()) {
+        if (cell->GetCurrentNumber() == static_cast<int32_t>(n) && cell->GetImage()->Enabled()) {
+            return &cell->Object();
+        }
+    }
+    return nullptr;
+}
+
+// "@palette" + k: the icon of the tab bar's k-th palette tab (its icon has the same name as its
+// layer's grid tab).
+SceneObject* FindPaletteIcon(Engine& engine, std::size_t k) {
+    const auto* bar = engine.Root().GetComponentInChildren<TabViewController>(true);
+    if (!bar) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<Tab>& tab : bar->tabs) {
+        if (tab->isPalette() && tab->tabIcon && k-- == 0) {
+            return &tab->tabIcon->Object();
+        }
+    }
+    return nullptr;
+}
+
+// Names a script can tap without knowing the deal, the scroll position or the tabs' order.
+SceneObject* FindScriptNamed(Engine& engine, const std::string& name) {
+    if (name.starts_with("@pair") && name.size() > 6) {
+        return FindPairCard(engine, name);
+    }
+    if (const std::optional<std::size_t> n = NumberAfter(name, "@tile")) {
+        return FindTile(engine, *n);
+    }
+    if (const std::optional<std::size_t> k = NumberAfter(name, "@palette")) {
+        return FindPaletteIcon(engine, *k);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -139,7 +196,7 @@ int App::Run() {
         auto parsed = ScriptParser::ParseFile(*config.monkeyReplay);
         if (!parsed) {
             Log::Error(parsed.error());
-            return CommandLine::kUsageError;
+            return EngineOptions::kUsageError;
         }
         script = std::move(parsed.value());
     }
@@ -147,7 +204,7 @@ int App::Run() {
         auto parsed = ScriptParser::ParseFile(*config.script);
         if (!parsed) {
             Log::Error(parsed.error());
-            return CommandLine::kUsageError;
+            return EngineOptions::kUsageError;
         }
         script = std::move(parsed.value());
     }
@@ -164,7 +221,9 @@ int App::Run() {
     AssembleScene(loop->GetEngine());
     WireInterface(*loop);
     const int status = RunMode(*loop);
-    loop->Finish();
+    if (!loop->InBrowser()) {
+        loop->Finish(); // in a page the browser runs the frames from here on, and the loop finishes itself
+    }
     return status;
 }
 
@@ -267,12 +326,17 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
+#ifdef __EMSCRIPTEN__
+    web = std::make_unique<FetchWebClient>();
+    engine.SetWebClient(web.get());
+#else
     if (auto client = CurlWebClient::Create()) {
         web = std::move(client.value());
         engine.SetWebClient(web.get());
     } else {
         Log::Warning("No downloads: " + client.error());
     }
+#endif
     engine.Provide<NetworkProbe>(&networkProbe);
     bannerSettings.configLink = config.bannerConfig;
     engine.Provide(&bannerSettings);

@@ -20,8 +20,13 @@ size_t PaletteLayout::SwatchCount() const {
     return count;
 }
 
+float PaletteLayout::AreaWidth() const {
+    return area ? area->Layout().Size().x : 0;
+}
+
 void PaletteLayout::LateUpdate() {
-    if (arranged && SlidersShown() == arrangedShown && SwatchCount() == arrangedSwatches) {
+    if (arranged && SlidersShown() == arrangedShown && SwatchCount() == arrangedSwatches &&
+        AreaWidth() == arrangedWidth) {
         return;
     }
     Arrange();
@@ -31,6 +36,7 @@ void PaletteLayout::Arrange() {
     arranged = true;
     arrangedShown = SlidersShown();
     arrangedSwatches = SwatchCount();
+    arrangedWidth = AreaWidth();
     float top = 0;
     for (SceneObject* button : {showButton, hideButton}) {
         if (button) {
@@ -57,4 +63,17 @@ void PaletteLayout::Arrange() {
         LayoutRect& layout = content->Layout();
         layout.SetSizeDelta({layout.sizeDelta().x, contentHeight});
     }
+    PlaceDragSurface();
+}
+
+// Measured from the picker's upper-left corner: across the whole area, down the whole content.
+void PaletteLayout::PlaceDragSurface() {
+    if (!dragSurface || !content) {
+        return;
+    }
+    const float contentWidth = content->Layout().Size().x;
+    const float width = std::max(arrangedWidth, contentWidth);
+    const float left = -(width - contentWidth) / 2;
+    UiBuilder::Span(*dragSurface, {0, 1}, {0, 1}, {left, pickerTop - contentHeight},
+                    {left + width, pickerTop});
 }

@@ -3,7 +3,8 @@
 // shows or hides the red, green and blue sliders on top, the sliders under it while they show, then
 // the swatches. It sizes the palette's scrolling content to whatever is taller, the picker or the
 // column, so that every swatch and slider can be reached on a short screen. It arranges after the
-// updates of a frame in which the sliders were shown or hidden or the number of swatches changed.
+// updates of a frame in which the sliders were shown or hidden, the number of swatches or the
+// palette's width changed.
 
 #include "platform/Component.h"
 
@@ -22,6 +23,12 @@ class PaletteLayout : public Component {
     SceneObject* showButton = nullptr;
     SceneObject* hideButton = nullptr;
     std::vector<SceneObject*> sliders;
+    // A clear surface under the picker's parts that takes the drags and wheel turns anywhere on the
+    // palette's area (`area`, the scroll view), so that they scroll it; `pickerTop` is the picker's
+    // distance below the content's top edge. The surface goes with the picker, hidden with it.
+    SceneObject* dragSurface = nullptr;
+    SceneObject* area = nullptr;
+    float pickerTop = 0;
     // Canvas units: where the column starts right of the picker's left edge, its width, the picker's
     // height without sliders, the button's and a slider row's heights, the gap between rows, a
     // swatch's side and the gap between swatches, and the margin under everything.
@@ -45,9 +52,12 @@ class PaletteLayout : public Component {
 
   private:
     size_t SwatchCount() const;
+    float AreaWidth() const;
+    void PlaceDragSurface();
 
     bool arranged = false;
     bool arrangedShown = false;
     size_t arrangedSwatches = 0;
+    float arrangedWidth = -1;
     float contentHeight = 0;
 };

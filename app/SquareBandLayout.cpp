@@ -10,6 +10,8 @@ namespace {
 
 // The smallest editing button that still takes a finger, stacked three high.
 constexpr float kSmallestAction = 64;
+// The narrowest unlock offer whose caption still reads.
+constexpr float kSmallestOffer = 160;
 
 } // namespace
 
@@ -82,28 +84,35 @@ void SquareBandLayout::ArrangeWide(Vec2 band) {
     PlaceTool(undo, left, margin + side + gap, side);
     PlaceTool(redo, left, margin + 2 * (side + gap), side);
     // The offer heads the column when the editing buttons keep a finger's size under it; else it
-    // stays over the square's top edge.
+    // goes between the square and the corner buttons, and only where that is too narrow too over
+    // the square's top edge.
     float top = margin;
     const float count = static_cast<float>(actions.size());
     const float under = band.y - 2 * margin - offerSize.y - gap;
+    const float between = left - gap - (beside + band.y + margin);
     if (offer && under >= count * kSmallestAction + (count - 1) * gap) {
         PlaceOffer(band, margin, top, std::min(offerSize.x, beside - 2 * margin));
         top += offerSize.y + gap;
+    } else if (between >= kSmallestOffer) {
+        PlaceOffer(band, beside + band.y + margin, margin, std::min(offerSize.x, between));
     } else {
         PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
     }
     Stack(margin, top, beside - 2 * margin, band.y - margin - top);
 }
 
-// The square in the middle: the corner buttons above it, the editing buttons below it.
+// The square in the middle: the corner buttons in a row above it (smaller where the band is too
+// narrow for all of them), the offer and the editing buttons below it.
 void SquareBandLayout::ArrangeTall(Vec2 band) {
     const float around = (band.y - band.x) / 2;
-    const float right = band.x - margin - toolSide;
-    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*exportButton, right - gap - toolSide, margin, toolSide, toolSide);
-    PlaceTool(undo, margin + toolSide + gap, margin, toolSide);
-    PlaceTool(redo, margin + 2 * (toolSide + gap), margin, toolSide);
+    const float tools = 3.0f + (undo ? 1.0f : 0.0f) + (redo ? 1.0f : 0.0f);
+    const float side = std::min(toolSide, (band.x - 2 * margin - (tools - 1) * gap) / tools);
+    const float right = band.x - margin - side;
+    UiBuilder::FromTopLeft(*menu, margin, margin, side, side);
+    UiBuilder::FromTopLeft(*share, right, margin, side, side);
+    UiBuilder::FromTopLeft(*exportButton, right - gap - side, margin, side, side);
+    PlaceTool(undo, margin + side + gap, margin, side);
+    PlaceTool(redo, margin + 2 * (side + gap), margin, side);
     float top = band.y - around + margin;
     float room = around - 2 * margin;
     if (offer) {

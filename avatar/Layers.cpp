@@ -500,7 +500,7 @@ void Layers::AutoSaveAfterChange() {
 // Only the text is written, unless a new background picture must go with it: the picture already in
 // the file would be encoded to the very same bytes again.
 void Layers::SaveAutomatically(bool now) {
-    if (autoSaveBlocked) {
+    if (!loaded || keepFiles || autoSaveBlocked) {
         return;
     }
     std::shared_ptr<Texture> background = CustomBackground();

@@ -6,6 +6,10 @@
 //   BM_GridDragWholeFrame the same drag, every frame drawn whole
 //   BM_StartStages/0 a first start to the first drawn frame, stage by stage (milliseconds each)
 //   BM_StartStages/1 the same for a returning user, with preferences and an automatic save
+//   BM_AutoSaveFrame/0 the frame two seconds after a change, whose automatic save is handed to its
+//                      writer thread (the text composed and compared on the frame thread)
+//   BM_AutoSaveFrame/1 the same save written on the frame thread instead (as on going to the
+//                      background), to show what the writer thread keeps off the frame
 #include "app/EditorScene.h"
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
@@ -112,6 +116,7 @@ class Editor {
         engine->Root().GetComponentInChildren<Layers>(true)->RandomAvatar();
         Frame();
     }
+    Layers& GetLayers() { return *engine->Root().GetComponentInChildren<Layers>(true); }
     void Pointer(InputEventType type, Vec2 at) { input.Inject(InputEvent::Pointer(type, kMousePointer, at)); }
 
     SdlRenderDevice& Device() { return *device; }
@@ -277,6 +282,33 @@ void BM_StartStages(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     Log::SetQuiet(false);
 }
+void BM_AutoSaveFrame(benchmark::State& state) {
+    Editor editor;
+    Layers& layers = editor.GetLayers();
+    const bool onFrameThread = state.range(0) != 0;
+    const int framesToTheSave = static_cast<int>(Layers::kAutoSaveDelay * 60);
+    int changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const float shade = float(++changes % 100) / 100;
+        layers.changeColor("skin", {shade, 0.5f, 0.5f, 1});
+        for (int i = 0; i < framesToTheSave - 1; ++i) {
+            editor.Frame();
+        }
+        state.ResumeTiming();
+        if (onFrameThread) {
+            benchmark::DoNotOptimize(layers.SaveAvatar("").ok());
+        } else {
+            editor.Frame();
+            editor.Frame(); // the frame after the delay posts the save
+        }
+        state.PauseTiming();
+        layers.FlushAutoSave();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutoSaveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 BENCHMARK(BM_StartStages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -4,6 +4,7 @@
 // Done() each frame or wait for it in a FrameTask (WaitDownload). A client may derive from it to
 // keep its transfer state (and abort the transfer when the last holder lets go).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,14 +21,17 @@ class WebDownload {
     // Empty on success; also empty while the download runs.
     const std::string& Error() const { return error; }
     const std::vector<std::uint8_t>& Body() const { return body; }
+    // What the transfer cost in body bytes, a failed one included (its body is not kept).
+    std::size_t BytesReceived() const { return received; }
 
     // Completion, called once by the client that made the download.
     void Succeed(std::vector<std::uint8_t> bytes);
-    void Fail(std::string errorText);
+    void Fail(std::string errorText, std::size_t bytesReceived = 0);
 
   private:
     std::string url;
     bool done = false;
     std::string error;
     std::vector<std::uint8_t> body;
+    std::size_t received = 0;
 };

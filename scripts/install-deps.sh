@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev
     libpugixml-dev nlohmann-json3-dev
     libpng-dev libjpeg-dev zlib1g-dev libdeflate-dev
-    libcurl4-openssl-dev libcpp-httplib-dev libicu-dev
+    libcurl4-openssl-dev libcpp-httplib-dev libicu-dev libdbus-1-dev dbus
     clang libclang-rt-14-dev
     libharfbuzz-dev libfribidi-dev libfreetype-dev libfontconfig-dev
     fonts-noto-core fonts-noto-cjk

@@ -1,4 +1,5 @@
 #include "ads/OfflineAds.h"
+#include "ads/BannerConfig.h"
 #include "ads/tests/ScratchDataTest.h"
 
 #include "platform/DataDirectory.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -68,8 +70,9 @@ struct Device {
 };
 
 // The banners over a real server on the loopback interface, in a 540 × 960 canvas of pixels. The
-// frame clock stands still while a transfer runs: each frame waits for the network to answer, so the
-// frame times the tests see do not depend on how fast the machine is.
+// frame clock stands still while a transfer, a parse or a decode runs: each frame waits for the
+// network to answer and the worker threads to finish, so the frame times the tests see do not depend
+// on how fast the machine is.
 class OfflineAdsTest : public ScratchDataTest {
   protected:
     OfflineAdsTest() : ScratchDataTest("am-offline-ads") {}
@@ -109,6 +112,7 @@ class OfflineAdsTest : public ScratchDataTest {
             ads.defBanners.push_back(banner);
         }
         object.SetActive(true);
+        current = &ads;
         return ads;
     }
 
@@ -119,6 +123,9 @@ class OfflineAdsTest : public ScratchDataTest {
         while (client && client->ActiveCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             client->WaitForActivity(20);
             client->Poll();
+        }
+        while (current && current->Busy() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
         }
     }
     void Frames(int count) {
@@ -173,6 +180,17 @@ class OfflineAdsTest : public ScratchDataTest {
     float SpriteWidth(const OfflineAds& ads) const {
         return ads.bannerView && ads.bannerView->sprite() ? ads.bannerView->sprite()->rect().width : 0;
     }
+    void Store(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(
+            data->WriteAllBytes(name, std::span<const std::uint8_t>(
+                                          reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+                .ok());
+    }
+    // Shows the banner and lets the chosen picture's decode end.
+    void ShowAndSettle(OfflineAds& ads) {
+        ads.ShowBanner(50, AdPosition::Bottom);
+        Frames(3);
+    }
 
     UiHarness harness{540, 960};
     LoopbackServer server;
@@ -181,6 +199,7 @@ class OfflineAdsTest : public ScratchDataTest {
     std::unique_ptr<PlatformInfo> platform;
     std::unique_ptr<CurlWebClient> client;
     std::unique_ptr<RecordingWebClient> recorder;
+    OfflineAds* current = nullptr;
 };
 
 TEST_F(OfflineAdsTest, WithNothingStored_AFirstConfigurationIsAppliedWithItsPictures) {
@@ -277,6 +296,7 @@ TEST_F(OfflineAdsTest, AGermanOnlyEntryShowsOnGermanDevicesOnly_OthersStillGetTh
         EXPECT_EQ(server.Count("/p/2.png"), 0) << "nothing to fetch for this device";
         EXPECT_EQ(server.Count("/p/1.png"), 1);
     }
+    current = nullptr;
     harness.engine.Find("OfflineAds")->Destroy();
     Frame();
     ASSERT_TRUE(data->Delete(OfflineAds::kConfigFile).ok());
@@ -286,7 +306,9 @@ TEST_F(OfflineAdsTest, AGermanOnlyEntryShowsOnGermanDevicesOnly_OthersStillGetTh
     EXPECT_EQ(File("banner2.banner"), Picture(202));
 }
 
-TEST_F(OfflineAdsTest, AMissingPictureIsTriedEveryTwoSeconds_TheConfigurationWaitsForIt) {
+// The wait doubles with each failure (2 s, then 4 s), so an address that keeps failing costs less
+// and less; the configuration is applied once the picture comes.
+TEST_F(OfflineAdsTest, AMissingPictureIsTriedAgainAfterAGrowingWait_TheConfigurationWaitsForIt) {
     server.Serve("/banners.json", ServerReply::Ok(Config(1, {Entry(1), Entry(2)})));
     ServePictures({1});
     server.Serve("/p/2.png",
@@ -295,11 +317,14 @@ TEST_F(OfflineAdsTest, AMissingPictureIsTriedEveryTwoSeconds_TheConfigurationWai
     Frames(6);
     EXPECT_EQ(ads.currentVersion, 0) << "held back while a picture is missing";
     EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{100, 101, 102}));
-    Seconds(2);
+    EXPECT_FALSE(data->Exists("banner1.banner")) << "the first picture waits under its new name";
+    Seconds(5);
     EXPECT_EQ(ads.currentVersion, 0);
-    Seconds(2.2);
+    Seconds(1.5);
     EXPECT_EQ(ads.currentVersion, 1);
     EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(File("banner1.banner"), Picture(201));
+    EXPECT_FALSE(data->Exists("newBanner1.banner"));
 
     std::vector<double> tries;
     for (const auto& start : recorder->started) {
@@ -308,9 +333,20 @@ TEST_F(OfflineAdsTest, AMissingPictureIsTriedEveryTwoSeconds_TheConfigurationWai
         }
     }
     ASSERT_EQ(tries.size(), 3u);
+    const double waits[] = {2, 4};
     for (std::size_t i = 1; i < tries.size(); ++i) {
-        EXPECT_GE(tries[i] - tries[i - 1], 2.0 - 1e-6);
-        EXPECT_LE(tries[i] - tries[i - 1], 2.0 + 3 * kFrame);
+        EXPECT_GE(tries[i] - tries[i - 1], waits[i - 1] - 1e-6);
+        EXPECT_LE(tries[i] - tries[i - 1], waits[i - 1] + 3 * kFrame);
+    }
+}
+
+TEST(OfflineAdsRetryTest, TheWaitDoublesFromTwoSecondsToTenMinutes) {
+    const struct {
+        int failures;
+        float wait;
+    } cases[] = {{1, 2}, {2, 4}, {3, 8}, {9, 512}, {10, 600}, {11, 600}, {1000, 600}, {0, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(OfflineAds::PictureRetryWait(c.failures), c.wait) << c.failures;
     }
 }
 
@@ -330,6 +366,7 @@ TEST_F(OfflineAdsTest, FailedDownloadsChangeNothingButTheNewFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (run++ > 0) {
+            current = nullptr;
             harness.engine.Find("OfflineAds")->Destroy();
             Frame();
         }
@@ -486,7 +523,7 @@ TEST_F(OfflineAdsTest, AnUnreadableStoredFileKeepsTheBuiltInBanners_AndTheViewIs
     ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, "{\"version\": 4, \"banners\": [").ok());
     LogCapture log;
     OfflineAds& ads = Make("");
-    Frame();
+    Frames(2); // parsed on a worker thread, taken on the next frame
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "bannersConfig.json: not JSON"));
     EXPECT_EQ(ads.currentVersion, 0);
     EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{100, 101, 102}));
@@ -515,6 +552,191 @@ TEST_F(OfflineAdsTest, PicturesThatCannotBeFetchedOrShownArePassedOver) {
         EXPECT_EQ(ads.currentBanner->id, 2) << "the only banner with a picture to show";
         EXPECT_EQ(SpriteWidth(ads), 202);
     }
+}
+
+// ---- Outside input that must not cost the user the app ----
+
+// Many entries, few files: only the banner shown has its picture decoded, once per file, and the
+// banners of one file share the decoded picture; a later start decodes nothing before it shows.
+TEST_F(OfflineAdsTest, OnlyTheShownPictureIsDecoded_OncePerFile) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 400; ++i) {
+        entries.push_back("{\"id\": " + std::to_string(i % 2 == 0 ? 7 : 8) + ", \"banner\": \"" +
+                          server.Url(i % 2 == 0 ? "/p/7.png" : "/p/8.png") +
+                          "\", \"pcUrl\": \"https://a/x\", \"pcBundle\": \"a.x\"}");
+    }
+    server.Serve("/banners.json", ServerReply::Ok(Config(1, entries)));
+    ServePictures({7, 8});
+    {
+        OfflineAds& ads = Make(server.Url("/banners.json"));
+        Frames(10);
+        ASSERT_EQ(ads.currentVersion, 1);
+        EXPECT_EQ(ads.currentBanners.size(), 400u);
+        EXPECT_EQ(server.Count("/p/7.png") + server.Count("/p/8.png"), 2) << "one download per file";
+        EXPECT_LE(ads.PictureDecodes(), 1u) << "the first choice only";
+        std::set<const Sprite*> sprites;
+        for (int i = 0; i < 30; ++i) {
+            ShowAndSettle(ads);
+            ASSERT_TRUE(ads.bannerView->sprite());
+            sprites.insert(ads.bannerView->sprite().get());
+        }
+        EXPECT_EQ(sprites.size(), 2u) << "one decoded picture per file, shared";
+        EXPECT_EQ(ads.PictureDecodes(), 2u);
+    }
+    current = nullptr;
+    harness.engine.Find("OfflineAds")->Destroy();
+    Frame();
+    OfflineAds& again = Make("");
+    Frames(3);
+    EXPECT_EQ(again.currentBanners.size(), 400u) << "the stored configuration, parsed once";
+    EXPECT_LE(again.PictureDecodes(), 1u);
+    ShowAndSettle(again);
+    EXPECT_LE(again.PictureDecodes(), 2u);
+    EXPECT_GT(SpriteWidth(again), 0);
+}
+
+// Pictures beyond a banner's budget are refused at download from their header alone, and a stored
+// one (from an older version) is not decoded: the entry is passed over with one warning.
+TEST_F(OfflineAdsTest, PicturesLargerThanABannerArePassedOverUndecoded) {
+    server.Serve("/banners.json", ServerReply::Ok(Config(1, {Entry(1), Entry(2), Entry(3)})));
+    server.Serve("/p/1.png", ServerReply::Ok(Picture(4097, 10)));   // too wide
+    server.Serve("/p/2.png", ServerReply::Ok(Picture(2001, 2000))); // too many pixels
+    server.Serve("/p/3.png", ServerReply::Ok(Picture(4096, 50)));   // at the limit
+    Store("banner1.banner", Picture(201));                          // an older version's picture
+    LogCapture log;
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    Frames(10);
+    ASSERT_EQ(ads.currentVersion, 1) << "a refused picture does not hold the configuration back";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "4097 x 10 pixels is larger than a banner picture may be"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "2001 x 2000 pixels is larger than a banner picture may be"));
+    EXPECT_EQ(server.Count("/p/1.png"), 1) << "refused, not tried again";
+    EXPECT_FALSE(data->Exists("banner1.banner")) << "never shown with the older picture";
+    EXPECT_FALSE(data->Exists("banner2.banner"));
+    for (int i = 0; i < 10; ++i) {
+        ShowAndSettle(ads);
+        ASSERT_TRUE(ads.currentBanner);
+        EXPECT_EQ(ads.currentBanner->id, 3);
+        EXPECT_EQ(SpriteWidth(ads), 4096);
+    }
+
+    // A stored picture beyond the budget: checked before decoding, one warning.
+    current = nullptr;
+    harness.engine.Find("OfflineAds")->Destroy();
+    Frame();
+    Store("banner3.banner", Picture(5000, 10));
+    LogCapture later;
+    OfflineAds& stored = Make("");
+    Frames(2);
+    for (int i = 0; i < 5; ++i) {
+        ShowAndSettle(stored);
+    }
+    EXPECT_FALSE(stored.currentBanner);
+    EXPECT_EQ(stored.PictureDecodes(), 3u) << "one try per file (the other two are missing), none again";
+    int warnings = 0;
+    for (const auto& line : later.Lines()) {
+        warnings += line.text.find("5000 x 10 pixels is larger") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+// Configurations nested too deep or with too many entries are refused with a clear line, stored or
+// downloaded; the configuration in use stays.
+TEST_F(OfflineAdsTest, ConfigurationsBeyondTheLimitsAreRefused_TheStoredOneStays) {
+    std::vector<std::string> many(BannerConfig::kMaxEntries + 1, Entry(1));
+    const struct {
+        const char* name;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"brackets", std::string(1 << 20, '['), "nested deeper than 64 levels"},
+        {"nested valid",
+         "{\"version\": 9, \"banners\": [], \"x\": " + std::string(100, '[') + std::string(100, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"too many", Config(9, many), "1001 banners, more than 1000"},
+    };
+    ServePictures({1});
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (run++ > 0) {
+            current = nullptr;
+            harness.engine.Find("OfflineAds")->Destroy();
+            Frame();
+        }
+        // Downloaded: refused, the stored version 2 stays in use.
+        ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, Config(2, {Entry(1)})).ok());
+        server.Serve("/banners.json", ServerReply::Ok(c.text));
+        LogCapture log;
+        OfflineAds& ads = Make(server.Url("/banners.json"));
+        Frames(10);
+        EXPECT_EQ(ads.currentVersion, 2);
+        EXPECT_EQ(Ids(ads.currentBanners), (std::vector<std::int32_t>{1}));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.line));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "the stored configuration is kept"));
+
+        // Stored: refused at start, the built-in banners show.
+        current = nullptr;
+        harness.engine.Find("OfflineAds")->Destroy();
+        Frame();
+        ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, c.text).ok());
+        LogCapture start;
+        OfflineAds& restarted = Make("");
+        Frames(3);
+        EXPECT_EQ(restarted.currentVersion, 0);
+        EXPECT_EQ(Ids(restarted.currentBanners), (std::vector<std::int32_t>{100, 101, 102}));
+        EXPECT_TRUE(start.Contains(LogLevel::Warning, c.line));
+    }
+}
+
+// A picture whose body never ends is read to the client's cap at each try; the tries wait longer
+// each time and stop for the run once the download budget is spent.
+TEST_F(OfflineAdsTest, AnEndlessPictureStopsAtTheDownloadBudget) {
+    server.Serve("/banners.json", ServerReply::Ok(Config(1, {Entry(1)})));
+    server.Serve("/p/1.png", ServerReply::Stream(std::size_t{1} << 20));
+    WebClientOptions web;
+    web.maxBodyBytes = 64 << 10;
+    LogCapture log;
+    OfflineAds& ads = Make(server.Url("/banners.json"), {}, web);
+    ads.downloadBudget = 300 << 10;
+    Seconds(120);
+    const int tries = server.Count("/p/1.png");
+    EXPECT_GE(tries, 4);
+    EXPECT_LE(tries, 6);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "downloads stop for this run"));
+    EXPECT_EQ(ads.currentVersion, 0);
+    Seconds(700);
+    EXPECT_EQ(server.Count("/p/1.png"), tries) << "nothing more in this run";
+}
+
+// A new version whose second picture fails must not touch the pictures in use; once it comes, all
+// of the version's pictures switch in together.
+TEST_F(OfflineAdsTest, AHeldBackVersionLeavesThePicturesInUseAlone) {
+    ASSERT_TRUE(data->WriteAllText(OfflineAds::kConfigFile, Config(1, {Entry(1), Entry(2)})).ok());
+    Store("banner1.banner", Picture(201));
+    Store("banner2.banner", Picture(202));
+    server.Serve("/banners.json", ServerReply::Ok(Config(2, {Entry(1), Entry(2)})));
+    server.Serve("/p/1.png", ServerReply::Ok(Picture(301)));
+    server.Serve("/p/2.png", {ServerReply::Status(503), ServerReply::Ok(Picture(302))});
+    OfflineAds& ads = Make(server.Url("/banners.json"));
+    Frames(10);
+    ASSERT_EQ(ads.currentVersion, 1) << "held back";
+    EXPECT_EQ(File("banner1.banner"), Picture(201));
+    std::set<float> widths;
+    for (int i = 0; i < 20; ++i) {
+        ShowAndSettle(ads);
+        widths.insert(SpriteWidth(ads));
+    }
+    EXPECT_EQ(widths, (std::set<float>{201, 202})) << "the version in use shows its own pictures";
+    Seconds(3);
+    ASSERT_EQ(ads.currentVersion, 2);
+    EXPECT_EQ(File("banner1.banner"), Picture(301));
+    EXPECT_EQ(File("banner2.banner"), Picture(302));
+    widths.clear();
+    for (int i = 0; i < 20; ++i) {
+        ShowAndSettle(ads);
+        widths.insert(SpriteWidth(ads));
+    }
+    EXPECT_EQ(widths, (std::set<float>{301, 302})) << "no picture decoded for the older version";
 }
 
 } // namespace

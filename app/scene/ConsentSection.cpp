@@ -44,7 +44,8 @@ constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr int kPrivacyEntryIndex = 2;
 constexpr int kRateEntryIndex = 3;
-constexpr float kStarsSide = 300;
+constexpr float kStarsSide = 170;
+constexpr float kStarsInset = 28;
 constexpr float kMoreAppsSide = 96;
 constexpr int kVKEntryIndex = 4;
 constexpr float kRateHeight = 640;
@@ -53,7 +54,6 @@ constexpr float kLoadingSide = 200;
 // The launch interstitial's own unit of the display network.
 constexpr const char* kLaunchInterstitialAndroid = "korvel-test/launch-interstitial-android";
 constexpr const char* kLaunchInterstitialIos = "korvel-test/launch-interstitial-ios";
-const RgbaColor kLinkColor = UiBuilder::Hex(0x1A73E8);
 const RgbaColor kTipColor = UiBuilder::Hex(0x555555);
 
 // A text of the table that wraps inside its band and shrinks to fit it in long languages.
@@ -103,7 +103,7 @@ SceneObject& ChildQuestion(SceneAssembly& a, SceneObject& card, float top, GDPR&
     UiBuilder::Panel(inner, RgbaColor::white, 10);
     SceneObject& mark = box.CreateChild("Mark");
     UiBuilder::Fill(mark, 14);
-    UiBuilder::Panel(mark, kLinkColor, 6);
+    UiBuilder::Panel(mark, Theme::ButtonText(), 6);
     mark.SetActive(false);
     SceneObject& caption = row.CreateChild("Label");
     UiBuilder::Span(caption, {0, 0}, {1, 1}, {kBoxSide + 24, 0}, {0, 0});
@@ -124,7 +124,7 @@ SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
     Paragraph(a, body, "gdprtip2", 550, 220, kTextSize, UiBuilder::Hex(0x333333));
     UiButton& link = WideButton(a, body, "gdprlink", false);
     UiBuilder::TopBand(link.Object(), 790, 80, kInset * 3, kInset * 3);
-    link.Object().GetComponentInChildren<UiText>(true)->SetColor(kLinkColor);
+    link.Object().GetComponentInChildren<UiText>(true)->SetColor(Theme::ButtonText());
     link.AddClickListener([&gdpr] { gdpr.ClickURL(); });
     gdpr.childMark = &ChildQuestion(a, body, 910, gdpr);
     Paragraph(a, body, "gdprchildnpa", 1000, 120, kSmallSize, kTipColor);
@@ -174,7 +174,7 @@ SceneObject& BuildRatePanel(SceneAssembly& a, Rater& rater) {
     return panel;
 }
 
-// The rating prompt from the menu: five stars, understood in every language.
+// The rating prompt from the menu: a row of stars at the start of the entry and its words after them.
 void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     SceneObject& object = a.menuEntries->CreateChild("RateButton");
     UiBuilder::TopBand(object, kRateEntryIndex * (kEntryHeight + kEntryGap), kEntryHeight);
@@ -184,9 +184,16 @@ void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     a.theme->Buttons.push_back(&button);
     // The glyph's square is wider than the entry is tall: the row of stars runs through its middle.
     SceneObject& stars = object.CreateChild("Glyph");
-    UiBuilder::Span(stars, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kStarsSide / 2, -kStarsSide / 2},
-                    {kStarsSide / 2, kStarsSide / 2});
+    UiBuilder::Span(stars, {0, 0.5f}, {0, 0.5f}, {kStarsInset, -kStarsSide / 2},
+                    {kStarsInset + kStarsSide, kStarsSide / 2});
     UiBuilder::Picture(stars, a.LoadSprite("ui/rate"));
+    // Named after its text key, as the table fills labels by their object's name.
+    SceneObject& caption = object.CreateChild("ratebutton");
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kStarsInset + kStarsSide + 8, 8}, {-kStarsInset, -8});
+    UiText& text =
+        UiBuilder::Label(caption, "ratebutton", kTextSize, Theme::ButtonText(), HAlign::Center, true);
+    a.theme->Texts.push_back(&text);
+    a.labels->goArray.push_back(&caption);
     // The prompt never opens over the menu: the menu closes and the prompt follows.
     MenuController* menu = a.menu;
     SceneObject* menuPanel = a.menuPanel;

@@ -185,6 +185,10 @@ void BuildPalette(SceneAssembly& a, SceneObject& tabView) {
     // The scroll view keeps the content's top at its own: the margin is inside the content.
     UiBuilder::FromTopLeft(a.picker->Object(), 0, kPaletteInset, size.x, size.y);
     pickerLayout.SetPivot({0.5f, 1});
+    // First under the picker, so that its own parts lie over it and take their drags themselves.
+    SceneObject& surface = a.picker->Object().CreateChild("DragSurface");
+    surface.SetSiblingIndex(0);
+    UiBuilder::Panel(surface, {1, 1, 1, 0.01f});
     // The sliders start hidden; the column's button beside the picker shows them.
     for (SceneObject* row : a.picker->RGBS) {
         row->SetActive(false);
@@ -217,6 +221,9 @@ void BuildPalette(SceneAssembly& a, SceneObject& tabView) {
     layout.swatchSide = kSwatchSide;
     layout.swatchGap = kSwatchGap;
     layout.bottomMargin = 2 * kPaletteInset; // the margins above and below
+    layout.dragSurface = &surface;
+    layout.area = &area;
+    layout.pickerTop = kPaletteInset;
     layout.Arrange();
     Layers* layers = a.layers;
     a.picker->onColorChanged.AddListener([layers](RgbaColor c) { layers->changeColor(c); });

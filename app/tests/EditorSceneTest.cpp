@@ -1,6 +1,7 @@
 #include "app/EditorScene.h"
 
 #include "ads/AdsController.h"
+#include "ads/Rater.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/PaletteTab.h"
@@ -11,6 +12,8 @@
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 #include "localisation/Local.h"
+#include "menu/MenuController.h"
+#include "unlock/MemoryGameController.h"
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
@@ -26,11 +29,14 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/CachedPicture.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+
+#include "platform/tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -909,3 +915,166 @@ TEST(EditorSceneTest, FirstLaunchOutsideTheConsentCountriesAsksOnlyTheAgeOnce) {
     EXPECT_FALSE(session.Object("Editor/AgePanel").ActiveSelf());
     EXPECT_TRUE(session.Object("Editor/SlotWindow/Card/MoreSlots").ActiveSelf());
 }
+
+namespace {
+
+// The part of an object's rectangle that shows: clipped by the masks of its ancestors.
+std::optional<Rect> VisibleRect(const SceneObject& object) {
+    Rect visible = const_cast<SceneObject&>(object).Layout().WorldRect();
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<RectMask>()) {
+            const Rect mask = const_cast<SceneObject*>(o)->Layout().WorldRect();
+            const float x0 = std::max(visible.x, mask.x), y0 = std::max(visible.y, mask.y);
+            const float x1 = std::min(visible.xMax(), mask.xMax()),
+                        y1 = std::min(visible.yMax(), mask.yMax());
+            if (x1 <= x0 || y1 <= y0) {
+                return std::nullopt;
+            }
+            visible = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return visible;
+}
+
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* o = object.Parent(); o && !o->IsSceneRoot(); o = o->Parent()) {
+        path = o->Name() + "/" + path;
+    }
+    return path;
+}
+
+// The active buttons under `surface` whose visible part reaches into the banner's band.
+std::vector<std::string> ButtonsUnderTheBanner(const SceneObject& surface, float bannerHeight) {
+    std::vector<std::string> found;
+    for (const UiButton* button : surface.GetComponentsInChildren<UiButton>()) {
+        const std::optional<Rect> visible = VisibleRect(button->Object());
+        if (visible && visible->y < bannerHeight - 0.5f) {
+            found.push_back(PathOf(button->Object()));
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The banner's band belongs to the banner: at every screen shape no button of the tab view, the
+// palette, the game or the slot window shows in it (the grid's and palette's scroll views clip
+// what scrolls under their lower edge).
+TEST(EditorSceneTest, NoControlOfTheEditorOrItsWindowsLiesUnderTheBanner) {
+    EditorSession session;
+    session.Launch();
+    const std::pair<int, int> shapes[] = {{540, 960},  {720, 1280},  {1080, 2400}, {480, 800},  {1920, 1080},
+                                          {1280, 720}, {1200, 1200}, {1536, 2048}, {2048, 1536}};
+    TabViewController& bar = session.Bar();
+    int palette = -1;
+    for (std::size_t i = 0; i < bar.tabs.size() && palette < 0; ++i) {
+        palette = bar.tabs[i]->isPalette() ? static_cast<int>(i) : -1;
+    }
+    ASSERT_GE(palette, 0);
+    auto* menu = session.Object("Editor").GetComponent<MenuController>();
+    ASSERT_NE(menu, nullptr);
+    for (const auto& [width, height] : shapes) {
+        session.Resize(width, height);
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_NE(AdsController::i, nullptr);
+        const float banner = AdsController::i->GetBannerHeight();
+        ASSERT_GT(banner, 0) << name;
+        bar.ChangeTab(0);
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/TabView"), banner), std::vector<std::string>{})
+            << name << ", grid";
+        bar.ChangeTab(palette);
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/TabView"), banner), std::vector<std::string>{})
+            << name << ", palette";
+        menu->SaveSlots();
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/SlotWindow"), banner),
+                  std::vector<std::string>{})
+            << name << ", slots";
+        menu->HideSlots();
+        session.Object("Editor/MiniGame").SetActive(true);
+        session.Frames(2);
+        EXPECT_EQ(ButtonsUnderTheBanner(session.Object("Editor/MiniGame"), banner),
+                  std::vector<std::string>{})
+            << name << ", game";
+        session.Object("Editor/MiniGame").SetActive(false);
+        session.Frames(1);
+    }
+}
+
+// One order on screen, lowest first: the editor, the banner, the unlock offer, the panels, the game,
+// the export overlay, the dialogs; a banner view made later goes into its place at once.
+TEST(EditorSceneTest, TheEditorsLayersKeepOneOrderOnScreen) {
+    EditorSession session;
+    session.Launch();
+    SceneObject& editor = session.Object("Editor");
+    auto index = [&](const char* name) {
+        return session.Object(std::string("Editor/") + name).SiblingIndex();
+    };
+    EXPECT_LT(index("TabView"), index("Unlock"));
+    EXPECT_LT(index("Unlock"), index("MenuPanel"));
+    EXPECT_LT(index("SlotWindow"), index("MiniGame"));
+    EXPECT_LT(index("GDPRPanel"), index("MiniGame"));
+    EXPECT_LT(index("MiniGame"), index("Exporter"));
+    EXPECT_LT(index("Exporter"), index("UnlockNotice"));
+    SceneObject& banner = editor.CreateChild("Offline banner");
+    session.Frames(1);
+    EXPECT_GT(banner.SiblingIndex(), index("TabView"));
+    EXPECT_LT(banner.SiblingIndex(), index("Unlock"));
+}
+
+// No timer runs while its field cannot be tapped: the export's overlay over the game stops its clock.
+TEST(EditorSceneTest, TheGamesClockStandsStillWhileTheExportCoversIt) {
+    EditorSession session;
+    session.Launch();
+    session.Object("Editor/MiniGame").SetActive(true);
+    auto* game = session.Object("Editor/MiniGame").GetComponent<MemoryGameController>();
+    ASSERT_NE(game, nullptr);
+    session.Frames(6 * 60); // past the preview
+    ASSERT_TRUE(game->GameStarted());
+    const float before = game->PlayTime();
+    EXPECT_GT(before, 0);
+    session.Object("Editor/Exporter").SetActive(true);
+    session.Frames(120);
+    EXPECT_FLOAT_EQ(game->PlayTime(), before);
+    session.Object("Editor/Exporter").SetActive(false);
+    session.Frames(60);
+    EXPECT_GT(game->PlayTime(), before + 0.5f);
+}
+
+// The rate prompt never opens over another panel: it waits for the menu to close.
+TEST(EditorSceneTest, TheRatePromptWaitsForTheMenuToClose) {
+    EditorSession session;
+    session.Launch();
+    auto* rater = session.Object("Editor").GetComponent<Rater>();
+    ASSERT_NE(rater, nullptr);
+    session.Object("Editor/MenuPanel").SetActive(true);
+    rater->Open();
+    session.Frames(2);
+    EXPECT_TRUE(rater->IsWaiting());
+    EXPECT_FALSE(session.Object("Editor/RatePanel").ActiveSelf());
+    session.Object("Editor/MenuPanel").SetActive(false);
+    session.Frames(2);
+    EXPECT_FALSE(rater->IsWaiting());
+    EXPECT_TRUE(session.Object("Editor/RatePanel").ActiveSelf());
+}
+
+#if AM_COUNT_ALLOCATIONS
+// Idle frames allocate nothing, with the overlays' fitting and the layers' order checked on every
+// one of them: the editor alone, the slot window over it, the unlock panel.
+TEST(EditorSceneTest, IdleFramesWithAnOverlayOpenAllocateNothing) {
+    EditorSession session;
+    session.Launch(540, 960);
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the editor";
+    session.Object("Editor").GetComponent<MenuController>()->SaveSlots();
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the slot window";
+    session.Object("Editor").GetComponent<MenuController>()->HideSlots();
+    session.Object("Editor/Unlock/UnlockPanel").SetActive(true);
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the unlock panel";
+}
+#endif

@@ -6,6 +6,7 @@
 
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
+#include "avatar/tests/support/EnglishTexts.h"
 #include "avatar/tests/support/FileSizeLimit.h"
 #include "avatar/tests/support/RecordingDialogs.h"
 
@@ -31,6 +32,7 @@ const RgbaColor kBlue{0, 0, 1, 1};
 class LayersAutoSaveTest : public ::testing::Test {
   protected:
     LayersAutoSaveTest() {
+        UseEnglishTexts();
         scene.configure = [this](Layers& layers) { layers.GetEngine().Provide<NativeDialogs>(&dialogs); };
     }
     Layers& layers() { return scene.GetLayers(); }
@@ -110,8 +112,8 @@ TEST_F(LayersAutoSaveTest, AFolderInTheFilesPlaceIsNeverSavedOverAndToldOnce) {
     std::ofstream(scene.DataPath("autoSave.avatar") + "/note") << "kept";
     LogCapture log;
     scene.Start();
-    // The texts come from the text table (the app's tests read them); here the path must be there.
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Not loaded");
     EXPECT_NE(dialogs.shown[0].message.find(scene.DataPath("autoSave.avatar")), std::string::npos)
         << dialogs.shown[0].message;
     layers().changeColor("skin", kRed);
@@ -139,6 +141,7 @@ TEST_F(LayersAutoSaveTest, AFailedSaveIsToldOnceAndWhatAnExportRestoresIsStillTh
     }
     EXPECT_EQ(AutoSave(), before) << "a failed write leaves the file as it was";
     ASSERT_EQ(dialogs.shown.size(), 1u) << "told once, not at every save";
+    EXPECT_EQ(dialogs.shown[0].title, "Not saved");
     EXPECT_NE(dialogs.shown[0].message.find("cannot write " + scene.DataPath("autoSave.avatar")),
               std::string::npos)
         << dialogs.shown[0].message;

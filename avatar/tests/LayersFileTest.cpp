@@ -1,5 +1,6 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
+#include "avatar/tests/support/EnglishTexts.h"
 #include "avatar/tests/support/FileSizeLimit.h"
 
 #include "platform/ImageCodec.h"
@@ -24,7 +25,10 @@ const RgbaColor kBlue{0, 0, 1, 1};
 
 class LayersFileTest : public ::testing::Test {
   protected:
-    void SetUp() override { scene.Start(); }
+    void SetUp() override {
+        UseEnglishTexts(); // the alert of a failed automatic save reads it
+        scene.Start();
+    }
 
     Layers& layers() { return scene.GetLayers(); }
     Layer& Get(const std::string& title) { return scene.LayerOf(title); }

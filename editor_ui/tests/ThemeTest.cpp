@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -106,6 +108,33 @@ TEST_F(ThemePaintTest, TheMoreButtonsChosenTargetIsTheOneTinted) {
     engine.Step();
     EXPECT_EQ(frame.color(), Theme::Border());
     EXPECT_EQ(engine.Find("More")->GetComponent<UiImage>()->color(), (RgbaColor{0, 0, 0, 0.3f}));
+}
+
+float Luminance(RgbaColor c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(RgbaColor a, RgbaColor b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The themed labels (captions, the Privacy link, the check mark) are drawn in the text colour on each
+// face a button shows and on the panels' backgrounds: each pair reads at 4.5 : 1 or better.
+TEST(ThemeTest, TheTextColourReadsOnEveryThemedFace) {
+    const std::pair<const char*, std::function<RgbaColor()>> faces[] = {
+        {"ButtonNormal", Theme::ButtonNormal},           {"ButtonHighlighted", Theme::ButtonHighlighted},
+        {"ButtonPressed", Theme::ButtonPressed},         {"Background", Theme::Background},
+        {"IconBackground", Theme::IconBackground},       {"PartSelected", Theme::PartSelected},
+        {"white card", [] { return RgbaColor::white; }},
+    };
+    for (const auto& [name, face] : faces) {
+        EXPECT_GE(Contrast(Theme::ButtonText(), face()), 4.5f) << name;
+    }
+    // The measure itself: black on white is 21 : 1, a colour on itself 1 : 1.
+    EXPECT_NEAR(Contrast(RgbaColor::black, RgbaColor::white), 21.0f, 1e-3f);
+    EXPECT_NEAR(Contrast(Theme::Border(), Theme::Border()), 1.0f, 1e-6f);
 }
 
 } // namespace

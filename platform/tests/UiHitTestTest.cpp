@@ -1,4 +1,5 @@
 #include "platform/ui/RectMask.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -18,6 +19,11 @@ class UiHitTestTest : public ::testing::Test {
         return object;
     }
     SceneObject* Hit(Vec2 p) const { return world.ui->HitTest(p); }
+    SceneObject& Button(SceneObject& parent, const std::string& name, Rect rect) {
+        SceneObject& object = ImageBox(parent, name, rect);
+        object.AddComponent<UiButton>();
+        return object;
+    }
 };
 
 TEST_F(UiHitTestTest, TheTopmostGraphicTakesTheTap) {
@@ -76,6 +82,35 @@ TEST_F(UiHitTestTest, HigherCanvasesAreOnTop) {
     world.Frame(); // the new canvases get the screen
     EXPECT_EQ(Hit({50, 50}), &panel);
     EXPECT_EQ(Hit({150, 150}), editor.Find("cover"));
+}
+
+// At 160 dpi a finger's 48 dp are 48 pixels: a control drawn smaller answers over that square where no
+// other control is drawn, but never through something drawn over it, and never takes a tap from a
+// neighbour's own face.
+TEST_F(UiHitTestTest, SmallControlsAnswerOverAFingerSizedSquare) {
+    SceneObject& back = ImageBox(*world.canvasObject, "back", {0, 0, 200, 300});
+    SceneObject& small = Button(*world.canvasObject, "small", {40, 40, 20, 20}); // centre 50,50
+    EXPECT_EQ(Hit({50, 50}), &small);
+    EXPECT_EQ(Hit({27, 27}), &small); // 23 px left and below the centre
+    EXPECT_EQ(Hit({73, 50}), &small);
+    EXPECT_EQ(Hit({75, 50}), &back); // past the square's edge
+    EXPECT_EQ(Hit({50, 25}), &back);
+
+    // A neighbour 30 px along: each keeps its own face, and the room between goes to the nearer face.
+    SceneObject& neighbour = Button(*world.canvasObject, "neighbour", {70, 40, 20, 20});
+    EXPECT_EQ(Hit({62, 50}), &small);
+    EXPECT_EQ(Hit({68, 50}), &neighbour);
+    EXPECT_EQ(Hit({71, 50}), &neighbour);
+    EXPECT_EQ(Hit({59, 50}), &small);
+
+    // A panel drawn over the square's edge keeps its taps; a plain graphic under the control does not.
+    SceneObject& panel = ImageBox(*world.canvasObject, "panel", {20, 20, 15, 15});
+    EXPECT_EQ(Hit({30, 30}), &panel);
+    EXPECT_EQ(Hit({38, 38}), &small);
+    // A large control takes nothing around it.
+    SceneObject& wide = Button(*world.canvasObject, "wide", {100, 200, 90, 60});
+    EXPECT_EQ(Hit({101, 199}), &back);
+    EXPECT_EQ(Hit({101, 201}), &wide);
 }
 
 } // namespace

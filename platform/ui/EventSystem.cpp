@@ -54,12 +54,16 @@ void EventSystem::Dispatch(const InputEvent& event) {
 }
 
 SceneObject* EventSystem::HitTest(Vec2 screenPoint) const {
-    Graphic* hit = UiRaycaster::Raycast(sceneRoot, screenPoint);
+    Graphic* hit = UiRaycaster::RaycastTouch(sceneRoot, screenPoint, minimumTouchSideValue);
     return hit ? &hit->Object() : nullptr;
 }
 
 float EventSystem::DragThresholdFor(float dpi) {
     return kBaseDragThreshold * std::max(1.0f, dpi / kReferenceDpi);
+}
+
+float EventSystem::MinimumTouchSideFor(float dpi) {
+    return kMinimumTouchDp * (dpi > 0 ? dpi : kReferenceDpi) / kReferenceDpi;
 }
 
 Component* EventSystem::selected() const {

@@ -37,6 +37,13 @@ class EventSystem {
     // same distance under the finger.
     static float DragThresholdFor(float dpi);
 
+    // Density-independent pixels (kReferenceDpi) a finger needs: every control answers taps over at
+    // least this square, even where it is drawn smaller.
+    static constexpr float kMinimumTouchDp = 48;
+    float minimumTouchSide() const { return minimumTouchSideValue; }
+    void SetMinimumTouchSide(float pixels) { minimumTouchSideValue = pixels; }
+    static float MinimumTouchSideFor(float dpi);
+
     // The component a click selected, while it is still there, or null.
     Component* selected() const;
     void ClearSelection();
@@ -83,6 +90,7 @@ class EventSystem {
 
     SceneObject& sceneRoot;
     float dragThresholdValue = kBaseDragThreshold;
+    float minimumTouchSideValue = 0;
     std::vector<Track> tracks;
     HandlerRef selection;
 };

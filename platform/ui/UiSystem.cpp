@@ -22,6 +22,7 @@ void UiSystem::SetScreen(int width, int height, float dpi) {
     screenHeight = height;
     screenDpi = dpi;
     events.SetDragThreshold(EventSystem::DragThresholdFor(dpi));
+    events.SetMinimumTouchSide(EventSystem::MinimumTouchSideFor(dpi));
     ApplyScreen();
 }
 

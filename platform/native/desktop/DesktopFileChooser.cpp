@@ -1,5 +1,7 @@
 #include "platform/native/desktop/DesktopFileChooser.h"
 
+#include "platform/Log.h"
+#include "platform/native/desktop/PortalFileChooser.h"
 #include "platform/native/desktop/SystemOpener.h"
 
 #include <cstdlib>
@@ -13,7 +15,7 @@ constexpr int kCancelled = 1;
 
 DesktopFileChooser::Finders DesktopFileChooser::SystemFinders() {
     Finders finders;
-    finders.portal = [] { return false; };
+    finders.portal = [] { return PortalFileChooser::SessionBusReachable(); };
     finders.program = [](std::string_view name) {
         const char* path = std::getenv("PATH");
         return SystemOpener::FindProgram(name, path ? path : "");
@@ -79,9 +81,28 @@ ChooserAnswer DesktopFileChooser::AnswerOf(Way way, int exitStatus, const std::s
 }
 
 bool DesktopFileChooser::Ask(std::function<void(ChooserAnswer)> done) {
-    if (Busy()) {
+    if (Busy() || !(StartPortal() || StartProgram())) {
         return false;
     }
+    answered = std::move(done);
+    return true;
+}
+
+bool DesktopFileChooser::StartPortal() {
+    if (!finders.portal || !finders.portal()) {
+        return false;
+    }
+    auto opened = PortalFileChooser::Open(kTitle);
+    if (!opened) {
+        Log::Info("The desktop portal cannot be asked for a file: " + opened.error());
+        return false;
+    }
+    portal = std::move(opened.value());
+    openWay = Way::Portal;
+    return true;
+}
+
+bool DesktopFileChooser::StartProgram() {
     for (Way way : {Way::Zenity, Way::Kdialog}) {
         std::optional<std::string> program = finders.program ? finders.program(WayName(way)) : std::nullopt;
         if (!program) {
@@ -91,19 +112,38 @@ bool DesktopFileChooser::Ask(std::function<void(ChooserAnswer)> done) {
         if (started) {
             process = std::move(started.value());
             openWay = way;
-            answered = std::move(done);
             return true;
         }
+        Log::Info(started.error());
     }
     return false;
 }
 
 void DesktopFileChooser::Poll() {
-    if (process && process->Poll()) {
+    if (portal) {
+        PollPortal();
+    } else if (process && process->Poll()) {
         const ChooserAnswer answer = AnswerOf(openWay, process->ExitStatus(), process->Output());
         process.reset();
         Answer(answer);
     }
+}
+
+// A portal that is not there (or has no FileChooser) answers with an error: the programs are asked
+// next, and only when none is there does the error go to the caller.
+void DesktopFileChooser::PollPortal() {
+    std::optional<ChooserAnswer> answer = portal->Poll();
+    if (!answer) {
+        return;
+    }
+    portal.reset();
+    if (!answer->error.empty()) {
+        Log::Info("The desktop portal chose no file: " + answer->error);
+        if (StartProgram()) {
+            return;
+        }
+    }
+    Answer(std::move(*answer));
 }
 
 void DesktopFileChooser::Answer(ChooserAnswer answer) {

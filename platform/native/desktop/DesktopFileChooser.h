@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class PortalFileChooser;
+
 // What the dialog gave: a file, nothing (cancelled), or an error saying why it failed.
 struct ChooserAnswer {
     std::optional<std::string> path;
@@ -60,10 +62,14 @@ class DesktopFileChooser {
     void Poll();
 
   private:
+    bool StartPortal();
+    bool StartProgram();
+    void PollPortal();
     void Answer(ChooserAnswer answer);
 
     Finders finders;
     std::function<void(ChooserAnswer)> answered;
     Way openWay = Way::None;
     std::unique_ptr<ChildProcess> process;
+    std::unique_ptr<PortalFileChooser> portal;
 };

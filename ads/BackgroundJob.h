@@ -1,0 +1,32 @@
+#pragma once
+// BackgroundJob: one piece of work for the offline banners (a parse, a picture decode) on a worker
+// thread of its own, so that the frame thread never waits for outside input; the frame thread asks
+// each frame whether it is done and takes the result there. The work touches only its own copies.
+
+#include <chrono>
+#include <future>
+#include <utility>
+
+template <class T> class BackgroundJob {
+  public:
+    BackgroundJob() = default;
+
+    template <class Work> static BackgroundJob Start(Work work) {
+        BackgroundJob job;
+        job.result = std::async(std::launch::async, std::move(work));
+        return job;
+    }
+
+    // Started and not yet taken.
+    bool Running() const { return result.valid(); }
+    bool Ready() const {
+        return result.valid() && result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    // Still at work on its thread.
+    bool Working() const { return Running() && !Ready(); }
+    // Only once Ready().
+    T Take() { return result.get(); }
+
+  private:
+    std::future<T> result;
+};

@@ -1,0 +1,520 @@
+#include "app/EditorScene.h"
+
+#include "editor_ui/Tab.h"
+#include "editor_ui/TabIcon.h"
+#include "editor_ui/TabViewController.h"
+#include "localisation/Local.h"
+
+#include "platform/DataDirectory.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/ResourceStore.h"
+#include "platform/driver/DeviceScreen.h"
+#include "platform/driver/PlatformInfo.h"
+#include "platform/input/Input.h"
+#include "platform/native/desktop/DesktopGallery.h"
+#include "platform/render/SdlRenderDevice.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/UiColor.h"
+#include "platform/ui/UiRaycaster.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+ResourceStore& BuiltIn() {
+    static ResourceStore store = [] {
+        Result<ResourceStore> opened = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
+        EXPECT_TRUE(opened.ok()) << opened.error();
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
+        return std::move(*opened);
+    }();
+    return store;
+}
+
+FontLibrary& Fonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* o = object.Parent(); o && !o->IsSceneRoot(); o = o->Parent()) {
+        path = o->Name() + "/" + path;
+    }
+    return path;
+}
+
+// A screen the walk runs on: its pixels and its density.
+struct Shape {
+    int width, height;
+    float dpi;
+};
+
+// The editor on one headless screen, first launched in a region (a consent country or not), with a
+// data directory of its own.
+class Session {
+  public:
+    Session(Shape shape, const std::string& region, bool answered) : shape(shape) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "am-touch-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        Log::SetQuiet(true);
+        Result<DataDirectory> opened = DataDirectory::Open((folder / "data").string());
+        EXPECT_TRUE(opened.ok()) << opened.error();
+        data = std::make_unique<DataDirectory>(*opened);
+        preferences = std::make_unique<PreferenceStore>(*data);
+        if (answered) {
+            preferences->SetInt("NPA", 0);
+            preferences->SetInt("Under16", 1);
+        }
+        auto created = SdlRenderDevice::CreateHeadless(shape.width, shape.height);
+        EXPECT_TRUE(created.ok()) << created.error();
+        device = std::move(created.value());
+        screen = std::make_unique<DeviceScreen>(*device, shape.dpi);
+        engine = std::make_unique<Engine>(Clock::Virtual(1.0 / 60.0));
+        engine->SetResources(&BuiltIn());
+        engine->SetPreferences(preferences.get());
+        engine->SetDataDirectory(data.get());
+        engine->SetScreen(screen.get());
+        engine->SetRandom(&random);
+        engine->Provide<NativeGallery>(&gallery);
+        engine->Provide<Input>(&input);
+        platform = std::make_unique<PlatformInfo>(RunningPlatform::Android, "English", region, false);
+        engine->Provide(platform.get());
+        ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
+        ui->SetScreen(shape.width, shape.height, shape.dpi);
+        engine->SetRenderCallback([this] { ui->Draw(UiColor::ToDraw(EditorScene::kBackground)); });
+        EditorScene::Build(*engine);
+        Frames(3);
+    }
+    ~Session() {
+        engine->Shutdown();
+        ui.reset();
+        engine.reset();
+        preferences.reset();
+        Log::SetQuiet(false);
+        std::filesystem::remove_all(folder);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            input.BeginFrame();
+            ui->DispatchInput(input);
+            engine->Step();
+            device->EndFrame();
+        }
+    }
+    void Tap(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        Tap(*object);
+    }
+    void Tap(const SceneObject& object) {
+        const Vec2 at = object.Layout().WorldRect().center();
+        input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+        Frames(1);
+        input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+        Frames(3);
+    }
+
+    // The next frame's pixels, read before the frame is presented.
+    Texture Capture() {
+        input.BeginFrame();
+        ui->DispatchInput(input);
+        engine->Step();
+        Result<Texture> shot =
+            screen->ReadPixels(0, 0, screen->Width(), screen->Height(), TextureFormat::RGBA32);
+        EXPECT_TRUE(shot.ok()) << shot.error();
+        device->EndFrame();
+        return std::move(*shot);
+    }
+
+    // Every label on show whose letters stand out from what lies behind them less than `minimum` : 1,
+    // measured on the drawn screen, described for the failure message.
+    std::vector<std::string> FaintLabels(float minimum) {
+        const Texture shot = Capture();
+        NumberAll();
+        std::vector<std::string> faint;
+        for (const auto& [graphic, index] : order) {
+            const auto* text = dynamic_cast<const UiText*>(graphic);
+            if (text == nullptr || text->text().empty() || !text->Enabled() ||
+                !text->Object().ActiveInHierarchy() || text->color().a <= 0) {
+                continue;
+            }
+            const Rect shown = Intersect(text->ScreenRect(), Reach(text->Object()));
+            if (shown.width < 2 || shown.height < 2 || CoveredLabel(*text)) {
+                continue;
+            }
+            const float ratio = Contrast(shot, shown);
+            if (ratio < minimum) {
+                std::ostringstream what;
+                what << PathOf(text->Object()) << " \"" << text->text() << "\": " << ratio << " : 1";
+                faint.push_back(what.str());
+            }
+        }
+        return faint;
+    }
+
+    SceneObject* Find(const std::string& path) { return engine->Find(path); }
+    ::Rect RectOf(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->Layout().WorldRect() : ::Rect{};
+    }
+    const UiText* LabelOf(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
+    }
+
+    void OpenPalette(const std::string& title) {
+        auto& bar = *engine->Find("Editor/TabView")->GetComponent<TabViewController>();
+        for (const auto& tab : bar.tabs) {
+            if (tab->GetTitle() == title && tab->isPalette()) {
+                Tap(tab->tabIcon->Object());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no palette tab " << title;
+    }
+
+    // Every control on the screen whose finger square (48 dp about its centre, cut by the screen and its
+    // masks) sends a tap anywhere else than to it, described for the failure message.
+    std::vector<std::string> SmallTargets() {
+        std::vector<std::string> small;
+        for (SceneObject* root : NumberAll()) {
+            Walk(*root, small);
+        }
+        return small;
+    }
+
+    Shape shape;
+
+  private:
+    static const Component* PressHandler(const SceneObject* object) {
+        for (; object && !object->IsSceneRoot(); object = object->Parent()) {
+            for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+                const Component& component = object->ComponentAt(i);
+                const auto* handler = dynamic_cast<const PointerHandler*>(&component);
+                if (handler && component.Enabled() &&
+                    (handler->PointerKinds() & PointerHandler::kPress) != 0) {
+                    return &component;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // Where taps on the control may land: the screen, cut by every mask above it.
+    Rect Reach(const SceneObject& object) const {
+        Rect reach{0, 0, float(shape.width), float(shape.height)};
+        for (const SceneObject* o = &object; o && !o->IsSceneRoot(); o = o->Parent()) {
+            if (const RectMask* mask = RectMask::On(*o)) {
+                reach = Intersect(reach, mask->ScreenRect());
+            }
+        }
+        return reach;
+    }
+    static Rect Intersect(Rect a, Rect b) {
+        const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+        return {x, y, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x),
+                std::max(0.0f, std::min(a.yMax(), b.yMax()) - y)};
+    }
+    const Component* RoutedTo(Vec2 point) const { return PressHandler(ui->HitTest(point)); }
+    static float Distance(Vec2 p, const Rect& r) {
+        const float dx = std::max({r.x - p.x, 0.0f, p.x - r.xMax()});
+        const float dy = std::max({r.y - p.y, 0.0f, p.y - r.yMax()});
+        return std::hypot(dx, dy);
+    }
+    // A tap in the control's finger square goes to it, or to a neighbouring control drawn at least as
+    // close to the tap (two controls closer than a finger share the room between them).
+    bool Fair(Vec2 p, const Component* control, const Rect& drawn) const {
+        SceneObject* hit = ui->HitTest(p);
+        const Component* routed = PressHandler(hit);
+        if (routed == control) {
+            return true;
+        }
+        if (routed == nullptr) {
+            return false;
+        }
+        return Distance(p, hit->Layout().WorldRect()) <= Distance(p, drawn);
+    }
+
+    std::vector<SceneObject*> NumberAll() {
+        std::vector<SceneObject*> roots;
+        Canvas::DrawOrder(engine->Root(), roots);
+        order.clear();
+        for (SceneObject* root : roots) {
+            Number(*root);
+        }
+        return roots;
+    }
+    // Whether something not inside the label is drawn over its middle (a dimmed panel over the editor).
+    bool CoveredLabel(const UiText& text) const {
+        const Vec2 centre = Intersect(text.ScreenRect(), Reach(text.Object())).center();
+        const int index = order.at(&text);
+        for (const auto& [graphic, other] : order) {
+            if (other <= index || dynamic_cast<const UiText*>(graphic) || !graphic->Enabled() ||
+                !graphic->Object().ActiveInHierarchy() || graphic->color().a <= 0 ||
+                Inside(graphic->Object(), text.Object())) {
+                continue;
+            }
+            if (Intersect(graphic->ScreenRect(), Reach(graphic->Object())).Contains(centre)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool Inside(const SceneObject& object, const SceneObject& ancestor) {
+        for (const SceneObject* o = &object; o; o = o->Parent()) {
+            if (o == &ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static float Luminance(RgbaColor c) {
+        auto linear = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    }
+    // The background is the colour most of the label's box shows; the letters are the pixel that
+    // differs from it most. Edges of letters only blend toward the background, so this is the
+    // contrast of the letters' own colour.
+    static float Contrast(const Texture& shot, const Rect& box) {
+        std::map<std::tuple<int, int, int>, int> counts;
+        std::vector<RgbaColor> pixels;
+        for (int y = int(box.y); y < int(box.yMax()); ++y) {
+            for (int x = int(box.x); x < int(box.xMax()); ++x) {
+                const RgbaColor c = shot.GetPixel(x, y);
+                pixels.push_back(c);
+                ++counts[{int(c.r * 31), int(c.g * 31), int(c.b * 31)}];
+            }
+        }
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        float background = 0;
+        int n = 0;
+        for (const RgbaColor& c : pixels) {
+            if (std::tuple{int(c.r * 31), int(c.g * 31), int(c.b * 31)} == most->first) {
+                background += Luminance(c);
+                ++n;
+            }
+        }
+        background /= float(n);
+        float best = 1;
+        for (const RgbaColor& c : pixels) {
+            const float l = Luminance(c);
+            best = std::max(best, (std::max(l, background) + 0.05f) / (std::min(l, background) + 0.05f));
+        }
+        return best;
+    }
+
+    // Drawing order of every graphic, to tell what is drawn over a control.
+    void Number(const SceneObject& object) {
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            if (const auto* graphic = dynamic_cast<const Graphic*>(&object.ComponentAt(i))) {
+                order[graphic] = int(order.size());
+            }
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            Number(object.Child(i));
+        }
+    }
+    // Whether a graphic that takes no taps of its own is drawn over the control at the point (a band
+    // over a scrolling body): the control is hidden there, so no finger reaches it.
+    bool Covered(Vec2 p, const Graphic& control) const {
+        const Graphic* top = UiRaycaster::Raycast(engine->Root(), p);
+        return top && !UiRaycaster::IsControl(*top) && order.at(top) > order.at(&control);
+    }
+
+    void Walk(const SceneObject& object, std::vector<std::string>& small) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            const auto* graphic = dynamic_cast<const Graphic*>(&object.ComponentAt(i));
+            if (graphic && graphic->Enabled() && graphic->raycastTarget()) {
+                Check(*graphic, small);
+            }
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            Walk(object.Child(i), small);
+        }
+    }
+    void Check(const Graphic& graphic, std::vector<std::string>& small) {
+        const Component* control = PressHandler(&graphic.Object());
+        const Rect drawn = graphic.ScreenRect();
+        // Only what a finger can reach now: a control covered by a panel, scrolled away or off the
+        // screen is no target.
+        if (control == nullptr || drawn.width <= 0 || drawn.height <= 0 ||
+            RoutedTo(drawn.center()) != control) {
+            return;
+        }
+        const float side = 48 * shape.dpi / 160; // a finger, whatever the routing makes of it
+        const Vec2 centre = drawn.center();
+        const Rect square =
+            Intersect({centre.x - side / 2, centre.y - side / 2, side, side}, Reach(graphic.Object()));
+        constexpr int kSteps = 8;
+        for (int i = 0; i <= kSteps; ++i) {
+            for (int j = 0; j <= kSteps; ++j) {
+                // Inside the square's edges (a rectangle holds its lower edges only).
+                const Vec2 p{square.x + 0.5f + (square.width - 1) * float(i) / kSteps,
+                             square.y + 0.5f + (square.height - 1) * float(j) / kSteps};
+                if (!Covered(p, graphic) && !Fair(p, control, drawn)) {
+                    std::ostringstream what;
+                    what << PathOf(graphic.Object()) << " (" << drawn.width * 160 / shape.dpi << " x "
+                         << drawn.height * 160 / shape.dpi << " dp): a tap at " << p.x << "," << p.y
+                         << " goes to "
+                         << (ui->HitTest(p) ? PathOf(*ui->HitTest(p)) : std::string("nothing"));
+                    small.push_back(what.str());
+                    return;
+                }
+            }
+        }
+    }
+
+    std::filesystem::path folder;
+    Random random{7};
+    DesktopGallery gallery;
+    Input input;
+    std::unique_ptr<DataDirectory> data;
+    std::unique_ptr<PlatformInfo> platform;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<SdlRenderDevice> device;
+    std::unique_ptr<DeviceScreen> screen;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UiSystem> ui;
+    std::map<const Graphic*, int> order;
+};
+
+// One state of the app to walk: how to reach it from a launch.
+struct Screenful {
+    const char* name;
+    const char* region;
+    bool answered;
+    std::function<void(Session&)> reach;
+};
+
+const std::vector<Screenful>& Screenfuls() {
+    static const std::vector<Screenful> all = {
+        {"consent", "DE", false, [](Session&) {}},
+        {"age question", "US", false, [](Session&) {}},
+        {"editor", "US", true, [](Session&) {}},
+        {"palette with sliders", "US", true,
+         [](Session& s) {
+             s.OpenPalette("head");
+             s.Tap("Editor/TabView/Palette/Group/ColorPicker/ShowRGB");
+         }},
+        {"menu", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Menu"); }},
+        {"slot window", "US", true,
+         [](Session& s) {
+             s.Tap("Editor/Square/Tools/Menu");
+             s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
+         }},
+        {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
+    };
+    return all;
+}
+
+// Every control a finger can reach answers over a square of 48 dp about its centre, on phones, a
+// tablet, a square screen and a desktop window, upright and lying, at several densities.
+TEST(SceneLookTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
+    const Shape shapes[] = {{1080, 1920, 480}, {720, 1280, 320},  {480, 800, 240},
+                            {1920, 1080, 480}, {1200, 1200, 240}, {1536, 2048, 320}};
+    for (const Shape& shape : shapes) {
+        for (const Screenful& screenful : Screenfuls()) {
+            Session session(shape, screenful.region, screenful.answered);
+            screenful.reach(session);
+            for (const std::string& small : session.SmallTargets()) {
+                ADD_FAILURE() << shape.width << "x" << shape.height << " at " << shape.dpi << " dpi, "
+                              << screenful.name << ": " << small;
+            }
+        }
+    }
+}
+
+// Every label on every screen reads at 4.5 : 1 against what is drawn behind it, in English and in the
+// languages of other scripts.
+TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
+    for (const Screenful& screenful : Screenfuls()) {
+        Session session({1080, 1920, 480}, screenful.region, screenful.answered);
+        screenful.reach(session);
+        for (const std::string& faint : session.FaintLabels(4.5f)) {
+            ADD_FAILURE() << screenful.name << ": " << faint;
+        }
+    }
+}
+
+// The menu's entries stand one under the other with the same gap, whichever of them a region shows: the
+// Privacy entry hidden outside the consent countries leaves no hole, and the stars entry says what it
+// does.
+TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
+    struct Case {
+        const char* region;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {{"US", {"savebutton", "loadbutton", "RateButton"}},
+                          {"DE", {"savebutton", "loadbutton", "gdprbutton", "RateButton"}}};
+    for (const Case& c : cases) {
+        Session session({1080, 1920, 480}, c.region, true);
+        session.Tap("Editor/Square/Tools/Menu");
+        const std::string column = "Editor/MenuPanel/Card/Buttons/";
+        const float gap =
+            session.RectOf(column + c.entries[0]).y - session.RectOf(column + c.entries[1]).yMax();
+        EXPECT_GT(gap, 0) << c.region;
+        for (size_t i = 1; i + 1 < c.entries.size(); ++i) {
+            EXPECT_NEAR(session.RectOf(column + c.entries[i]).y -
+                            session.RectOf(column + c.entries[i + 1]).yMax(),
+                        gap, 0.5f)
+                << c.region << " under " << c.entries[i];
+        }
+        const UiText* rate = session.LabelOf(column + "RateButton/ratebutton");
+        ASSERT_NE(rate, nullptr) << c.region;
+        EXPECT_EQ(rate->text(), "Rate the app") << c.region;
+    }
+}
+
+// While the picture is composed the overlay says so in words, over the bar and its percentage.
+TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
+    Session session({1080, 1920, 480}, "US", true);
+    session.Tap("Editor/Square/Tools/Export");
+    SceneObject* overlay = session.Find("Editor/Exporter");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->ActiveSelf());
+    const UiText* words = session.LabelOf("Editor/Exporter/Card/savingavatar");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text(), "Saving your avatar\u2026");
+    bool percentShown = false;
+    for (int frame = 0; frame < 120 && overlay->ActiveSelf(); ++frame) {
+        const std::string percent = session.LabelOf("Editor/Exporter/Card/Percent")->text();
+        percentShown = percentShown || (!percent.empty() && percent.back() == '%');
+        session.Frames(1);
+    }
+    EXPECT_TRUE(percentShown);
+}
+
+} // namespace

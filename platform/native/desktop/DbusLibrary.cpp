@@ -1,0 +1,20 @@
+#include "platform/native/desktop/DbusLibrary.h"
+
+#include "platform/SharedLibrary.h"
+
+Result<DbusLibrary> DbusLibrary::Load() {
+    AM_TRY_ASSIGN(SharedLibrary library, SharedLibrary::Open(kFileName));
+    DbusLibrary dbus;
+#define AM_DBUS_RESOLVE(name) AM_TRY(library.Resolve(dbus.name, #name));
+    AM_DBUS_FUNCTIONS(AM_DBUS_RESOLVE)
+#undef AM_DBUS_RESOLVE
+    return dbus;
+}
+
+Result<const DbusLibrary*> DbusLibrary::Shared() {
+    static const Result<DbusLibrary> loaded = Load();
+    if (!loaded) {
+        return MakeError(loaded.error());
+    }
+    return &loaded.value();
+}
