@@ -178,6 +178,7 @@ class Session {
         return faint;
     }
 
+    SceneObject* Find(const std::string& path) { return engine->Find(path); }
     ::Rect RectOf(const std::string& path) {
         SceneObject* object = engine->Find(path);
         EXPECT_NE(object, nullptr) << path;
@@ -434,6 +435,7 @@ const std::vector<Screenful>& Screenfuls() {
              s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
          }},
         {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
     };
     return all;
 }
@@ -494,6 +496,25 @@ TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
         ASSERT_NE(rate, nullptr) << c.region;
         EXPECT_EQ(rate->text(), "Rate the app") << c.region;
     }
+}
+
+// While the picture is composed the overlay says so in words, over the bar and its percentage.
+TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
+    Session session({1080, 1920, 480}, "US", true);
+    session.Tap("Editor/Square/Tools/Export");
+    SceneObject* overlay = session.Find("Editor/Exporter");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->ActiveSelf());
+    const UiText* words = session.LabelOf("Editor/Exporter/Card/savingavatar");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text(), "Saving your avatar\u2026");
+    bool percentShown = false;
+    for (int frame = 0; frame < 120 && overlay->ActiveSelf(); ++frame) {
+        const std::string percent = session.LabelOf("Editor/Exporter/Card/Percent")->text();
+        percentShown = percentShown || (!percent.empty() && percent.back() == '%');
+        session.Frames(1);
+    }
+    EXPECT_TRUE(percentShown);
 }
 
 } // namespace
