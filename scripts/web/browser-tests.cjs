@@ -345,6 +345,15 @@ async function windowTest(browser, address, bench) {
     const notice = await second.evaluate(() => document.getElementById('notice').hidden ? '' :
         document.getElementById('notice').textContent);
     record('a second tab on the same data says so and keeps no changes', /another tab/.test(notice), notice);
+    // The first tab hidden behind the second: the app's pause path, and back.
+    await second.bringToFront();
+    await tab.waitForFunction(() => window.amLines.some((l) => l.includes('App paused')), {timeout: 5000}).catch(() => {});
+    const hidden = await tab.evaluate(() => [document.visibilityState, window.amLines.some((l) => l.includes('App paused'))]);
+    await tab.bringToFront();
+    await tab.waitForFunction(() => window.amLines.some((l) => l.includes('App resumed')), {timeout: 5000}).catch(() => {});
+    const shown = await tab.evaluate(() => window.amLines.some((l) => l.includes('App resumed')));
+    record('a hidden page pauses the app and a shown one resumes it', hidden[1] && shown,
+        `page ${hidden[0]} behind another tab: ${hidden[1] ? 'paused' : 'not paused'}; ${shown ? 'resumed' : 'not resumed'}`);
     await second.close();
 
     if (bench) {
