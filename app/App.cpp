@@ -13,7 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-#include "platform/driver/CommandLine.h"
+#include "platform/driver/EngineOptions.h"
 #include "platform/driver/ScriptParser.h"
 #include "platform/driver/ScriptRunner.h"
 #include "platform/native/desktop/DesktopMessageBox.h"
@@ -196,7 +196,7 @@ int App::Run() {
         auto parsed = ScriptParser::ParseFile(*config.monkeyReplay);
         if (!parsed) {
             Log::Error(parsed.error());
-            return CommandLine::kUsageError;
+            return EngineOptions::kUsageError;
         }
         script = std::move(parsed.value());
     }
@@ -204,7 +204,7 @@ int App::Run() {
         auto parsed = ScriptParser::ParseFile(*config.script);
         if (!parsed) {
             Log::Error(parsed.error());
-            return CommandLine::kUsageError;
+            return EngineOptions::kUsageError;
         }
         script = std::move(parsed.value());
     }
@@ -221,7 +221,9 @@ int App::Run() {
     AssembleScene(loop->GetEngine());
     WireInterface(*loop);
     const int status = RunMode(*loop);
-    loop->Finish();
+    if (!loop->InBrowser()) {
+        loop->Finish(); // in a page the browser runs the frames from here on, and the loop finishes itself
+    }
     return status;
 }
 
@@ -324,12 +326,17 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
+#ifdef __EMSCRIPTEN__
+    web = std::make_unique<FetchWebClient>();
+    engine.SetWebClient(web.get());
+#else
     if (auto client = CurlWebClient::Create()) {
         web = std::move(client.value());
         engine.SetWebClient(web.get());
     } else {
         Log::Warning("No downloads: " + client.error());
     }
+#endif
     engine.Provide<NetworkProbe>(&networkProbe);
     bannerSettings.configLink = config.bannerConfig;
     engine.Provide(&bannerSettings);

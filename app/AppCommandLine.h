@@ -1,11 +1,12 @@
 #pragma once
-// AppCommandLine: the program's command line: the driver's options (CommandLine) and the program's
-// own on top of them: a font folder, pictures queued for the gallery's picks, and screenshots taken
-// in a real window. The program's options may stand anywhere among the others, with their value as
-// the next argument or after '='.
+// AppCommandLine: the program's command line: the engine's options (EngineOptions) and the program's
+// own in one table (OptionTable): the screenshot, export and monkey commands and their options, the
+// gallery, the desktop stand-ins' modes, a font folder, pictures queued for the gallery's picks,
+// screenshots taken in a real window and the widget showcase. A bad value or an unknown option is an
+// error naming it, which the program prints before exiting with status 2.
 
+#include "app/AppConfig.h"
 #include "platform/Result.h"
-#include "platform/driver/AppConfig.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ class AppCommandLine {
     // The arguments after the program's name.
     static Result<AppOptions> Parse(const std::vector<std::string_view>& args);
     static Result<AppOptions> Parse(int argc, const char* const* argv);
-    // The --help text: the driver's, with the program's options among them.
+    // Every option the program reads, the engine's and its own.
+    static std::vector<std::string_view> OptionNames();
+    // The --help text.
     static std::string Usage(std::string_view program);
 };

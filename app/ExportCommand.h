@@ -17,9 +17,9 @@
 // Until the app assembles the editor scene, the command builds the avatar scene it needs itself
 // (BuildAvatarScene); once a Layers is in the scene, that one is used.
 
+#include "app/AppConfig.h"
 #include "export/ExportPipeline.h"
 #include "platform/Result.h"
-#include "platform/driver/AppConfig.h"
 
 #include <optional>
 #include <string>

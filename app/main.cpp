@@ -3,16 +3,17 @@
 
 #include "app/App.h"
 #include "app/AppCommandLine.h"
-#include "platform/driver/CommandLine.h"
+#include "platform/driver/EngineOptions.h"
 #include "platform/input/SdlLibrary.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     auto options = AppCommandLine::Parse(argc, argv);
     if (!options) {
         std::fprintf(stderr, "avatar-maker: %s\nTry 'avatar-maker --help'.\n", options.error().c_str());
-        return CommandLine::kUsageError;
+        return EngineOptions::kUsageError;
     }
     if (options->config.showHelp) {
         std::fputs(AppCommandLine::Usage("avatar-maker").c_str(), stdout);
@@ -20,8 +21,12 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        App app(std::move(options.value()));
-        status = app.Run();
+        auto app = std::make_unique<App>(std::move(options.value()));
+        status = app->Run();
+        if (app->RunsInBrowser()) {
+            (void)app.release(); // the browser runs its frames after main returns, until the page goes
+            return status;
+        }
     }
     if (const SdlLibrary* sdl = SdlLibrary::IfOpened()) {
         sdl->SDL_Quit();

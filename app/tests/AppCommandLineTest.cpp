@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,91 @@ TEST(AppCommandLineTest, HelpListsTheProgramsOptionsAmongTheDrivers) {
 }
 
 } // namespace
+
+TEST(AppCommandLineTest, TheAppsOwnValuesAreRead) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::function<bool(const AppConfig&)> holds;
+    };
+    const Case cases[] = {
+        {{}, [](const AppConfig& c) { return !c.Headless() && !c.devHost && c.bannerConfig.empty(); }},
+        {{"--display-ads", "failshow", "--video-ads=failinit"},
+         [](const AppConfig& c) {
+             return c.displayAds == DisplayAdsMode::FailShow && c.videoAds == VideoAdsMode::FailInit;
+         }},
+        {{"--display-ads=nofill", "--video-ads", "flaky"},
+         [](const AppConfig& c) {
+             return c.displayAds == DisplayAdsMode::NoFill && c.videoAds == VideoAdsMode::Flaky;
+         }},
+        {{"--dev-host"}, [](const AppConfig& c) { return c.devHost; }},
+        {{"--gallery-dir", "/g"}, [](const AppConfig& c) { return c.galleryDir == "/g"; }},
+        {{"screenshot", "--out", "shot.png"},
+         [](const AppConfig& c) {
+             return c.Headless() && c.screenshotOut == "shot.png" && c.screenshotFrames == 10;
+         }},
+        {{"screenshot", "--out=a.png", "--frames", "3"},
+         [](const AppConfig& c) { return c.screenshotOut == "a.png" && c.screenshotFrames == 3; }},
+        {{"--banner-config", "https://a.example/banners.json"},
+         [](const AppConfig& c) { return c.bannerConfig == "https://a.example/banners.json"; }},
+        {{"--banner-config=HTTP://127.0.0.1:8080/b"},
+         [](const AppConfig& c) { return c.bannerConfig == "HTTP://127.0.0.1:8080/b"; }},
+        {{"monkey", "--seconds", "5", "--fault", "five-parts", "--seed", "2"},
+         [](const AppConfig& c) {
+             return c.monkey && c.monkeySeconds == 5 && c.monkeyFault == "five-parts" && c.seed == 2u;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (auto arg : c.args) {
+            joined += std::string(arg) + " ";
+        }
+        SCOPED_TRACE(joined);
+        auto options = AppCommandLine::Parse(c.args);
+        ASSERT_TRUE(options.ok()) << options.error();
+        EXPECT_TRUE(c.holds(options->config));
+    }
+}
+
+TEST(AppCommandLineTest, BadAppValuesAreErrorsThatNameTheProblem) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string message; // a part of the error
+    };
+    const Case cases[] = {
+        {{"--display-ads", "failinit"},
+         "--display-ads: 'failinit' is not one of fill, nofill, flaky, failshow"},
+        {{"--video-ads", "Fill"}, "--video-ads: 'Fill' is not one of fill, nofill, flaky, failinit"},
+        {{"screenshot", "--out", "a.png", "screenshot"}, "unexpected argument 'screenshot'"},
+        {{"screenshot"}, "screenshot needs --out FILE"},
+        {{"--out", "a.png"}, "--out belongs to the screenshot command"},
+        {{"screenshot", "--out", "a.png", "--script", "s"}, "cannot run together"},
+        {{"screenshot", "--out", "a.png", "--frames", "0"}, "--frames: '0'"},
+        {{"--banner-config", "file:///etc/passwd"},
+         "--banner-config: 'file:///etc/passwd' is not an http or https"},
+        {{"--banner-config", "a.example/banners.json"}, "--banner-config: 'a.example/banners.json'"},
+        {{"--banner-config", "https://"}, "--banner-config: 'https://'"},
+        {{"monkey", "--seconds", "0"}, "--seconds: '0' is not a number of seconds from 1 to 86400"},
+        {{"--headless", "--seconds", "5"}, "--seconds, --replay and --fault belong to the monkey command"},
+        {{"monkey", "--fault", "six-parts"}, "--fault: 'six-parts' is not five-parts"},
+        {{"monkey", "--out", "a.png"}, "monkey: --out and --script belong to other commands"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto options = AppCommandLine::Parse(c.args);
+        ASSERT_FALSE(options.ok());
+        EXPECT_NE(options.error().find(c.message), std::string::npos) << options.error();
+    }
+}
+
+TEST(AppCommandLineTest, HelpNamesEveryOptionAndCommand) {
+    const std::string usage = AppCommandLine::Usage("avatar-maker");
+    for (std::string_view option : AppCommandLine::OptionNames()) {
+        EXPECT_NE(usage.find("  " + std::string(option) + " "), std::string::npos) << option;
+    }
+    for (const char* command : {"screenshot --out", "export --out", "monkey ["}) {
+        EXPECT_NE(usage.find(command), std::string::npos) << command;
+    }
+}
 
 TEST(AppCommandLineTest, HelpListsTheEditorsKeysAndTheExportsNewOptions) {
     const std::string usage = AppCommandLine::Usage("avatar-maker");

@@ -36,6 +36,8 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
+#include "platform/tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1058,3 +1060,21 @@ TEST(EditorSceneTest, TheRatePromptWaitsForTheMenuToClose) {
     EXPECT_FALSE(rater->IsWaiting());
     EXPECT_TRUE(session.Object("Editor/RatePanel").ActiveSelf());
 }
+
+#if AM_COUNT_ALLOCATIONS
+// Idle frames allocate nothing, with the overlays' fitting and the layers' order checked on every
+// one of them: the editor alone, the slot window over it, the unlock panel.
+TEST(EditorSceneTest, IdleFramesWithAnOverlayOpenAllocateNothing) {
+    EditorSession session;
+    session.Launch(540, 960);
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the editor";
+    session.Object("Editor").GetComponent<MenuController>()->SaveSlots();
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the slot window";
+    session.Object("Editor").GetComponent<MenuController>()->HideSlots();
+    session.Object("Editor/Unlock/UnlockPanel").SetActive(true);
+    session.Frames(120);
+    EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the unlock panel";
+}
+#endif

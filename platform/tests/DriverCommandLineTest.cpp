@@ -1,4 +1,8 @@
-#include "platform/driver/CommandLine.h"
+// The engine's command line: the option table (flags, values after a space or '=', one command word
+// anywhere) and the engine's own options.
+
+#include "platform/driver/EngineOptions.h"
+#include "platform/driver/OptionTable.h"
 
 #include <gtest/gtest.h>
 
@@ -8,73 +12,56 @@
 
 namespace {
 
-Result<AppConfig> Parse(std::vector<std::string_view> args) {
-    return CommandLine::Parse(args);
+Result<EngineConfig> Parse(std::vector<std::string_view> args) {
+    EngineConfig config;
+    OptionTable table;
+    EngineOptions::AddTo(table, config);
+    AM_TRY(table.Parse(args));
+    return config;
 }
 
 TEST(DriverCommandLineTest, NoArgumentsMeansTheWindowWithDefaults) {
     auto config = Parse({});
     ASSERT_TRUE(config.ok()) << config.error();
-    EXPECT_FALSE(config->Headless());
-    EXPECT_FALSE(config->script || config->screenshotOut || config->screen || config->dpi || config->seed);
+    EXPECT_FALSE(config->headless || config->showHelp);
+    EXPECT_FALSE(config->script || config->screen || config->dpi || config->seed || config->language);
     EXPECT_EQ(config->platform, RunningPlatform::Desktop);
-    EXPECT_FALSE(config->devHost);
 }
 
 TEST(DriverCommandLineTest, GoodValuesAreRead) {
     struct Case {
         std::vector<std::string_view> args;
-        std::function<bool(const AppConfig&)> holds;
+        std::function<bool(const EngineConfig&)> holds;
     };
     const Case cases[] = {
-        {{"--headless"}, [](const AppConfig& c) { return c.Headless() && !c.screenshotOut; }},
-        {{"--help"}, [](const AppConfig& c) { return c.showHelp; }},
-        {{"-h"}, [](const AppConfig& c) { return c.showHelp; }},
+        {{"--headless"}, [](const EngineConfig& c) { return c.headless && !c.script; }},
+        {{"--help"}, [](const EngineConfig& c) { return c.showHelp; }},
+        {{"-h"}, [](const EngineConfig& c) { return c.showHelp; }},
         {{"--screen", "1080x1920"},
-         [](const AppConfig& c) {
+         [](const EngineConfig& c) {
              return c.screen == PixelSize{1080, 1920};
          }},
         {{"--screen=1920X1080"},
-         [](const AppConfig& c) {
+         [](const EngineConfig& c) {
              return c.screen == PixelSize{1920, 1080};
          }},
-        {{"--dpi", "440"}, [](const AppConfig& c) { return c.dpi == 440.0f; }},
-        {{"--dpi=160.5"}, [](const AppConfig& c) { return c.dpi == 160.5f; }},
-        {{"--language", "german"}, [](const AppConfig& c) { return c.language == "German"; }},
-        {{"--language", "pt_BR.UTF-8"}, [](const AppConfig& c) { return c.language == "Portuguese"; }},
-        {{"--language", "Unknown"}, [](const AppConfig& c) { return c.language == "Unknown"; }},
-        {{"--region", "de"}, [](const AppConfig& c) { return c.region == "DE"; }},
+        {{"--dpi", "440"}, [](const EngineConfig& c) { return c.dpi == 440.0f; }},
+        {{"--dpi=160.5"}, [](const EngineConfig& c) { return c.dpi == 160.5f; }},
+        {{"--language", "german"}, [](const EngineConfig& c) { return c.language == "German"; }},
+        {{"--language", "pt_BR.UTF-8"}, [](const EngineConfig& c) { return c.language == "Portuguese"; }},
+        {{"--language", "Unknown"}, [](const EngineConfig& c) { return c.language == "Unknown"; }},
+        {{"--region", "de"}, [](const EngineConfig& c) { return c.region == "DE"; }},
         {{"--platform", "Android"},
-         [](const AppConfig& c) { return c.platform == RunningPlatform::Android; }},
-        {{"--platform=ios"}, [](const AppConfig& c) { return c.platform == RunningPlatform::Ios; }},
-        {{"--display-ads", "failshow", "--video-ads=failinit"},
-         [](const AppConfig& c) {
-             return c.displayAds == DisplayAdsMode::FailShow && c.videoAds == VideoAdsMode::FailInit;
-         }},
-        {{"--display-ads=nofill", "--video-ads", "flaky"},
-         [](const AppConfig& c) {
-             return c.displayAds == DisplayAdsMode::NoFill && c.videoAds == VideoAdsMode::Flaky;
-         }},
-        {{"--dev-host"}, [](const AppConfig& c) { return c.devHost; }},
-        {{"--seed", "4294967295"}, [](const AppConfig& c) { return c.seed == 4294967295u; }},
-        {{"--seed", "0"}, [](const AppConfig& c) { return c.seed == 0u; }},
-        {{"--resources", "/r", "--data-dir", "/d", "--gallery-dir", "/g"},
-         [](const AppConfig& c) {
-             return c.resourcesDir == "/r" && c.dataDir == "/d" && c.galleryDir == "/g";
-         }},
+         [](const EngineConfig& c) { return c.platform == RunningPlatform::Android; }},
+        {{"--platform=ios"}, [](const EngineConfig& c) { return c.platform == RunningPlatform::Ios; }},
+        {{"--seed", "4294967295"}, [](const EngineConfig& c) { return c.seed == 4294967295u; }},
+        {{"--seed", "0"}, [](const EngineConfig& c) { return c.seed == 0u; }},
+        {{"--resources", "/r", "--data-dir", "/d"},
+         [](const EngineConfig& c) { return c.resourcesDir == "/r" && c.dataDir == "/d"; }},
+        // A value that looks like an option is still the option's value.
+        {{"--data-dir", "--headless"}, [](const EngineConfig& c) { return c.dataDir == "--headless"; }},
         {{"--headless", "--script", "ui.script"},
-         [](const AppConfig& c) { return c.Headless() && c.script == "ui.script"; }},
-        {{"screenshot", "--out", "shot.png"},
-         [](const AppConfig& c) {
-             return c.Headless() && c.screenshotOut == "shot.png" && c.screenshotFrames == 10;
-         }},
-        {{"screenshot", "--out=a.png", "--frames", "3"},
-         [](const AppConfig& c) { return c.screenshotOut == "a.png" && c.screenshotFrames == 3; }},
-        {{"--banner-config", "https://a.example/banners.json"},
-         [](const AppConfig& c) { return c.bannerConfig == "https://a.example/banners.json"; }},
-        {{"--banner-config=HTTP://127.0.0.1:8080/b"},
-         [](const AppConfig& c) { return c.bannerConfig == "HTTP://127.0.0.1:8080/b"; }},
-        {{"--headless"}, [](const AppConfig& c) { return c.bannerConfig.empty(); }},
+         [](const EngineConfig& c) { return c.headless && c.script == "ui.script"; }},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -109,9 +96,6 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
         {{"--region", "DEU"}, "--region: 'DEU' is not a two-letter region code"},
         {{"--region", "1A"}, "--region: '1A'"},
         {{"--platform", "windows"}, "one of desktop, android, ios"},
-        {{"--display-ads", "failinit"},
-         "--display-ads: 'failinit' is not one of fill, nofill, flaky, failshow"},
-        {{"--video-ads", "Fill"}, "--video-ads: 'Fill' is not one of fill, nofill, flaky, failinit"},
         {{"--seed", "-1"}, "--seed: '-1'"},
         {{"--seed", "4294967296"}, "--seed: '4294967296'"},
         {{"--seed", "12abc"}, "--seed: '12abc'"},
@@ -119,15 +103,6 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"play"}, "unexpected argument 'play'"},
-        {{"screenshot", "--out", "a.png", "screenshot"}, "unexpected argument 'screenshot'"},
-        {{"screenshot"}, "screenshot needs --out FILE"},
-        {{"--out", "a.png"}, "--out belongs to the screenshot command"},
-        {{"screenshot", "--out", "a.png", "--script", "s"}, "cannot run together"},
-        {{"screenshot", "--out", "a.png", "--frames", "0"}, "--frames: '0'"},
-        {{"--banner-config", "file:///etc/passwd"},
-         "--banner-config: 'file:///etc/passwd' is not an http or https"},
-        {{"--banner-config", "a.example/banners.json"}, "--banner-config: 'a.example/banners.json'"},
-        {{"--banner-config", "https://"}, "--banner-config: 'https://'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -137,14 +112,31 @@ TEST(DriverCommandLineTest, BadValuesAreErrorsThatNameTheProblem) {
     }
 }
 
-TEST(DriverCommandLineTest, UsageNamesEveryOption) {
-    const std::string usage = CommandLine::Usage("avatar-maker");
-    for (const char* option :
-         {"--headless", "--script", "screenshot --out", "--resources", "--data-dir", "--gallery-dir",
-          "--screen", "--dpi", "--language", "--region", "--platform", "--dev-host", "--seed",
-          "--banner-config", "--help", "--display-ads", "--video-ads"}) {
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
-    }
+// The table knows no command of its own: a program names its words, and one of them may stand
+// anywhere, once.
+TEST(DriverCommandLineTest, OneCommandWordOfTheProgramsStandsAnywhere) {
+    bool flag = false;
+    OptionTable table;
+    table.AddFlag("--flag", [&flag] { flag = true; });
+    table.AddCommand("run");
+    table.AddCommand("walk");
+    EXPECT_EQ(*table.Parse({"--flag", "walk"}), "walk");
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(*table.Parse({}), "");
+    EXPECT_EQ(table.Parse({"run", "walk"}).error(), "unexpected argument 'walk'");
+    EXPECT_EQ(table.Parse({"run", "run"}).error(), "unexpected argument 'run'");
+    EXPECT_EQ(OptionTable().Parse({"run"}).error(), "unexpected argument 'run'");
+    EXPECT_EQ(table.Parse({"--flag=1"}).error(), "--flag takes no value");
+}
+
+TEST(DriverCommandLineTest, TheEngineNamesOnlyItsOwnOptions) {
+    EngineConfig config;
+    OptionTable table;
+    EngineOptions::AddTo(table, config);
+    const std::vector<std::string_view> expected = {"--help",     "--headless", "--script", "--resources",
+                                                    "--data-dir", "--screen",   "--dpi",    "--language",
+                                                    "--region",   "--platform", "--seed"};
+    EXPECT_EQ(table.Names(), expected);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-#include "platform/driver/CommandLine.h"
+// The export command's line: its file, its choice of avatar and the combinations refused.
+
+#include "app/AppCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +10,11 @@
 namespace {
 
 Result<AppConfig> Parse(std::vector<std::string_view> args) {
-    return CommandLine::Parse(args);
+    AM_TRY_ASSIGN(AppOptions options, AppCommandLine::Parse(args));
+    return options.config;
 }
 
-TEST(DriverExportCommandLineTest, TheExportCommandReadsItsFileAndItsAvatar) {
+TEST(ExportCommandLineTest, TheExportCommandReadsItsFileAndItsAvatar) {
     auto plain = Parse({"export", "--out", "me.png"});
     ASSERT_TRUE(plain.ok()) << plain.error();
     EXPECT_EQ(plain->exportOut, "me.png");
@@ -31,7 +34,7 @@ TEST(DriverExportCommandLineTest, TheExportCommandReadsItsFileAndItsAvatar) {
     EXPECT_EQ(batch->exportCount, 12);
 }
 
-TEST(DriverExportCommandLineTest, OptionsMayComeBeforeTheCommandWord) {
+TEST(ExportCommandLineTest, OptionsMayComeBeforeTheCommandWord) {
     auto exported = Parse({"--data-dir", "d", "--seed=3", "export", "--out", "me.png", "--random"});
     ASSERT_TRUE(exported.ok()) << exported.error();
     EXPECT_EQ(exported->dataDir, "d");
@@ -47,14 +50,14 @@ TEST(DriverExportCommandLineTest, OptionsMayComeBeforeTheCommandWord) {
     EXPECT_FALSE(shot->exportOut);
 }
 
-TEST(DriverExportCommandLineTest, GalleryModesAreNamed) {
+TEST(ExportCommandLineTest, GalleryModesAreNamed) {
     EXPECT_EQ(Parse({})->galleryMode, GalleryMode::Authorised);
     EXPECT_EQ(Parse({"--gallery-mode", "refused"})->galleryMode, GalleryMode::Refused);
     EXPECT_EQ(Parse({"--gallery-mode=failing"})->galleryMode, GalleryMode::FailingSaves);
     EXPECT_EQ(Parse({"--gallery-mode", "authorised"})->galleryMode, GalleryMode::Authorised);
 }
 
-TEST(DriverExportCommandLineTest, CombinationsThatMakeNoSenseAreRefused) {
+TEST(ExportCommandLineTest, CombinationsThatMakeNoSenseAreRefused) {
     struct Case {
         std::vector<std::string_view> args;
         std::string message;
@@ -83,8 +86,8 @@ TEST(DriverExportCommandLineTest, CombinationsThatMakeNoSenseAreRefused) {
     }
 }
 
-TEST(DriverExportCommandLineTest, TheUsageNamesTheExportCommandAndItsOptions) {
-    std::string usage = CommandLine::Usage("avatar-maker");
+TEST(ExportCommandLineTest, TheUsageNamesTheExportCommandAndItsOptions) {
+    std::string usage = AppCommandLine::Usage("avatar-maker");
     for (const char* text : {"avatar-maker export --out FILE [--slot NAME | --random [--seed N] [--count N]]",
                              "--gallery-mode MODE", "--slot NAME", "--random", "--count N"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text;

@@ -1,23 +1,17 @@
 #pragma once
-// AppConfig: how the program was asked to run, as the command line gives it (see CommandLine).
-// Absent optionals mean "the default of the mode": the app resolves them when it starts.
+// AppConfig: how the program was asked to run: the engine's options (EngineConfig) and the app's own:
+// the screenshot, export and monkey commands with their options, the gallery folder, the desktop
+// stand-ins' modes, the development host and the offline banners' address (see AppCommandLine).
 
 #include "platform/ads/desktop/TestAdModes.h"
-#include "platform/driver/PlatformInfo.h"
+#include "platform/driver/EngineConfig.h"
 #include "platform/native/desktop/GalleryModes.h"
-#include "platform/render/RenderTypes.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct AppConfig {
-    bool showHelp = false;
-    // No window, on the virtual clock.
-    bool headless = false;
-    // A UI script to run before quitting.
-    std::optional<std::string> script;
+struct AppConfig : EngineConfig {
     // The screenshot command: the file to write, after this many frames.
     std::optional<std::string> screenshotOut;
     int screenshotFrames = 10;
@@ -42,23 +36,13 @@ struct AppConfig {
     std::optional<std::string> monkeyFault;
     std::optional<std::string> monkeyReplay;
 
-    std::optional<std::string> resourcesDir;
-    std::optional<std::string> dataDir;
     std::optional<std::string> galleryDir;
     // How the desktop gallery answers (authorised, refused, failing saves).
     GalleryMode galleryMode = GalleryMode::Authorised;
     // How the desktop test ad networks answer (the display network runs on android and ios only).
     DisplayAdsMode displayAds = DisplayAdsMode::Fill;
     VideoAdsMode videoAds = VideoAdsMode::Fill;
-    std::optional<PixelSize> screen;
-    std::optional<float> dpi;
-    // A language name as DeviceLanguage gives it ("German").
-    std::optional<std::string> language;
-    // Two upper-case letters.
-    std::optional<std::string> region;
-    RunningPlatform platform = RunningPlatform::Desktop;
     bool devHost = false;
-    std::optional<std::uint32_t> seed;
     // The address of the offline banners' configuration; empty downloads nothing.
     std::string bannerConfig;
 
