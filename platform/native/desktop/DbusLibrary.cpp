@@ -1,5 +1,14 @@
 #include "platform/native/desktop/DbusLibrary.h"
 
+#if AM_LINKED_LIBRARIES
+Result<DbusLibrary> DbusLibrary::Load() {
+    DbusLibrary dbus;
+#define AM_DBUS_LINK(name) dbus.name = &::name;
+    AM_DBUS_FUNCTIONS(AM_DBUS_LINK)
+#undef AM_DBUS_LINK
+    return dbus;
+}
+#else
 #include "platform/SharedLibrary.h"
 
 Result<DbusLibrary> DbusLibrary::Load() {
@@ -10,6 +19,7 @@ Result<DbusLibrary> DbusLibrary::Load() {
 #undef AM_DBUS_RESOLVE
     return dbus;
 }
+#endif
 
 Result<const DbusLibrary*> DbusLibrary::Shared() {
     static const Result<DbusLibrary> loaded = Load();
