@@ -221,7 +221,9 @@ int App::Run() {
     AssembleScene(loop->GetEngine());
     WireInterface(*loop);
     const int status = RunMode(*loop);
-    loop->Finish();
+    if (!loop->InBrowser()) {
+        loop->Finish(); // in a page the browser runs the frames from here on, and the loop finishes itself
+    }
     return status;
 }
 
@@ -324,12 +326,17 @@ void App::ProvideServices(Engine& engine) {
     nativeServices = std::make_unique<NativeServices>(
         engine, NativeServicesOptions{galleryDirectory, config.galleryMode, data->Root(), !loop->Headless()});
     nativeServices->ProvideTo(engine);
+#ifdef __EMSCRIPTEN__
+    web = std::make_unique<FetchWebClient>();
+    engine.SetWebClient(web.get());
+#else
     if (auto client = CurlWebClient::Create()) {
         web = std::move(client.value());
         engine.SetWebClient(web.get());
     } else {
         Log::Warning("No downloads: " + client.error());
     }
+#endif
     engine.Provide<NetworkProbe>(&networkProbe);
     bannerSettings.configLink = config.bannerConfig;
     engine.Provide(&bannerSettings);

@@ -18,8 +18,13 @@
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptCommand.h"
 #include "platform/driver/ScriptRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/native/web/WebNetworkProbe.h"
+#include "platform/net/FetchWebClient.h"
+#else
 #include "platform/net/CurlWebClient.h"
 #include "platform/net/DesktopNetworkProbe.h"
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +48,8 @@ class App {
 
     // The exit status: 0 done, 1 a failed check or start, 2 a script that cannot be read.
     int Run();
+    // In a page with a window Run returns while the browser runs the app's frames: the app must stay.
+    bool RunsInBrowser() const { return loop && loop->InBrowser(); }
 
   private:
     bool OpenServices();
@@ -82,8 +89,13 @@ class App {
     std::unique_ptr<NativeServices> nativeServices;
     std::unique_ptr<TestAdNetworks> adNetworks;
     // Downloads; libcurl opens at the first one (without it they fail and the app runs offline).
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<FetchWebClient> web;
+    WebNetworkProbe networkProbe;
+#else
     std::unique_ptr<CurlWebClient> web;
     DesktopNetworkProbe networkProbe;
+#endif
     BannerSettings bannerSettings;
     SceneObject* sceneRoot = nullptr;
     // ~App shuts the loop's scene down first, while the widgets and the services above exist, then

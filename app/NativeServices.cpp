@@ -13,18 +13,30 @@ DesktopShareOptions ShareOptions(const NativeServicesOptions& options) {
     return {folder, options.window, options.window};
 }
 
+Result<std::vector<std::uint8_t>> EncodePng(const Texture& picture) {
+    return ParallelPngEncoder::Encode(picture);
+}
+
 } // namespace
 
 NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& options)
-    : chooser(options.chooserFinders), dialogs(engine), share(ShareOptions(options)), opener(options.window) {
+    : chooser(options.chooserFinders), dialogs(engine), share(ShareOptions(options)), opener(options.window)
+#ifdef __EMSCRIPTEN__
+      ,
+      webGallery(EncodePng), window(options.window)
+#endif
+{
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
     // The banded encoder deflates on every core: the save does not hold the frame for long.
-    gallery.SetPngEncoder([](const Texture& picture) { return ParallelPngEncoder::Encode(picture); });
-    // Headless runs pick only what was queued: no dialog may wait for a person there.
+    gallery.SetPngEncoder(EncodePng);
+    // Headless runs pick only what was queued: no dialog may wait for a person there. A page with a
+    // window picks with the browser's own file chooser (WebGallery).
+#ifndef __EMSCRIPTEN__
     if (options.window) {
         UseFileChooser(engine);
     }
+#endif
 }
 
 void NativeServices::UseFileChooser(Engine& engine) {
@@ -53,8 +65,16 @@ AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
 }
 
 void NativeServices::ProvideTo(Engine& engine) {
-    engine.Provide<NativeGallery>(&gallery);
     engine.Provide<NativeDialogs>(&dialogs);
+#ifdef __EMSCRIPTEN__
+    if (window) {
+        engine.Provide<NativeGallery>(&webGallery);
+        engine.Provide<NativeShare>(&webShare);
+        engine.Provide<UrlOpener>(&webOpener);
+        return;
+    }
+#endif
+    engine.Provide<NativeGallery>(&gallery);
     engine.Provide<NativeShare>(&share);
     engine.Provide<UrlOpener>(&opener);
 }

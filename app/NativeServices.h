@@ -6,12 +6,19 @@
 // the app, and the share sheet (JPEG files in the data directory's "share" folder; with a window also opened
 // with the desktop's opener and the text put on the clipboard), and the opening of addresses (in the browser,
 // with a window).
+// In a page with a window (not a headless script run) the browser's gallery, share sheet and tabs
+// take their places; the dialogs stay the app's own.
 
 #include "platform/native/desktop/DesktopDialogs.h"
 #include "platform/native/desktop/DesktopFileChooser.h"
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/native/desktop/DesktopShare.h"
 #include "platform/native/desktop/DesktopUrlOpener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/native/web/WebGallery.h"
+#include "platform/native/web/WebShare.h"
+#include "platform/native/web/WebUrlOpener.h"
+#endif
 
 #include <string>
 
@@ -47,4 +54,10 @@ class NativeServices {
     DesktopDialogs dialogs;
     DesktopShare share;
     DesktopUrlOpener opener;
+#ifdef __EMSCRIPTEN__
+    WebGallery webGallery;
+    WebShare webShare;
+    WebUrlOpener webOpener;
+    bool window;
+#endif
 };

@@ -10,6 +10,8 @@ namespace {
 
 // The smallest editing button that still takes a finger, stacked three high.
 constexpr float kSmallestAction = 64;
+// The narrowest unlock offer whose caption still reads.
+constexpr float kSmallestOffer = 160;
 
 } // namespace
 
@@ -82,13 +84,17 @@ void SquareBandLayout::ArrangeWide(Vec2 band) {
     PlaceTool(undo, left, margin + side + gap, side);
     PlaceTool(redo, left, margin + 2 * (side + gap), side);
     // The offer heads the column when the editing buttons keep a finger's size under it; else it
-    // stays over the square's top edge.
+    // goes between the square and the corner buttons, and only where that is too narrow too over
+    // the square's top edge.
     float top = margin;
     const float count = static_cast<float>(actions.size());
     const float under = band.y - 2 * margin - offerSize.y - gap;
+    const float between = left - gap - (beside + band.y + margin);
     if (offer && under >= count * kSmallestAction + (count - 1) * gap) {
         PlaceOffer(band, margin, top, std::min(offerSize.x, beside - 2 * margin));
         top += offerSize.y + gap;
+    } else if (between >= kSmallestOffer) {
+        PlaceOffer(band, beside + band.y + margin, margin, std::min(offerSize.x, between));
     } else {
         PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
     }

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlLibrary.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     auto options = AppCommandLine::Parse(argc, argv);
@@ -20,8 +21,12 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        App app(std::move(options.value()));
-        status = app.Run();
+        auto app = std::make_unique<App>(std::move(options.value()));
+        status = app->Run();
+        if (app->RunsInBrowser()) {
+            (void)app.release(); // the browser runs its frames after main returns, until the page goes
+            return status;
+        }
     }
     if (const SdlLibrary* sdl = SdlLibrary::IfOpened()) {
         sdl->SDL_Quit();

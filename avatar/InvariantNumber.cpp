@@ -1,5 +1,7 @@
 #include "avatar/InvariantNumber.h"
 
+#include "platform/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -114,12 +116,12 @@ std::optional<float> InvariantNumber::ParseFloat(std::string_view text) {
         return std::nullopt;
     }
     float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = FloatChars::Parse(text.data(), text.data() + text.size(), value);
     bool whole = end == text.data() + text.size();
     if (error == std::errc::result_out_of_range && whole) {
         // Beyond the float range: as far as a double reaches, it rounds to infinity or zero.
         double wide = 0;
-        auto [wideEnd, wideError] = std::from_chars(text.data(), text.data() + text.size(), wide);
+        auto [wideEnd, wideError] = FloatChars::Parse(text.data(), text.data() + text.size(), wide);
         if (wideError != std::errc() || wideEnd != end) {
             return std::nullopt;
         }

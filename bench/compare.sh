@@ -6,7 +6,8 @@
 # with the up filter). The commands take turns run by run (bench/interleave.py), so that all of them
 # see the same load on a shared machine; peak memory comes from GNU time.
 #
-#   bench/compare.sh [BUILD_DIR] [RUNS] [LOOK]     (defaults: build/release, 10, painted)
+#   [BEFORE=OTHER_BUILD_DIR] bench/compare.sh [BUILD_DIR] [RUNS] [LOOK]
+#   (defaults: build/release, 10, painted)
 #
 # LOOK is the art of the case: painted (gradients and grain, as painted art) or flat (evenly shaded
 # shapes, as the built-in vector art).
@@ -54,6 +55,12 @@ if [ -x "$app" ] && [ -d "$build/resources" ]; then
     done
     app_command="$app --resources $work/app/resources --data-dir $work/app/data export --out $work/app.png"
     add "avatar-maker export (banded PNG level 6)" "$app_command"
+    # BEFORE=DIR adds another build's app (its own copy of the data directory) to the same runs.
+    if [ -n "${BEFORE:-}" ]; then
+        cp -r "$work/app/data" "$work/app/data-before"
+        add "avatar-maker export, $BEFORE" \
+            "$BEFORE/app/avatar-maker --resources $work/app/resources --data-dir $work/app/data-before export --out $work/app-before.png"
+    fi
 else
     echo "compare.sh: $app or its built-in resources are missing: the app's export is skipped" >&2
 fi
@@ -108,6 +115,13 @@ for i in "${!names[@]}"; do
     printf '%-45s peak %12s, file %8s bytes\n' "${names[$i]}" "$peak" "$(stat -c %s "$output")"
 done
 
+if [ -f "$work/app-before.png" ]; then
+    if cmp -s "$work/app.png" "$work/app-before.png"; then
+        echo "avatar-maker export wrote the very bytes $BEFORE wrote"
+    else
+        echo "avatar-maker export and $BEFORE wrote different pictures" >&2
+    fi
+fi
 if [ -f "$work/app.png" ]; then
     if cmp -s "$work/app.png" "$work/ours.png"; then
         echo "avatar-maker export wrote the very bytes bench_export wrote"

@@ -1,6 +1,7 @@
 #include "export/ExportPipeline.h"
 
 #include "export/ParallelPngEncoder.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <new>
@@ -36,6 +37,9 @@ ExportPipeline::Settings ExportPipeline::For(std::size_t pictures, unsigned core
 ExportPipeline::ExportPipeline(Settings settings) : settings(settings), cache(settings.cacheBytes) {
     this->settings.workers = std::max(1u, settings.workers);
     this->settings.inFlight = std::max<std::size_t>(1, settings.inFlight);
+    if (!ParallelFor::kThreadsAvailable) {
+        return; // TakeOldest makes each picture itself
+    }
     for (unsigned i = 0; i < this->settings.workers; ++i) {
         workers.emplace_back([this] { Work(); });
     }
@@ -69,6 +73,9 @@ void ExportPipeline::Submit(std::string path, CompositionPlan plan) {
 ExportPipeline::Made ExportPipeline::TakeOldest() {
     auto [job, done] = std::move(pending.front());
     pending.pop_front();
+    if (workers.empty()) {
+        MakeHere();
+    }
     done.wait();
     return std::move(job->made);
 }
@@ -85,16 +92,27 @@ void ExportPipeline::Work() {
             job = std::move(queue.front());
             queue.pop_front();
         }
-        try {
-            Make(*job);
-        } catch (const std::bad_alloc&) {
-            // Comes back undone: the frame thread then composes it itself, as one picture alone.
-            job->made.composed = false;
-        }
-        // The job's own copies of the cache's entries go with it; the frame thread keeps the plan.
-        job->prepared = {};
-        job->done.set_value();
+        Finish(*job);
     }
+}
+
+// Without threads: the oldest job handed over is the first queued, made on the calling thread.
+void ExportPipeline::MakeHere() {
+    std::shared_ptr<Job> job = std::move(queue.front());
+    queue.pop_front();
+    Finish(*job);
+}
+
+void ExportPipeline::Finish(Job& job) {
+    try {
+        Make(job);
+    } catch (const std::bad_alloc&) {
+        // Comes back undone: the frame thread then composes it itself, as one picture alone.
+        job.made.composed = false;
+    }
+    // The job's own copies of the cache's entries go with it; the frame thread keeps the plan.
+    job.prepared = {};
+    job.done.set_value();
 }
 
 void ExportPipeline::Make(Job& job) const {

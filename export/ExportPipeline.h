@@ -8,6 +8,7 @@
 //
 // Nothing here logs or replaces a file: what a picture's render would log comes back with it, and
 // the caller commits the staged files in order (a file not committed is removed).
+// Without threads (ParallelFor::kThreadsAvailable) each picture is made when it is taken back.
 
 #include "export/Compositor.h"
 #include "export/DecodedPictures.h"
@@ -72,6 +73,8 @@ class ExportPipeline {
     };
 
     void Work();
+    void MakeHere();
+    void Finish(Job& job);
     void Make(Job& job) const;
 
     Settings settings;

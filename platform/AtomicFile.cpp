@@ -8,7 +8,22 @@
 #include <unistd.h>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In a page the files live in memory and the page copies them to the browser's storage: a write is
+// kept only once the page has done so, so every replaced file asks for a copy (the page runs one at
+// a time, and one more when asked during it).
+EM_JS(void, am_persist_storage, (), {
+    if (Module.amPersist) {
+        Module.amPersist();
+    }
+});
+#endif
 
 // Longest part of the target's name kept in the temporary name, so that the temporary name stays
 // within the usual 255-byte limit of a file name even for long targets.
@@ -186,5 +201,8 @@ Status AtomicFile::SyncDirectoryOf(const std::string& path) {
     if (error != 0 && error != EINVAL) {
         return Failure(path, "flushing its directory", error);
     }
+#ifdef __EMSCRIPTEN__
+    am_persist_storage();
+#endif
     return Status::Ok();
 }

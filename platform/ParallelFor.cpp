@@ -8,6 +8,9 @@
 #include <vector>
 
 unsigned ParallelFor::WorkerCount(std::size_t count, unsigned threads) {
+    if (!kThreadsAvailable) {
+        return 1;
+    }
     if (threads == 0) {
         threads = UsableCpus::Count();
     }

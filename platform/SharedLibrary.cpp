@@ -18,6 +18,10 @@ std::string LoaderError(const std::string& fileName) {
 } // namespace
 
 Result<SharedLibrary> SharedLibrary::Open(const std::string& fileName) {
+#ifdef __EMSCRIPTEN__
+    // A WebAssembly module cannot open libraries: dlopen would end the program.
+    return MakeError("Cannot load " + fileName + ": a page opens no libraries at run time");
+#endif
     // Resolved at once, so that a missing function shows here rather than as a crash on first call;
     // local, so that the library's names do not stand in for anyone else's.
     void* handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -45,6 +45,9 @@ std::optional<unsigned long long> Number(std::string_view text) {
 }
 
 unsigned AffinityCount() {
+#ifdef __EMSCRIPTEN__
+    return 1; // a page without threads runs on the one thread it has
+#else
     cpu_set_t* set = CPU_ALLOC(kMaxCpus);
     if (set == nullptr) {
         return 0;
@@ -54,6 +57,7 @@ unsigned AffinityCount() {
     const int count = sched_getaffinity(0, size, set) == 0 ? CPU_COUNT_S(size, set) : 0;
     CPU_FREE(set);
     return static_cast<unsigned>(std::max(count, 0));
+#endif
 }
 
 // The value of a "Name:\tvalue" line of /proc/self/status.

@@ -44,7 +44,8 @@ constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr int kPrivacyEntryIndex = 2;
 constexpr int kRateEntryIndex = 3;
-constexpr float kStarsSide = 300;
+constexpr float kStarsSide = 170;
+constexpr float kStarsInset = 28;
 constexpr float kMoreAppsSide = 96;
 constexpr int kVKEntryIndex = 4;
 constexpr float kRateHeight = 640;
@@ -173,7 +174,7 @@ SceneObject& BuildRatePanel(SceneAssembly& a, Rater& rater) {
     return panel;
 }
 
-// The rating prompt from the menu: five stars, understood in every language.
+// The rating prompt from the menu: a row of stars at the start of the entry and its words after them.
 void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     SceneObject& object = a.menuEntries->CreateChild("RateButton");
     UiBuilder::TopBand(object, kRateEntryIndex * (kEntryHeight + kEntryGap), kEntryHeight);
@@ -183,9 +184,16 @@ void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     a.theme->Buttons.push_back(&button);
     // The glyph's square is wider than the entry is tall: the row of stars runs through its middle.
     SceneObject& stars = object.CreateChild("Glyph");
-    UiBuilder::Span(stars, {0.5f, 0.5f}, {0.5f, 0.5f}, {-kStarsSide / 2, -kStarsSide / 2},
-                    {kStarsSide / 2, kStarsSide / 2});
+    UiBuilder::Span(stars, {0, 0.5f}, {0, 0.5f}, {kStarsInset, -kStarsSide / 2},
+                    {kStarsInset + kStarsSide, kStarsSide / 2});
     UiBuilder::Picture(stars, a.LoadSprite("ui/rate"));
+    // Named after its text key, as the table fills labels by their object's name.
+    SceneObject& caption = object.CreateChild("ratebutton");
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kStarsInset + kStarsSide + 8, 8}, {-kStarsInset, -8});
+    UiText& text =
+        UiBuilder::Label(caption, "ratebutton", kTextSize, Theme::ButtonText(), HAlign::Center, true);
+    a.theme->Texts.push_back(&text);
+    a.labels->goArray.push_back(&caption);
     // The prompt never opens over the menu: the menu closes and the prompt follows.
     MenuController* menu = a.menu;
     SceneObject* menuPanel = a.menuPanel;

@@ -8,6 +8,7 @@
 #include "editor_ui/ProgressText.h"
 #include "editor_ui/Rotator.h"
 #include "editor_ui/Theme.h"
+#include "localisation/LocalizationUI.h"
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
@@ -24,16 +25,23 @@ constexpr int kLoadingFrames = 8;
 
 void ExportOverlaySection::Build(SceneAssembly& a) {
     SceneObject& exporter = SceneWidgets::Overlay(a.root, "Exporter");
-    SceneObject& card = SceneWidgets::Card(a, exporter, 560, 420);
+    SceneObject& card = SceneWidgets::Card(a, exporter, 640, 480);
     SceneObject& loading = card.CreateChild("Loading");
-    UiBuilder::TopBand(loading, 48, 160, 200, 200);
+    UiBuilder::TopBand(loading, 40, 140, 250, 250);
     Rotator& rotator = loading.AddComponent<Rotator>();
     UiBuilder::Picture(loading, a.LoadSprite("loading/frame_0"));
     for (int i = 0; i < kLoadingFrames; ++i) {
         rotator.cadrs.push_back(a.LoadSprite("loading/frame_" + std::to_string(i)));
     }
+    // What is happening, in words, over the bar and its percentage.
+    SceneObject& caption = card.CreateChild("savingavatar");
+    UiBuilder::TopBand(caption, 196, 80, 48, 48);
+    UiText& words = UiBuilder::Label(caption, "savingavatar", 40, Theme::ButtonText(), HAlign::Center, true);
+    words.SetWrap(true);
+    words.SetBestFit(true, 24, 40);
+    a.labels->goArray.push_back(&caption);
     SceneObject& track = card.CreateChild("Track");
-    UiBuilder::TopBand(track, 252, 28, 60, 60);
+    UiBuilder::TopBand(track, 300, 28, 60, 60);
     UiBuilder::Panel(track, Theme::IconBackground(), 14);
     SceneObject& fill = track.CreateChild("ProgressBar");
     UiBuilder::Fill(fill);
@@ -41,7 +49,7 @@ void ExportOverlaySection::Build(SceneAssembly& a) {
     fill.Layout().SetLocalScale({0, 1, 1});
     a.theme->Borders.push_back(&UiBuilder::Panel(fill, RgbaColor::white, 14));
     SceneObject& percent = card.CreateChild("Percent");
-    UiBuilder::TopBand(percent, 300, 80, 60, 60);
+    UiBuilder::TopBand(percent, 346, 80, 60, 60);
     ProgressText& progress = percent.AddComponent<ProgressText>();
     progress.Label = &UiBuilder::Label(percent, "", 44, Theme::ButtonText(), HAlign::Center, true);
     progress.Image = &fill.Layout();

@@ -1,6 +1,7 @@
 #include "app/scene/MenuSection.h"
 
 #include "app/CardFit.h"
+#include "app/ColumnLayout.h"
 #include "app/GridLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
@@ -64,6 +65,8 @@ void BuildMenuPanel(SceneAssembly& a, MenuController& menu) {
     // Save and Load first; the column has room below them for more entries.
     SceneObject& entries = card.CreateChild("Buttons");
     UiBuilder::Span(entries, {0, 0}, {1, 1}, {kInset * 2, kInset}, {-kInset * 2, -kEntryTop});
+    // An entry hidden where it does not apply (Privacy outside the consent countries) leaves no hole.
+    entries.AddComponent<ColumnLayout>().spacing = kEntryGap;
     UiButton& saveButton = WideButton(a, entries, "savebutton");
     UiBuilder::TopBand(saveButton.Object(), 0, kEntryHeight);
     saveButton.AddClickListener([&menu] { menu.SaveSlots(); });

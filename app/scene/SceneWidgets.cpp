@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr float kGlyphInset = 22;
+// The glyph's inset as a share of the button's side, so that a button shrunk to fit keeps its glyph.
+constexpr float kGlyphInset = 22.0f / SceneWidgets::kToolSide;
 constexpr float kDim = 0.45f;
 
 } // namespace
@@ -86,7 +87,7 @@ UiButton& SceneWidgets::RoundButton(SceneAssembly& a, SceneObject& parent, const
     UiButton& button = object.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
     SceneObject& icon = object.CreateChild("Glyph");
-    UiBuilder::Fill(icon, kGlyphInset);
+    UiBuilder::Span(icon, {kGlyphInset, kGlyphInset}, {1 - kGlyphInset, 1 - kGlyphInset});
     UiBuilder::Picture(icon, a.LoadSprite(glyph));
     a.theme->Buttons.push_back(&button);
     return button;

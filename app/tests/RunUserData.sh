@@ -143,6 +143,9 @@ autosave_unreadable)
         chmod 000 "$data/autoSave.avatar"
         runner=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
         "${runner[@]}" test -x "$program" || skip "nobody cannot run $program"
+        "${runner[@]}" test -r "$(dirname "$program")/../resources/xml/avatar.xml" ||
+            skip "nobody cannot read the built-in resources next to $program"
+        "${runner[@]}" test -w "$data" || skip "nobody cannot reach $data"
     fi
     run autosave-unreadable.script
     expect_status 0

@@ -178,6 +178,17 @@ class Session {
         return faint;
     }
 
+    SceneObject* Find(const std::string& path) { return engine->Find(path); }
+    ::Rect RectOf(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->Layout().WorldRect() : ::Rect{};
+    }
+    const UiText* LabelOf(const std::string& path) {
+        SceneObject* object = engine->Find(path);
+        return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
+    }
+
     void OpenPalette(const std::string& title) {
         auto& bar = *engine->Find("Editor/TabView")->GetComponent<TabViewController>();
         for (const auto& tab : bar.tabs) {
@@ -424,6 +435,7 @@ const std::vector<Screenful>& Screenfuls() {
              s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
          }},
         {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
     };
     return all;
 }
@@ -455,6 +467,54 @@ TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
             ADD_FAILURE() << screenful.name << ": " << faint;
         }
     }
+}
+
+// The menu's entries stand one under the other with the same gap, whichever of them a region shows: the
+// Privacy entry hidden outside the consent countries leaves no hole, and the stars entry says what it
+// does.
+TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
+    struct Case {
+        const char* region;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {{"US", {"savebutton", "loadbutton", "RateButton"}},
+                          {"DE", {"savebutton", "loadbutton", "gdprbutton", "RateButton"}}};
+    for (const Case& c : cases) {
+        Session session({1080, 1920, 480}, c.region, true);
+        session.Tap("Editor/Square/Tools/Menu");
+        const std::string column = "Editor/MenuPanel/Card/Buttons/";
+        const float gap =
+            session.RectOf(column + c.entries[0]).y - session.RectOf(column + c.entries[1]).yMax();
+        EXPECT_GT(gap, 0) << c.region;
+        for (size_t i = 1; i + 1 < c.entries.size(); ++i) {
+            EXPECT_NEAR(session.RectOf(column + c.entries[i]).y -
+                            session.RectOf(column + c.entries[i + 1]).yMax(),
+                        gap, 0.5f)
+                << c.region << " under " << c.entries[i];
+        }
+        const UiText* rate = session.LabelOf(column + "RateButton/ratebutton");
+        ASSERT_NE(rate, nullptr) << c.region;
+        EXPECT_EQ(rate->text(), "Rate the app") << c.region;
+    }
+}
+
+// While the picture is composed the overlay says so in words, over the bar and its percentage.
+TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
+    Session session({1080, 1920, 480}, "US", true);
+    session.Tap("Editor/Square/Tools/Export");
+    SceneObject* overlay = session.Find("Editor/Exporter");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->ActiveSelf());
+    const UiText* words = session.LabelOf("Editor/Exporter/Card/savingavatar");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text(), "Saving your avatar\u2026");
+    bool percentShown = false;
+    for (int frame = 0; frame < 120 && overlay->ActiveSelf(); ++frame) {
+        const std::string percent = session.LabelOf("Editor/Exporter/Card/Percent")->text();
+        percentShown = percentShown || (!percent.empty() && percent.back() == '%');
+        session.Frames(1);
+    }
+    EXPECT_TRUE(percentShown);
 }
 
 } // namespace

@@ -9,10 +9,17 @@
 #include "platform/render/SdlWindow.h"
 #include "platform/sdl/SdlLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // How long a paused window sleeps waiting for an event before it looks again.
 constexpr int kPausedWaitMs = 250;
+#endif
 constexpr float kPointsPerInch = 96;
 
 std::string SizeText(PixelSize size) {
@@ -117,9 +124,37 @@ bool RunLoop::StepFrame() {
 }
 
 void RunLoop::Run() {
+#ifdef __EMSCRIPTEN__
+    if (window) {
+        RunInBrowser();
+        return;
+    }
+#endif
     while (StepFrame()) {
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls one frame per display refresh, and nothing may block it. Run
+// returns at once and the program's objects must stay (InBrowser); the run ends in the frame that
+// quits, or when the page goes away.
+void RunLoop::RunInBrowser() {
+    inBrowser = true;
+    emscripten_set_beforeunload_callback(this, [](int, const void*, void* self) -> const char* {
+        static_cast<RunLoop*>(self)->Finish();
+        return nullptr;
+    });
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& loop = *static_cast<RunLoop*>(self);
+            if (!loop.StepFrame()) {
+                emscripten_cancel_main_loop();
+                loop.Finish();
+            }
+        },
+        this, 0, false);
+}
+#endif
 
 Status RunLoop::CaptureFrame(const std::string& path) {
     if (!Running()) {
@@ -183,9 +218,11 @@ void RunLoop::RunEngineFrame(const std::string* capturePath, Status* captureStat
 }
 
 void RunLoop::WaitWhilePaused() {
+#ifndef __EMSCRIPTEN__ // in a page the browser calls the next frame; a hidden page gets none
     if (window && engine->Paused()) {
         window->Sdl().SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
     }
+#endif
 }
 
 void RunLoop::PollEvents() {

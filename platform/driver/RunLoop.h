@@ -12,8 +12,8 @@
 //
 // The loop provides the screen (Screen) and the input state (Input) as engine services.
 // A paused engine runs no frames; in a window the loop then sleeps until the next event instead
-// of spinning. Finish() (also run by the destructor) shuts the engine down, so every destroy hook
-// runs, and then saves the preferences.
+// of spinning; in a page the browser calls the frames instead (RunInBrowser). Finish() (also run by the
+// destructor) shuts the engine down, so every destroy hook runs, and then saves the preferences.
 
 #include "platform/Engine.h"
 #include "platform/Result.h"
@@ -78,8 +78,10 @@ class RunLoop {
     // Runs one loop frame (order above). False once the run is over: a quit was asked (window
     // closed, Engine::Quit, Stop) or the loop has finished.
     bool StepFrame();
-    // Loop frames until the run is over.
+    // Loop frames until the run is over. In a page with a window it hands the frames to the browser
+    // and returns at once (InBrowser): the loop and what it runs must then stay until the page goes.
     void Run();
+    bool InBrowser() const { return inBrowser; }
     // Runs one frame and writes its screen as a PNG before it is presented. Fails when the file
     // cannot be written, or when no frame is drawn because the app is paused or the run is over.
     Status CaptureFrame(const std::string& path);
@@ -109,6 +111,9 @@ class RunLoop {
     void Render();
     void RunEngineFrame(const std::string* capturePath, Status* captureStatus);
     void WaitWhilePaused();
+#ifdef __EMSCRIPTEN__
+    void RunInBrowser();
+#endif
     void PollEvents();
     void FlushPreferences();
 
@@ -129,6 +134,7 @@ class RunLoop {
     bool stopped = false;
     bool finished = false;
     bool dpiFromOption = false;
+    bool inBrowser = false;
     // Last: destroyed first, while the device and screen it uses still exist.
     std::unique_ptr<Engine> engine;
 };

@@ -1,5 +1,6 @@
 #include "platform/driver/TextValues.h"
 
+#include "platform/FloatChars.h"
 #include "platform/render/PixelSource.h"
 
 #include <charconv>
@@ -26,7 +27,7 @@ std::optional<double> TextValues::Number(std::string_view text) {
     }
     double value = 0;
     const char* end = digits.data() + digits.size();
-    auto [at, error] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    auto [at, error] = FloatChars::Parse(digits.data(), end, value);
     if (digits.empty() || error != std::errc() || at != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "platform/net/CurlWebClient.h"
 
 #include "platform/Log.h"
+#include "platform/net/WebAddress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,17 +21,6 @@ struct CurlWebClient::Transfer {
     bool finished = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
-
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-} // namespace
 
 Result<std::unique_ptr<CurlWebClient>> CurlWebClient::Create(WebClientOptions options) {
     return std::unique_ptr<CurlWebClient>(new CurlWebClient(std::move(options)));
@@ -69,21 +59,11 @@ Status CurlWebClient::OpenLibrary() {
 }
 
 std::string CurlWebClient::SchemeOf(std::string_view url) {
-    const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) {
-        return {};
-    }
-    for (char c : url.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') {
-            return {};
-        }
-    }
-    return Lower(url.substr(0, colon));
+    return WebAddress::SchemeOf(url);
 }
 
 bool CurlWebClient::IsFetchable(std::string_view url) {
-    const std::string scheme = SchemeOf(url);
-    return (scheme == "http" || scheme == "https") && url.substr(scheme.size()).starts_with("://");
+    return WebAddress::IsFetchable(url);
 }
 
 std::shared_ptr<WebDownload> CurlWebClient::Download(const std::string& url) {

@@ -1,5 +1,7 @@
 #include "platform/render/ScreenshotPng.h"
 
+#include "platform/render/PngFilterChoice.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -45,10 +47,20 @@ struct PngFailure {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's flag for a filter number.
+int FilterFlag(int filter) {
+    constexpr int kFlags[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                              PNG_FILTER_PAETH};
+    return kFlags[filter];
+}
+
 // The layout png_image_write_to_file gives 8-bit RGBA: the header, sRGB with perceptual intent, the
-// rows with libpng's default filters and compression, the end. Only plain values live across the
-// jump back from an error.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, int width, int height, uint8_t* band,
+// rows with libpng's default filters and compression, the end. libpng tries all five filters on the
+// first row itself (and keeps the row above from then on); every later row is told the filter that
+// libpng's own trial would pick (PngFilterChoice), which spares it four filterings and sums a row.
+// `buffer` holds a row, then a band of rows: the row above the band, then the band. Only plain
+// values live across the jump back from an error.
+bool WriteRows(png_structp png, png_infop info, std::FILE* file, int width, int height, uint8_t* buffer,
                const ReadBand* readBand, PngFailure* failure) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -59,14 +71,25 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, int width, int 
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
     const size_t rowBytes = size_t(width) * 4;
+    // One pixel wide or high, libpng drops filters of its own accord: it chooses alone.
+    const bool choose = width > 1 && height > 1;
+    uint8_t* band = buffer + rowBytes;
     for (int first = 0; first < height; first += kBandRows) {
         const int rows = std::min(kBandRows, height - first);
+        if (first > 0) {
+            std::memcpy(buffer, band + size_t(kBandRows - 1) * rowBytes, rowBytes);
+        }
         failure->readError = (*readBand)(first, rows, band);
         if (!failure->readError) {
             return false;
         }
         for (int r = 0; r < rows; ++r) {
-            png_write_row(png, band + size_t(r) * rowBytes);
+            const uint8_t* row = band + size_t(r) * rowBytes;
+            if (choose && first + r > 0) {
+                png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                               FilterFlag(PngFilterChoice::ForRgbaRow(row, row - rowBytes, rowBytes)));
+            }
+            png_write_row(png, row);
         }
     }
     png_write_end(png, info);
@@ -88,7 +111,7 @@ Status WriteScreenshotPngInBands(const std::string& path, int width, int height,
         return MakeError("Screenshot " + path + ": the picture has no pixels");
     }
     buffer.clear(); // nothing of it is kept: growing it copies nothing
-    buffer.resize(size_t(width) * 4 * size_t(std::min(kBandRows, height)));
+    buffer.resize(size_t(width) * 4 * size_t(std::min(kBandRows, height) + 1));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return MakeError("Screenshot " + path + ": " + std::strerror(errno));

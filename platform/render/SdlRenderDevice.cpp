@@ -136,7 +136,10 @@ Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateForWindow(SdlWin
     SDL_RendererInfo info;
     device->vsync = sdl.SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     const double rate = RefreshRate(sdl, window.Native()) * (device->vsync ? kVsyncGuard : 1.0);
+#ifndef __EMSCRIPTEN__
+    // In a page the browser calls each frame at the display's pace; a sleep there would only block it.
     device->pacer = std::make_unique<FramePacer>(FramePacer::RealTime(rate));
+#endif
     const PixelSize size = device->ScreenSize();
     Log::Info("Renderer " + device->RendererName() + (device->vsync ? ", vsync" : "") + ", at most " +
               std::to_string(int(rate)) + " fps, " + std::to_string(size.width) + "x" +

@@ -1,6 +1,8 @@
 #include "platform/text/FontLocator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <filesystem>
 #include <strings.h>
@@ -43,6 +45,7 @@ const ScriptInfo& Info(FontScript script) {
     return infos[static_cast<int>(script)];
 }
 
+#ifndef __EMSCRIPTEN__
 bool HasFamily(FcPattern* match, const char* family) {
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
@@ -90,8 +93,16 @@ FcPattern* MakePattern(const ScriptInfo& info, FontWeight weight, bool byFamily)
     return pattern;
 }
 
+#endif
+
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page has no system fonts to ask: the faces it bundles stand in for them.
+FontLocator::FontLocator(std::string folder) : folder(folder.empty() ? kPageFontFolder : std::move(folder)) {}
+
+FontLocator::~FontLocator() = default;
+#else
 FontLocator::FontLocator(std::string folder) : folder(std::move(folder)) {}
 
 FontLocator::~FontLocator() {
@@ -99,13 +110,18 @@ FontLocator::~FontLocator() {
         FcConfigDestroy(config);
     }
 }
+#endif
 
 const char* FontLocator::FamilyName(FontScript script) {
     return Info(script).family;
 }
 
 std::optional<FontFile> FontLocator::Find(FontScript script, FontWeight weight) {
+#ifdef __EMSCRIPTEN__
+    return FindInFolder(script, weight);
+#else
     return folder.empty() ? FindInSystem(script, weight) : FindInFolder(script, weight);
+#endif
 }
 
 std::optional<FontFile> FontLocator::FindInFolder(FontScript script, FontWeight weight) const {
@@ -120,6 +136,7 @@ std::optional<FontFile> FontLocator::FindInFolder(FontScript script, FontWeight 
     return std::nullopt;
 }
 
+#ifndef __EMSCRIPTEN__
 std::optional<FontFile> FontLocator::FindInSystem(FontScript script, FontWeight weight) {
     if (config == nullptr) {
         config = FcInitLoadConfigAndFonts();
@@ -158,3 +175,4 @@ std::optional<FontFile> FontLocator::MatchSystem(FontScript script, FontWeight w
     FcPatternDestroy(match);
     return found;
 }
+#endif

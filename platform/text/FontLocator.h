@@ -17,7 +17,10 @@ struct FontFile {
 
 class FontLocator {
   public:
-    // An empty folder means the system fonts.
+    // The faces a page bundles (the browser build has no system fonts).
+    static constexpr const char* kPageFontFolder = "/fonts";
+
+    // An empty folder means the system fonts (in a page, kPageFontFolder).
     explicit FontLocator(std::string folder);
     ~FontLocator();
     FontLocator(const FontLocator&) = delete;
@@ -35,5 +38,7 @@ class FontLocator {
     std::optional<FontFile> MatchSystem(FontScript script, FontWeight weight, bool byFamily);
 
     std::string folder;
+#ifndef __EMSCRIPTEN__
     FcConfig* config = nullptr; // loaded on the first system lookup
+#endif
 };

@@ -1,5 +1,9 @@
 #include "platform/native/desktop/DbusLibrary.h"
 
+#if !AM_LINKED_LIBRARIES
+#include "platform/SharedLibrary.h"
+#endif
+
 #if AM_LINKED_LIBRARIES
 Result<DbusLibrary> DbusLibrary::Load() {
     DbusLibrary dbus;
@@ -9,8 +13,6 @@ Result<DbusLibrary> DbusLibrary::Load() {
     return dbus;
 }
 #else
-#include "platform/SharedLibrary.h"
-
 Result<DbusLibrary> DbusLibrary::Load() {
     AM_TRY_ASSIGN(SharedLibrary library, SharedLibrary::Open(kFileName));
     DbusLibrary dbus;

@@ -2,8 +2,7 @@
 // DbusLibrary: libdbus, opened at run time (SharedLibrary) when the desktop portal is first asked for
 // a file, rather than by the program's loader at start: most runs never talk to the session bus. It
 // holds typed pointers to the functions the portal's client calls, under their own names
-// (dbus.dbus_connection_send()). A build with AM_LINKED_LIBRARIES links libdbus instead and fills the
-// table from the linked functions.
+// (dbus.dbus_connection_send()).
 
 #include "platform/Result.h"
 

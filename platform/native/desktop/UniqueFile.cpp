@@ -46,9 +46,11 @@ bool IsPlainName(std::string_view name) {
 }
 
 // Links don't exist on this file system (FAT, some network shares).
+#ifndef __EMSCRIPTEN__
 bool NoLinks(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV;
 }
+#endif
 
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -85,6 +87,7 @@ Result<std::string> WriteInPlace(const std::string& folder, std::string_view fil
                      ": every variant of the name is taken");
 }
 
+#ifndef __EMSCRIPTEN__
 // Links the finished temporary file under the first free variant; none when links are not possible.
 Result<std::string> LinkFree(const std::string& folder, std::string_view fileName,
                              const std::string& temporary, bool& noLinks) {
@@ -114,6 +117,8 @@ int OpenTemporary(const std::string& folder, std::string_view fileName, std::str
     return fd;
 }
 
+#endif
+
 } // namespace
 
 std::string UniqueFile::Variant(std::string_view fileName, int n) {
@@ -139,6 +144,10 @@ Result<std::string> UniqueFile::Write(const std::string& folder, std::string_vie
     if (made) {
         return MakeError("cannot make the folder " + folder + ": " + made.message());
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no links (it refuses them as "too many links"): claim in place.
+    return WriteInPlace(folder, fileName, bytes);
+#else
     std::string temporary;
     int fd = OpenTemporary(folder, fileName, temporary);
     if (fd < 0) {
@@ -158,4 +167,5 @@ Result<std::string> UniqueFile::Write(const std::string& folder, std::string_vie
         SyncFolder(folder);
     }
     return linked;
+#endif
 }

@@ -1,0 +1,325 @@
+// The browser build's tests, in Debian's headless Chromium driven by puppeteer-core: the app's UI
+// scripts run inside the page with the native pass lines and their screenshots compared with the
+// native headless ones; saves that survive a reload; the export's PNG against the native export.
+// Every run of the page gets a fresh browser context (its own storage); the native program runs in
+// a temporary folder. Usage: node browser-tests.cjs REPO [TEST ...]
+'use strict';
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const repo = path.resolve(process.argv[2] || '.');
+const only = process.argv.slice(3);
+const nodeModules = process.env.AM_NODE_MODULES || path.join(repo, 'build/web-tests/node_modules');
+const puppeteer = require(path.join(nodeModules, 'puppeteer-core'));
+const {PNG} = require(path.join(nodeModules, 'pngjs'));
+const {serve} = require('./serve.cjs');
+
+const kNative = path.join(repo, 'build/release/app/avatar-maker');
+const kScripts = ['editor', 'slots', 'unlock', 'consent', 'shortcuts'];
+// A screenshot counts as the same when at most this share of its pixels differ by more than the fuzz.
+const kFuzz = 2;
+const kAllowedShare = 0.001;
+// Screenshots known to differ from the native ones, and why (counted and shown, not failed).
+const kKnownDifferences = {};
+const kTimeoutMs = 300000;
+
+// ---------------------------------------------------------------------------------------------
+// The app tests as app/CMakeLists.txt declares them: name, status, expected output, file, args.
+
+function tokens(text) {
+    const out = [];
+    const pattern = /"((?:[^"\\]|\\.)*)"|(\S+)/g;
+    for (let m; (m = pattern.exec(text));) {
+        out.push(m[1] !== undefined ? m[1].replace(/\\"/g, '"') : m[2]);
+    }
+    return out;
+}
+
+function appTest(name) {
+    const text = fs.readFileSync(path.join(repo, 'app/CMakeLists.txt'), 'utf8');
+    const start = text.indexOf(`am_app_test(${name} `);
+    if (start < 0) {
+        throw new Error(`app/CMakeLists.txt declares no app test ${name}`);
+    }
+    let depth = 0, end = start, quoted = false;
+    for (; end < text.length; end++) {
+        const c = text[end];
+        if (c === '"' && text[end - 1] !== '\\') quoted = !quoted;
+        if (quoted) continue;
+        if (c === '(') depth++;
+        if (c === ')' && --depth === 0) break;
+    }
+    const words = tokens(text.slice(start + 'am_app_test('.length, end));
+    const test = {name, status: Number(words[1]), output: words[2], file: null, firstLaunch: false, args: []};
+    for (let i = 3; i < words.length; i++) {
+        if (words[i] === 'FILE') test.file = words[++i];
+        else if (words[i] === 'FIRST_LAUNCH') test.firstLaunch = true;
+        else if (words[i] === 'ARGS') { test.args = words.slice(i + 1); break; }
+    }
+    return test;
+}
+
+const kPreferences = '{ "NPA": 0, "Under16": 1 }\n';
+
+// ---------------------------------------------------------------------------------------------
+// The native program and the page.
+
+function runNative(args, firstLaunch, dataFiles = {}) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'am-native-'));
+    fs.mkdirSync(path.join(work, 'data'));
+    if (!firstLaunch) {
+        fs.writeFileSync(path.join(work, 'data/preferences.json'), kPreferences);
+    }
+    for (const [name, bytes] of Object.entries(dataFiles)) {
+        fs.writeFileSync(path.join(work, 'data', name), bytes);
+    }
+    const run = childProcess.spawnSync(kNative, [...args, '--data-dir', path.join(work, 'data')], {
+        cwd: work, encoding: 'utf8', timeout: kTimeoutMs,
+        env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'},
+    });
+    const files = {};
+    for (const name of fs.readdirSync(work)) {
+        if (name.endsWith('.png')) files[name] = fs.readFileSync(path.join(work, name));
+    }
+    fs.rmSync(work, {recursive: true, force: true});
+    return {status: run.status, output: (run.stdout || '') + (run.stderr || ''), files};
+}
+
+class Page {
+    constructor(browser, address) {
+        this.browser = browser;
+        this.address = address;
+    }
+
+    async open(context) {
+        this.context = context || (await this.browser.createBrowserContext());
+        this.page = await this.context.newPage();
+        this.page.setDefaultTimeout(kTimeoutMs);
+        this.errors = [];
+        this.page.on('pageerror', (error) => this.errors.push(String(error)));
+        await this.page.goto(`${this.address}?test`);
+        await this.page.evaluate(() => window.amReady);
+        return this;
+    }
+
+    async reload() {
+        await this.page.reload();
+        await this.page.evaluate(() => window.amReady);
+    }
+
+    // Runs the app once with `args` in /work (its data in /work/data unless `dataDir` says otherwise);
+    // gives its status, what it printed and the PNG files it left in /work.
+    async run(args, {firstLaunch = false, dataDir = '/work/data'} = {}) {
+        return this.page.evaluate(async ({args, firstLaunch, dataDir, preferences}) => {
+            const FS = Module.FS;
+            FS.mkdirTree('/work');
+            FS.mkdirTree(dataDir);
+            if (!firstLaunch && !FS.analyzePath(dataDir + '/preferences.json').exists) {
+                FS.writeFile(dataDir + '/preferences.json', preferences);
+            }
+            FS.chdir('/work');
+            const from = window.amLines.length;
+            const status = window.amStart([...args, '--data-dir', dataDir]);
+            const files = {};
+            for (const name of FS.readdir('/work')) {
+                if (name.endsWith('.png')) {
+                    let text = '';
+                    const bytes = FS.readFile('/work/' + name);
+                    for (let i = 0; i < bytes.length; i += 0x8000) {
+                        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+                    }
+                    files[name] = btoa(text);
+                }
+            }
+            return {status, output: window.amLines.slice(from).join('\n'), files};
+        }, {args, firstLaunch, dataDir, preferences: kPreferences}).then((result) => {
+            for (const name of Object.keys(result.files)) {
+                result.files[name] = Buffer.from(result.files[name], 'base64');
+            }
+            return result;
+        });
+    }
+
+    // Waits until the page has copied its files to the browser's storage.
+    async persisted() {
+        await this.page.evaluate(() => new Promise((resolve) => {
+            Module.amPersist();
+            const check = () => (window.amStorage.syncing ? setTimeout(check, 20) : resolve());
+            check();
+        }));
+    }
+
+    async readFile(file) {
+        const text = await this.page.evaluate((file) => {
+            const FS = Module.FS;
+            if (!FS.analyzePath(file).exists) return null;
+            let out = '';
+            const bytes = FS.readFile(file);
+            for (let i = 0; i < bytes.length; i += 0x8000) {
+                out += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+            }
+            return btoa(out);
+        }, file);
+        return text === null ? null : Buffer.from(text, 'base64');
+    }
+
+    async listFiles(folder) {
+        return this.page.evaluate((folder) => {
+            const FS = Module.FS;
+            return FS.analyzePath(folder).exists ? FS.readdir(folder).filter((n) => n[0] !== '.') : [];
+        }, folder);
+    }
+
+    async close() {
+        await this.context.close();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks.
+
+function compareShots(native, web) {
+    const a = PNG.sync.read(native), b = PNG.sync.read(web);
+    if (a.width !== b.width || a.height !== b.height) {
+        return {differing: a.width * a.height, total: a.width * a.height, max: 255, size: true};
+    }
+    let differing = 0, max = 0;
+    for (let i = 0; i < a.data.length; i += 4) {
+        let worst = 0;
+        for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(a.data[i + c] - b.data[i + c]));
+        max = Math.max(max, worst);
+        if (worst > kFuzz) differing++;
+    }
+    return {differing, total: a.width * a.height, max, size: false};
+}
+
+function firstDifference(a, b) {
+    const n = Math.min(a.length, b.length);
+    for (let i = 0; i < n; i++) if (a[i] !== b[i]) return i;
+    return a.length === b.length ? -1 : n;
+}
+
+const results = [];
+function record(name, ok, detail) {
+    results.push({name, ok});
+    console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+
+async function scriptTest(browser, address, name) {
+    const test = appTest(name);
+    const webArgs = test.args.map((a) => a.replace('${SCRIPTS}', '/tests'));
+    const nativeArgs = test.args.map((a) => a.replace('${SCRIPTS}', path.join(repo, 'app/tests')));
+    const page = await new Page(browser, address).open();
+    const web = await page.run(webArgs, {firstLaunch: test.firstLaunch});
+    await page.close();
+    const passLine = web.status === test.status && web.output.includes(test.output);
+    record(`${name} script in the page`, passLine,
+        passLine ? test.output : `status ${web.status}, expected ${test.status} and "${test.output}"\n` +
+            web.output.split('\n').filter((l) => /rror|fail/i.test(l)).slice(0, 20).join('\n'));
+    const native = runNative(nativeArgs, test.firstLaunch);
+    // The page logs no error the native run does not (a missing font, ICU data, a file it cannot write).
+    const errors = (output) => output.split('\n').filter((l) => l.includes('[error]'))
+        .map((l) => l.replace(/\/tests\/|\S*app\/tests\//g, ''));
+    const nativeErrors = new Set(errors(native.output));
+    const extra = errors(web.output).filter((l) => !nativeErrors.has(l));
+    record(`${name}: the page logs no error beyond the native run's`, extra.length === 0, extra.join('\n'));
+    for (const shot of Object.keys(native.files).sort()) {
+        if (!web.files[shot]) {
+            record(`${name}: ${shot}`, false, 'not written in the page');
+            continue;
+        }
+        const d = compareShots(native.files[shot], web.files[shot]);
+        const share = d.differing / d.total;
+        const known = kKnownDifferences[shot];
+        const detail = `${d.differing} of ${d.total} pixels differ by more than ${kFuzz} (largest ${d.max})` +
+            (known ? ` - known: ${known}` : '');
+        record(`${name}: ${shot} against the native one`, share <= kAllowedShare || Boolean(known), detail);
+    }
+}
+
+async function exportTest(browser, address) {
+    for (const args of [['export', '--out', 'avatar.png'],
+                        ['export', '--out', 'batch.png', '--random', '--seed', '7', '--count', '3']]) {
+        const page = await new Page(browser, address).open();
+        const web = await page.run(args);
+        await page.close();
+        const native = runNative(args, false);
+        const names = Object.keys(native.files).sort();
+        if (web.status !== 0 || names.length === 0) {
+            record(`${args.join(' ')} in the page`, false, `status ${web.status}\n${web.output}`);
+            continue;
+        }
+        for (const name of names) {
+            const same = web.files[name] && Buffer.compare(web.files[name], native.files[name]) === 0;
+            record(`${args.join(' ')}: ${name} equals the native export byte for byte`, Boolean(same),
+                same ? `${native.files[name].length} bytes` :
+                    web.files[name] ? `first difference at byte ${firstDifference(web.files[name], native.files[name])}` :
+                        'not written in the page');
+        }
+    }
+}
+
+// Saves to slots (the slots script), reloads the page and finds the same avatar files on the
+// browser's storage; slot 1 then loads back: its export in the page equals the native export of the
+// file as it was saved.
+async function reloadTest(browser, address) {
+    const test = appTest('slots');
+    const args = test.args.map((a) => a.replace('${SCRIPTS}', '/tests'));
+    const dataDir = '/data/avatar-maker';
+    const page = await new Page(browser, address).open();
+    const saved = await page.run(args, {dataDir, firstLaunch: test.firstLaunch});
+    const names = (await page.listFiles(dataDir)).filter((n) => n.endsWith('.avatar')).sort();
+    const before = {};
+    for (const name of names) before[name] = await page.readFile(`${dataDir}/${name}`);
+    await page.persisted();
+    await page.reload();
+    let ok = saved.status === 0 && names.length > 0;
+    if (saved.status !== 0) console.log(saved.output.split('\n').filter((l) => /\[error\]/.test(l)).join('\n'));
+    let detail = `status ${saved.status}, saved ${names.join(', ') || 'nothing'}`;
+    for (const name of names) {
+        const after = await page.readFile(`${dataDir}/${name}`);
+        const same = after && Buffer.compare(after, before[name]) === 0;
+        ok = ok && Boolean(same);
+        if (!same) detail += `; ${name} ${after ? 'differs' : 'is gone'} after the reload`;
+    }
+    record('saves survive a reload (avatar files byte-identical)', ok, detail);
+    const exportArgs = ['export', '--out', 'slot.png', '--slot', 'slot1'];
+    const web = await page.run(exportArgs, {dataDir});
+    await page.close();
+    const native = runNative(exportArgs, false, before);
+    const same = web.files['slot.png'] && native.files['slot.png'] &&
+        Buffer.compare(web.files['slot.png'], native.files['slot.png']) === 0;
+    record('slot 1 loads back after the reload (its export equals the native one)', Boolean(same),
+        web.status === 0 ? `${(web.files['slot.png'] || []).length} bytes` : web.output);
+}
+
+async function main() {
+    const server = await serve(path.join(repo, 'build/web'), 0);
+    const address = `http://127.0.0.1:${server.address().port}/index.html`;
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'am-chromium-'));
+    const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', args: flags, headless: true,
+        protocolTimeout: kTimeoutMs});
+    try {
+        const wanted = (name) => only.length === 0 || only.includes(name);
+        for (const name of kScripts) if (wanted(name)) await scriptTest(browser, address, name);
+        if (wanted('export')) await exportTest(browser, address);
+        if (wanted('reload')) await reloadTest(browser, address);
+    } finally {
+        await browser.close();
+        server.close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    }
+    const failed = results.filter((r) => !r.ok).length;
+    console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+    process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+    console.error(error);
+    process.exitCode = 1;
+});
