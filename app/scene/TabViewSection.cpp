@@ -94,6 +94,7 @@ void BuildBar(SceneAssembly& a, SceneObject& tabView) {
     scroll.SetContent(&icons);
     a.bar = &tabView.AddComponent<TabViewController>();
     a.bar->iconsContainer = &icons;
+    a.bar->iconsScrollRect = &scroll;
     a.bar->iconTemplate = &BuildIconTemplate(a);
     a.layers->tabView = &tabView;
 }

@@ -144,6 +144,17 @@ void RunLoop::RunInBrowser() {
         static_cast<RunLoop*>(self)->Finish();
         return nullptr;
     });
+    // A hidden page gets no frames, so the frame that would see it hidden runs here, at once: the
+    // pause path (SDL has queued the event as a minimised window). The first frame after it is shown
+    // resumes.
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+            auto& loop = *static_cast<RunLoop*>(self);
+            if (event->hidden && loop.Running()) {
+                loop.StepFrame();
+            }
+            return EM_FALSE;
+        });
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto& loop = *static_cast<RunLoop*>(self);
