@@ -308,12 +308,14 @@ Result<AppOptions> AppCommandLine::Parse(const std::vector<std::string_view>& ar
     return options;
 }
 
-std::vector<std::string_view> AppCommandLine::OptionNames() {
+std::vector<std::string> AppCommandLine::OptionNames() {
     AppOptions options;
     OptionTable table;
     EngineOptions::AddTo(table, options.config);
     AddAppOptions(table, options);
-    return table.Names();
+    // The table's names die with it: copy them out.
+    std::vector<std::string_view> names = table.Names();
+    return {names.begin(), names.end()};
 }
 
 Result<AppOptions> AppCommandLine::Parse(int argc, const char* const* argv) {

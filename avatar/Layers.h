@@ -260,6 +260,7 @@ class Layers : public Component {
     void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);
     void OnPicturePicked(GalleryPick pick);
     void CustomBackgroundSelected(std::shared_ptr<Texture> _image);
+    Status WriteAvatarFiles(const std::string& name, const std::string& text, const Layer* custom) const;
     Status SaveBackgroundPicture(const std::string& name, const Layer& background) const;
     void ApplyRecord(const AvatarRecord& record, const std::function<void(Layer&)>& restoreCustom);
     void ClearUnkept();

@@ -189,6 +189,18 @@ class Session {
         return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
     }
 
+    void Press(std::vector<Key> keys) {
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        Frames(1);
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        Frames(1);
+    }
+    TabViewController& Bar() { return *engine->Find("Editor/TabView")->GetComponent<TabViewController>(); }
+
     void OpenPalette(const std::string& title) {
         auto& bar = *engine->Find("Editor/TabView")->GetComponent<TabViewController>();
         for (const auto& tab : bar.tabs) {
@@ -515,6 +527,45 @@ TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
         session.Frames(1);
     }
     EXPECT_TRUE(percentShown);
+}
+
+// Whichever way a tab is chosen — Tab and Shift+Tab through the whole bar and round, a tap, a call at
+// start-up — its icon is in the bar's view, upright and lying.
+TEST(SceneLookTest, TheSelectedTabIsAlwaysInTheBarsView) {
+    for (const Shape shape : {Shape{1080, 1920, 480}, Shape{1920, 1080, 480}}) {
+        Session session(shape, "US", true);
+        TabViewController& bar = session.Bar();
+        const int count = static_cast<int>(bar.tabs.size());
+        ASSERT_GT(count, 6);
+        const Rect view = session.RectOf("Editor/TabView/Tabs");
+        // The icon's own place in the bar: the selected icon is drawn larger from its top-left corner.
+        auto inView = [&](const char* how) {
+            const LayoutRect& layout =
+                bar.tabs[static_cast<size_t>(bar.currentTab)]->tabIcon->Object().Layout();
+            const Rect icon = layout.WorldRect();
+            const float width = icon.width / layout.localScale().x;
+            EXPECT_GE(icon.x, view.x - 0.5f) << shape.width << " " << how << " tab " << bar.currentTab;
+            EXPECT_LE(icon.x + width, view.xMax() + 0.5f)
+                << shape.width << " " << how << " tab " << bar.currentTab;
+        };
+        // The bar is wider than its view, or the check would be empty.
+        const Rect last = bar.tabs.back()->tabIcon->Object().Layout().WorldRect();
+        ASSERT_GT(last.xMax(), view.xMax()) << shape.width;
+        for (int i = 0; i < count; ++i) {
+            session.Press({Key::Tab});
+            inView("Tab");
+        }
+        for (int i = 0; i < count + 2; ++i) {
+            session.Press({Key::Shift, Key::Tab});
+            inView("Shift+Tab");
+        }
+        bar.ChangeTab(count - 1);
+        session.Frames(1);
+        inView("ChangeTab");
+        bar.ChangeTab(0);
+        session.Frames(1);
+        inView("ChangeTab");
+    }
 }
 
 } // namespace
