@@ -3,6 +3,7 @@
 #include "app/ScreenStack.h"
 #include "app/scene/AdsSection.h"
 #include "app/scene/ConsentSection.h"
+#include "app/scene/ExportChoicesSection.h"
 #include "app/scene/ExportOverlaySection.h"
 #include "app/scene/MenuSection.h"
 #include "app/scene/OfflineBannersSection.h"
@@ -36,6 +37,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);
+    ExportChoicesSection::Build(a);
     ShortcutsSection::Build(a);
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
@@ -54,7 +56,7 @@ void EditorScene::StackLayers(SceneAssembly& a) {
         {"Unlock", ScreenLayer::UnlockOffer},     {"Unlock/UnlockPanel", ScreenLayer::Panels},
         {"MenuPanel", ScreenLayer::Panels},       {"SlotWindow", ScreenLayer::Panels},
         {"GDPRPanel", ScreenLayer::Panels},       {"AgePanel", ScreenLayer::Panels},
-        {"RatePanel", ScreenLayer::Panels},       {"MiniGame", ScreenLayer::Game},
+        {"RatePanel", ScreenLayer::Panels},       {"ExportChoices", ScreenLayer::Panels},       {"MiniGame", ScreenLayer::Game},
         {"Exporter", ScreenLayer::ExportOverlay}, {"UnlockNotice", ScreenLayer::Dialogs},
         {"LaunchLoading", ScreenLayer::Dialogs},
     };
