@@ -39,8 +39,8 @@ UiButton& OptionButton(SceneAssembly& a, SceneObject& row, const std::string& na
                        SceneObject*& mark) {
     SceneObject& object = row.CreateChild(name);
     const float share = 1.0f / static_cast<float>(count);
-    UiBuilder::Span(object, {share * static_cast<float>(index), 0}, {share * static_cast<float>(index + 1), 1},
-                    {kGap / 2, 0}, {-kGap / 2, 0});
+    UiBuilder::Span(object, {share * static_cast<float>(index), 0},
+                    {share * static_cast<float>(index + 1), 1}, {kGap / 2, 0}, {-kGap / 2, 0});
     UiImage& face = UiBuilder::Panel(object, RgbaColor::white, 24);
     UiButton& button = object.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
@@ -58,14 +58,14 @@ void Caption(SceneAssembly& a, SceneObject& button, const std::string& text) {
         &UiBuilder::Label(caption, text, kTextSize, Theme::ButtonText(), HAlign::Center, true));
 }
 
-SceneObject& Row(SceneObject& card, float top, float height) {
-    SceneObject& row = card.CreateChild("Row");
+SceneObject& Row(SceneObject& card, const std::string& name, float top, float height) {
+    SceneObject& row = card.CreateChild(name);
     UiBuilder::TopBand(row, top, height, kInset - kGap / 2, kInset - kGap / 2);
     return row;
 }
 
 void BuildSizes(SceneAssembly& a, SceneObject& card, ExportChoices& choices) {
-    SceneObject& row = Row(card, kSizeTop, kSizeHeight);
+    SceneObject& row = Row(card, "Sizes", kSizeTop, kSizeHeight);
     int index = 0;
     for (int side : PictureFormat::kSizes) {
         SceneObject* mark = nullptr;
@@ -79,7 +79,7 @@ void BuildSizes(SceneAssembly& a, SceneObject& card, ExportChoices& choices) {
 
 // The frames show their shape rather than a word.
 void BuildFrames(SceneAssembly& a, SceneObject& card, ExportChoices& choices) {
-    SceneObject& row = Row(card, kFrameTop, kFrameHeight);
+    SceneObject& row = Row(card, "Frames", kFrameTop, kFrameHeight);
     struct Frame {
         const char* name;
         PictureFrame frame;
@@ -113,12 +113,13 @@ void ExportChoicesSection::Build(SceneAssembly& a) {
 
     SceneObject& title = card.CreateChild("exportbutton");
     UiBuilder::TopBand(title, kTitleTop, kTitleHeight, kInset, SceneWidgets::kToolSide + 48);
-    a.theme->Texts.push_back(&UiBuilder::Label(title, "exportbutton", 52, Theme::ButtonText(), HAlign::Left, true));
+    a.theme->Texts.push_back(
+        &UiBuilder::Label(title, "exportbutton", 52, Theme::ButtonText(), HAlign::Left, true));
     a.labels->goArray.push_back(&title);
 
     BuildSizes(a, card, choices);
     BuildFrames(a, card, choices);
-    SceneObject& backgroundRow = Row(card, kBackgroundTop, kRowHeight);
+    SceneObject& backgroundRow = Row(card, "Background", kBackgroundTop, kRowHeight);
     UiButton& background = OptionButton(a, backgroundRow, "nobackground", 0, 1, choices.backgroundMark);
     Caption(a, background.Object(), "nobackground");
     a.labels->goArray.push_back(&background.Object());
