@@ -262,7 +262,11 @@ void Layers::ExportAvatarWithoutBackground() {
     StartExport(false, true);
 }
 
-void Layers::StartExport(bool share, bool transparentBackground) {
+void Layers::ExportAvatarAs(bool transparentBackground, PictureFormat format) {
+    StartExport(false, transparentBackground, format);
+}
+
+void Layers::StartExport(bool share, bool transparentBackground, PictureFormat format) {
     if (IsTaskRunning(exportTask)) {
         Log::Warning("An export is still being composed; this one is not started");
         return;
@@ -271,8 +275,8 @@ void Layers::StartExport(bool share, bool transparentBackground) {
         Log::Error("Layers has no picture export; the avatar is not exported");
         return;
     }
-    exportTask =
-        StartTask(pictureExport->Export(*this, canvas, loadedPartsValue, share, transparentBackground));
+    exportTask = StartTask(
+        pictureExport->Export(*this, canvas, loadedPartsValue, share, transparentBackground, format));
 }
 
 // ---- Editing operations and the gallery background ----

@@ -159,6 +159,8 @@ class Layers : public Component {
     // A long press on the export button: the avatar without its background, on a clear canvas,
     // into the gallery.
     void ExportAvatarWithoutBackground();
+    // The export menu's choice: with or without the background, in a size and frame, into the gallery.
+    void ExportAvatarAs(bool transparentBackground, PictureFormat format);
 
     // A grid cell of the current layer was tapped: choose its part, or open the unlock panel for a
     // locked one; on the background, cell 0 picks a picture from the gallery and cell n + 1 is part n.
@@ -276,7 +278,7 @@ class Layers : public Component {
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid();
 
-    void StartExport(bool share, bool transparentBackground = false);
+    void StartExport(bool share, bool transparentBackground = false, PictureFormat format = {});
 
     // The catalogue load builds the layers into this state.
     friend class CatalogueLoader;

@@ -77,7 +77,11 @@ struct Shape {
 // data directory of its own.
 class Session {
   public:
-    Session(Shape shape, const std::string& region, bool answered) : shape(shape) {
+    Session(Shape shape, const std::string& region, bool answered, const std::string& language = "English")
+        : shape(shape) {
+        BuiltIn();
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, language});
+        Local::getInstance().initLocal();
         std::string pattern = (std::filesystem::temp_directory_path() / "am-touch-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -115,6 +119,8 @@ class Session {
         ui.reset();
         engine.reset();
         preferences.reset();
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
+        Local::getInstance().initLocal();
         Log::SetQuiet(false);
         std::filesystem::remove_all(folder);
     }
@@ -565,6 +571,26 @@ TEST(SceneLookTest, TheSelectedTabIsAlwaysInTheBarsView) {
         bar.ChangeTab(0);
         session.Frames(1);
         inView("ChangeTab");
+    }
+}
+
+// The editing buttons' captions share one size on one line in every language, the longest caption
+// deciding it; the shared size is the one that caption takes alone.
+TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
+    for (const char* language : {"English", "German", "Japanese", "Russian", "Arabic", "Thai"}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        session.Frames(3);
+        std::vector<int> sizes;
+        for (const char* key : {"randombutton", "clearlayerbutton", "clearbutton"}) {
+            const UiText* caption = session.LabelOf(std::string("Editor/Square/Actions/") + key);
+            ASSERT_NE(caption, nullptr) << language << " " << key;
+            ASSERT_NE(caption->renderedLayout(), nullptr) << language << " " << key;
+            EXPECT_EQ(caption->renderedLayout()->lines.size(), 1u) << language << " " << key;
+            EXPECT_TRUE(caption->renderedLayout()->fits) << language << " " << key;
+            sizes.push_back(caption->renderedLayout()->pixelSize);
+        }
+        EXPECT_EQ(sizes[0], sizes[1]) << language;
+        EXPECT_EQ(sizes[1], sizes[2]) << language;
     }
 }
 
