@@ -18,6 +18,7 @@
 #include "platform/driver/ScriptRunner.h"
 #include "platform/native/desktop/DesktopMessageBox.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/text/FontLocator.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
@@ -308,7 +309,12 @@ bool App::OpenFonts() {
         return false;
     }
     fonts = std::make_unique<FontLibrary>(options.fontsDir.value_or(""));
-    Log::Info(options.fontsDir ? "Fonts from " + *options.fontsDir : "Fonts from the system (fontconfig)");
+#ifdef __EMSCRIPTEN__
+    const std::string systemFonts = std::string("Fonts from the page (") + FontLocator::kPageFontFolder + ")";
+#else
+    const std::string systemFonts = "Fonts from the system (fontconfig)";
+#endif
+    Log::Info(options.fontsDir ? "Fonts from " + *options.fontsDir : systemFonts);
     return true;
 }
 

@@ -1,10 +1,14 @@
 #include "app/NativeServices.h"
 
 #include "export/ParallelPngEncoder.h"
+#include "localisation/Local.h"
+#include "localisation/TextFormat.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -15,6 +19,16 @@ DesktopShareOptions ShareOptions(const NativeServicesOptions& options) {
 
 Result<std::vector<std::uint8_t>> EncodePng(const Texture& picture) {
     return ParallelPngEncoder::Encode(picture);
+}
+
+// The text of a key in the device's language; a table without it still lets the dialog say something.
+std::string TextOr(Keys key, std::string_view fallback) {
+    try {
+        return Local::getInstance().getText(key);
+    } catch (const std::out_of_range& missing) {
+        Log::Error(std::string(missing.what()) + "; the dialog shows \"" + std::string(fallback) + "\"");
+        return std::string(fallback);
+    }
 }
 
 } // namespace
@@ -57,10 +71,11 @@ void NativeServices::UseFileChooser(Engine& engine) {
 
 AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
     AlertDialog dialog;
-    dialog.title = "Add your own picture";
-    dialog.message = (why.empty() ? std::string("This desktop has no file dialog the app can open.")
-                                  : "The file dialog failed: " + why + ".") +
-                     " Drop a PNG or JPEG file on this window: it becomes the background.";
+    dialog.title = TextOr(Keys::pictureowntitle, "Your own picture");
+    dialog.message = why.empty()
+                         ? TextOr(Keys::picturedropnodialog, "Drop a PNG or JPEG picture on this window.")
+                         : TextFormat::Format(TextOr(Keys::picturedropfailed, "{0}"), {why});
+    dialog.AddButton(TextOr(Keys::okbutton, "OK"), [] {});
     return dialog;
 }
 

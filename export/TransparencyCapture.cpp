@@ -6,6 +6,7 @@
 #include "export/Compositor.h"
 #include "export/ExportAds.h"
 #include "export/LayerSnapshot.h"
+#include "export/PictureReshaper.h"
 
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
@@ -80,11 +81,11 @@ void ShowDialog(AlertDialog dialog) {
 class CaptureLink final : public PictureExport {
   public:
     FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts, bool share,
-                     bool transparentBackground) override {
+                     bool transparentBackground, PictureFormat format) override {
         // The main camera plays no part in the composition.
         return share ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
                      : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false,
-                                                       transparentBackground);
+                                                       transparentBackground, format);
     }
     Status SavePicture(const std::string& path, const Texture& picture) override {
         return TransparencyCapture::SaveTexture(path, picture);
@@ -114,9 +115,10 @@ PictureExport& TransparencyCapture::Link() {
 
 FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObject*,
                                           std::vector<Layer*> loadedParts, bool share,
-                                          bool transparentBackground) {
+                                          bool transparentBackground, PictureFormat format) {
     ComposedPicture composed;
     composed.transparentBackground = transparentBackground;
+    composed.format = format;
     co_await ComposePicture(layers, std::move(loadedParts), &composed);
     if (composed.picture) {
         OutputStage(layers, std::move(composed.picture), share);
@@ -187,6 +189,9 @@ void TransparencyCapture::DrawPlan(Layers& layers, const CompositionPlan& plan, 
         out->error = picture.error();
         EndWithError(layers, picture.error());
         return;
+    }
+    if (!out->format.IsDefault()) {
+        picture = PictureReshaper::Reshape(*picture, out->format);
     }
     out->picture = std::make_shared<Texture>(std::move(*picture));
     layers.UpdateProgress(kComposedProgress);

@@ -93,7 +93,8 @@ void MenuController::AddSlotButton(int n) {
 void MenuController::UpdateAge(int age) {
     userAge = age;
     if (moreButton) {
-        moreButton->SetActive(age > kMoreSlotsMinimumAge);
+        // With the most slots there are, the button could only ever be locked.
+        moreButton->SetActive(age > kMoreSlotsMinimumAge && CanAddSlots());
     }
 }
 
@@ -273,6 +274,7 @@ void MenuController::UnlockMoreSlots() {
         AddSlotButton(n);
     }
     UpdateSlots();
+    UpdateAge(userAge);
 }
 
 void MenuController::Update() {

@@ -66,7 +66,7 @@ class MenuController : public Component {
     // False once the slots have reached kMaxSlots.
     bool CanAddSlots() const { return slotsCount + kSlotsPerReward <= kMaxSlots; }
 
-    // Shows the more-slots button only to users older than 13.
+    // Shows the more-slots button only to users older than 13, while more slots can be added.
     void UpdateAge(int age);
     void ClickMenuButton();
     void LoadSlots();

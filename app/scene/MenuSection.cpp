@@ -143,6 +143,8 @@ void BuildSlotWindow(SceneAssembly& a, MenuController& menu) {
     fit.bodyScrolls = true;
     fit.header = kTitleHeight;
     fit.footer = kInset * 2 + kMoreHeight;
+    fit.leastBody = kSlotSide + 2 * kSlotGap; // one whole row of slots
+
     SceneObject& title = card.CreateChild("inputtitle");
     UiBuilder::TopBand(title, 36, kTitleHeight - 60, kInset * 2, SceneWidgets::kToolSide + 48);
     a.theme->Texts.push_back(

@@ -1,6 +1,7 @@
 #include "app/scene/SquareSection.h"
 
 #include "app/EditorScene.h"
+#include "app/SharedTextSize.h"
 #include "app/SquareBandLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
@@ -128,8 +129,11 @@ void BuildActions(SceneAssembly& a, SceneObject& square, SquareBandLayout& band)
         {"clearlayerbutton", "ui/clear_layer", [](Layers& l) { l.ResetLayer(); }},
         {"clearbutton", "ui/clear", [](Layers& l) { l.ClearAvatar(); }},
     };
+    // One text size for the row's captions, whichever is longest in the language shown.
+    SharedTextSize& sizes = row.AddComponent<SharedTextSize>();
     for (const Action& action : actions) {
         UiButton& button = ActionButton(a, row, action.key, action.glyph);
+        sizes.labels.push_back(button.Object().GetComponentInChildren<UiText>(true));
         band.actions.push_back(&button.Object());
         Layers* layers = a.layers;
         button.AddClickListener([layers, run = action.run] { run(*layers); });

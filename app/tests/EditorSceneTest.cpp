@@ -28,13 +28,13 @@
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/CachedPicture.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include "platform/tests/support/AllocationCounter.h"
 

@@ -77,7 +77,11 @@ struct Shape {
 // data directory of its own.
 class Session {
   public:
-    Session(Shape shape, const std::string& region, bool answered) : shape(shape) {
+    Session(Shape shape, const std::string& region, bool answered, const std::string& language = "English")
+        : shape(shape) {
+        BuiltIn();
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, language});
+        Local::getInstance().initLocal();
         std::string pattern = (std::filesystem::temp_directory_path() / "am-touch-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -115,6 +119,8 @@ class Session {
         ui.reset();
         engine.reset();
         preferences.reset();
+        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
+        Local::getInstance().initLocal();
         Log::SetQuiet(false);
         std::filesystem::remove_all(folder);
     }
@@ -188,6 +194,18 @@ class Session {
         SceneObject* object = engine->Find(path);
         return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
     }
+
+    void Press(std::vector<Key> keys) {
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        Frames(1);
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        Frames(1);
+    }
+    TabViewController& Bar() { return *engine->Find("Editor/TabView")->GetComponent<TabViewController>(); }
 
     void OpenPalette(const std::string& title) {
         auto& bar = *engine->Find("Editor/TabView")->GetComponent<TabViewController>();
@@ -515,6 +533,65 @@ TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
         session.Frames(1);
     }
     EXPECT_TRUE(percentShown);
+}
+
+// Whichever way a tab is chosen — Tab and Shift+Tab through the whole bar and round, a tap, a call at
+// start-up — its icon is in the bar's view, upright and lying.
+TEST(SceneLookTest, TheSelectedTabIsAlwaysInTheBarsView) {
+    for (const Shape shape : {Shape{1080, 1920, 480}, Shape{1920, 1080, 480}}) {
+        Session session(shape, "US", true);
+        TabViewController& bar = session.Bar();
+        const int count = static_cast<int>(bar.tabs.size());
+        ASSERT_GT(count, 6);
+        const Rect view = session.RectOf("Editor/TabView/Tabs");
+        // The icon's own place in the bar: the selected icon is drawn larger from its top-left corner.
+        auto inView = [&](const char* how) {
+            const LayoutRect& layout =
+                bar.tabs[static_cast<size_t>(bar.currentTab)]->tabIcon->Object().Layout();
+            const Rect icon = layout.WorldRect();
+            const float width = icon.width / layout.localScale().x;
+            EXPECT_GE(icon.x, view.x - 0.5f) << shape.width << " " << how << " tab " << bar.currentTab;
+            EXPECT_LE(icon.x + width, view.xMax() + 0.5f)
+                << shape.width << " " << how << " tab " << bar.currentTab;
+        };
+        // The bar is wider than its view, or the check would be empty.
+        const Rect last = bar.tabs.back()->tabIcon->Object().Layout().WorldRect();
+        ASSERT_GT(last.xMax(), view.xMax()) << shape.width;
+        for (int i = 0; i < count; ++i) {
+            session.Press({Key::Tab});
+            inView("Tab");
+        }
+        for (int i = 0; i < count + 2; ++i) {
+            session.Press({Key::Shift, Key::Tab});
+            inView("Shift+Tab");
+        }
+        bar.ChangeTab(count - 1);
+        session.Frames(1);
+        inView("ChangeTab");
+        bar.ChangeTab(0);
+        session.Frames(1);
+        inView("ChangeTab");
+    }
+}
+
+// The editing buttons' captions share one size on one line in every language, the longest caption
+// deciding it; the shared size is the one that caption takes alone.
+TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
+    for (const char* language : {"English", "German", "Japanese", "Russian", "Arabic", "Thai"}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        session.Frames(3);
+        std::vector<int> sizes;
+        for (const char* key : {"randombutton", "clearlayerbutton", "clearbutton"}) {
+            const UiText* caption = session.LabelOf(std::string("Editor/Square/Actions/") + key);
+            ASSERT_NE(caption, nullptr) << language << " " << key;
+            ASSERT_NE(caption->renderedLayout(), nullptr) << language << " " << key;
+            EXPECT_EQ(caption->renderedLayout()->lines.size(), 1u) << language << " " << key;
+            EXPECT_TRUE(caption->renderedLayout()->fits) << language << " " << key;
+            sizes.push_back(caption->renderedLayout()->pixelSize);
+        }
+        EXPECT_EQ(sizes[0], sizes[1]) << language;
+        EXPECT_EQ(sizes[1], sizes[2]) << language;
+    }
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "platform/PreferenceStore.h"
 #include "platform/driver/QuitSignals.h"
 #include "platform/input/SdlEventSource.h"
-#include "platform/input/SdlLibrary.h"
 #include "platform/render/BlankRenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -144,6 +144,17 @@ void RunLoop::RunInBrowser() {
         static_cast<RunLoop*>(self)->Finish();
         return nullptr;
     });
+    // A hidden page gets no frames, so the frame that would see it hidden runs here, at once: the
+    // pause path (SDL has queued the event as a minimised window). The first frame after it is shown
+    // resumes.
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+            auto& loop = *static_cast<RunLoop*>(self);
+            if (event->hidden && loop.Running()) {
+                loop.StepFrame();
+            }
+            return EM_FALSE;
+        });
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto& loop = *static_cast<RunLoop*>(self);

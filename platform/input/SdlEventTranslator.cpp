@@ -105,6 +105,13 @@ std::optional<InputEvent> SdlEventTranslator::TranslateWindow(const SDL_Event& e
         return InputEvent::Of(InputEventType::Minimised);
     case SDL_WINDOWEVENT_RESTORED:
         return InputEvent::Of(InputEventType::Restored);
+#ifdef __EMSCRIPTEN__
+    // A page that is hidden (another tab, the phone's home screen) is as a minimised window.
+    case SDL_WINDOWEVENT_HIDDEN:
+        return InputEvent::Of(InputEventType::Minimised);
+    case SDL_WINDOWEVENT_SHOWN:
+        return InputEvent::Of(InputEventType::Restored);
+#endif
     case SDL_WINDOWEVENT_EXPOSED:
         return InputEvent::Of(InputEventType::Exposed);
     default:

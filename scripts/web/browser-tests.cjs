@@ -2,7 +2,8 @@
 // scripts run inside the page with the native pass lines and their screenshots compared with the
 // native headless ones; saves that survive a reload; the export's PNG against the native export.
 // Every run of the page gets a fresh browser context (its own storage); the native program runs in
-// a temporary folder. Usage: node browser-tests.cjs REPO [TEST ...]
+// a temporary folder. Usage: node browser-tests.cjs REPO [TEST ...]; TEST "bench" also measures the
+// first frame and the frame time of a grid drag in the page.
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -87,6 +88,20 @@ function runNative(args, firstLaunch, dataFiles = {}) {
     return {status: run.status, output: (run.stdout || '') + (run.stderr || ''), files};
 }
 
+// The page reaches nothing but the test server: the app's network probe would fetch outside
+// addresses. (The browser also sends everything else to a proxy that does not exist; see main.)
+async function keepToLoopback(page) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        const host = new URL(request.url()).hostname;
+        if (host === '127.0.0.1' || request.url().startsWith('data:') || request.url().startsWith('blob:')) {
+            request.continue();
+        } else {
+            request.abort('addressunreachable');
+        }
+    });
+}
+
 class Page {
     constructor(browser, address) {
         this.browser = browser;
@@ -99,6 +114,7 @@ class Page {
         this.page.setDefaultTimeout(kTimeoutMs);
         this.errors = [];
         this.page.on('pageerror', (error) => this.errors.push(String(error)));
+        await keepToLoopback(this.page);
         await this.page.goto(`${this.address}?test`);
         await this.page.evaluate(() => window.amReady);
         return this;
@@ -295,12 +311,88 @@ async function reloadTest(browser, address) {
         web.status === 0 ? `${(web.files['slot.png'] || []).length} bytes` : web.output);
 }
 
+// The app as a person meets it: the page without ?test at a phone's size and pixel ratio. The canvas
+// has the viewport's size in device pixels, follows a rotation, and a second tab on the same data
+// says it keeps no changes. Also measures (a benchmark, not a check): the first frame after the
+// load, and the module's frame time while the part grid is dragged.
+async function windowTest(browser, address, bench) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    const first = await tab.evaluate(() => window.amFrames.first);
+    const size = () => tab.evaluate(() => [document.getElementById('canvas').width,
+                                           document.getElementById('canvas').height]);
+    const portrait = await size();
+    record('the canvas has the viewport in device pixels', portrait[0] === 800 && portrait[1] === 1440,
+        portrait.join('x'));
+    await tab.setViewport({width: 720, height: 400, deviceScaleFactor: 2});
+    await tab.waitForFunction(() => document.getElementById('canvas').width === 1440, {timeout: 10000})
+        .catch(() => {});
+    const landscape = await size();
+    const resized = await tab.evaluate(() => window.amLines.some((l) => l.includes('Screen size changed to 1440x800')));
+    record('a rotation reaches the app', landscape[0] === 1440 && landscape[1] === 800 && resized,
+        `${landscape.join('x')}${resized ? ', the app took the new size' : ', the app was not told'}`);
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await new Promise((resolve) => setTimeout(resolve, 500));
+
+    const second = await context.newPage();
+    await keepToLoopback(second);
+    await second.goto(address);
+    await second.waitForFunction(() => !document.getElementById('notice').hidden, {timeout: 20000}).catch(() => {});
+    const notice = await second.evaluate(() => document.getElementById('notice').hidden ? '' :
+        document.getElementById('notice').textContent);
+    record('a second tab on the same data says so and keeps no changes', /another tab/.test(notice), notice);
+    // The first tab hidden behind the second: the app's pause path, and back.
+    await second.bringToFront();
+    await tab.waitForFunction(() => window.amLines.some((l) => l.includes('App paused')), {timeout: 5000}).catch(() => {});
+    const hidden = await tab.evaluate(() => [document.visibilityState, window.amLines.some((l) => l.includes('App paused'))]);
+    await tab.bringToFront();
+    await tab.waitForFunction(() => window.amLines.some((l) => l.includes('App resumed')), {timeout: 5000}).catch(() => {});
+    const shown = await tab.evaluate(() => window.amLines.some((l) => l.includes('App resumed')));
+    record('a hidden page pauses the app and a shown one resumes it', hidden[1] && shown,
+        `page ${hidden[0]} behind another tab: ${hidden[1] ? 'paused' : 'not paused'}; ${shown ? 'resumed' : 'not resumed'}`);
+    await second.close();
+
+    if (bench) {
+        // The consent panel covers the grid on a first start: "No, thanks" (CSS pixels), then a drag.
+        await tab.mouse.click(200, 561);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        await tab.screenshot({path: path.join(repo, 'build/web-tests/bench-before-drag.png')});
+        const from = await tab.evaluate(() => window.amFrames.times.length);
+        for (let round = 0; round < 4; round++) {
+            await tab.mouse.move(200, 665);
+            await tab.mouse.down();
+            for (let step = 1; step <= 30; step++) {
+                await tab.mouse.move(200, 665 - step * 5);
+                await new Promise((resolve) => setTimeout(resolve, 16));
+            }
+            if (round === 0) await tab.screenshot({path: path.join(repo, 'build/web-tests/bench-dragged.png')});
+            for (let step = 1; step <= 30; step++) {
+                await tab.mouse.move(200, 515 + step * 5);
+                await new Promise((resolve) => setTimeout(resolve, 16));
+            }
+            await tab.mouse.up();
+        }
+        const times = (await tab.evaluate((from) => window.amFrames.times.slice(from), from)).sort((x, y) => x - y);
+        const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
+        const mean = times.reduce((sum, t) => sum + t, 0) / Math.max(times.length, 1);
+        console.log(`bench: first frame ${first.toFixed(0)} ms after the page's start (800x1440 canvas); ` +
+            `${times.length} frames while dragging the grid: mean ${mean.toFixed(2)} ms, median ` +
+            `${at(0.5).toFixed(2)} ms, 95th percentile ${at(0.95).toFixed(2)} ms in the module`);
+    }
+    await context.close();
+}
+
 async function main() {
     const server = await serve(path.join(repo, 'build/web'), 0);
     const address = `http://127.0.0.1:${server.address().port}/index.html`;
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'am-chromium-'));
     const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+        '--proxy-server=http://127.0.0.1:9', '--proxy-bypass-list=127.0.0.1'];
     if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
     const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', args: flags, headless: true,
         protocolTimeout: kTimeoutMs});
@@ -309,6 +401,7 @@ async function main() {
         for (const name of kScripts) if (wanted(name)) await scriptTest(browser, address, name);
         if (wanted('export')) await exportTest(browser, address);
         if (wanted('reload')) await reloadTest(browser, address);
+        if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));
     } finally {
         await browser.close();
         server.close();
