@@ -1,5 +1,6 @@
 #include "app/NativeServices.h"
 
+#include "ads/AdsController.h"
 #include "export/ParallelPngEncoder.h"
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
@@ -40,6 +41,8 @@ NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& opti
       webGallery(EncodePng), window(options.window)
 #endif
 {
+    // A dialog leaves the banner its band, as every overlay of the app does.
+    dialogs.bannerHeight = [] { return AdsController::i ? AdsController::i->GetBannerHeight() : 0.0f; };
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
     // The banded encoder deflates on every core: the save does not hold the frame for long.

@@ -1,6 +1,5 @@
 #include "app/scene/MenuSection.h"
 
-#include "app/CardFit.h"
 #include "app/ColumnLayout.h"
 #include "app/GridLayout.h"
 #include "app/UiBuilder.h"
@@ -15,6 +14,7 @@
 #include "unlock/UnlockController.h"
 
 #include "platform/SceneObject.h"
+#include "platform/ui/CardFit.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
@@ -153,6 +153,7 @@ void BuildSlotWindow(SceneAssembly& a, MenuController& menu) {
     UiButton& close = SceneWidgets::CloseButton(a, card);
     close.AddClickListener([&menu] { menu.HideSlots(); });
     menu.saveLoadSlots = &BuildSlotGrid(card);
+    fit.body = card.Find("Scroll")->GetComponent<ScrollView>();
     menu.saveLoadWindow = &window;
     BuildMoreSlots(a, card, menu);
 }
