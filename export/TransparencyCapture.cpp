@@ -297,9 +297,10 @@ void TransparencyCapture::ShowError(const std::string& title, const std::string&
 }
 
 void TransparencyCapture::SaveImageToGalleryFinished() {
-    // The path keeps its own order inside a right-to-left message.
+    // The path keeps its own order inside a right-to-left message, and a line of its own: it breaks
+    // (after a slash) only when it is wider than the dialog.
     AlertDialog dialog{TextOr(Keys::saved, "Saved"),
-                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + " " +
+                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + "\n" +
                            TextFormat::IsolateLeftToRight(lastGirlPath),
                        {}};
     dialog.AddButton(kOk, [] { OnButtonPressed(); });
