@@ -691,19 +691,24 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
         static_cast<void>(SetDamagedFileAside(name, path)); // the outcome is logged
         return false;
     }
-    ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
-    DecodeShownParts();
-    for (const std::string& tag : record->refusedColors) {
-        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
-                     "\" is not made of finite numbers; that colour stays as it was");
-    }
-    RefreshGrid();
+    ShowFileRecord(*record, file, path);
     if (!record->fault.empty()) {
         Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
         static_cast<void>(SetDamagedFileAside(name, path)); // the outcome is logged
         return false;
     }
     return true;
+}
+
+// The parts, colours and picture of a file read from the data directory, on screen.
+void Layers::ShowFileRecord(const AvatarRecord& record, std::string_view file, const std::string& path) {
+    ApplyRecord(record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
+    DecodeShownParts();
+    for (const std::string& tag : record.refusedColors) {
+        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
+                     "\" is not made of finite numbers; that colour stays as it was");
+    }
+    RefreshGrid();
 }
 
 Status Layers::LoadSlot(std::string_view file) {
@@ -731,13 +736,7 @@ Status Layers::LoadSlot(std::string_view file) {
         return MakeError(path + " is damaged" + (aside ? "; it is kept as " + *aside : ""));
     }
     ClearAvatar();
-    ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
-    DecodeShownParts();
-    for (const std::string& tag : record->refusedColors) {
-        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
-                     "\" is not made of finite numbers; that colour stays as it was");
-    }
-    RefreshGrid();
+    ShowFileRecord(*record, file, path);
     return Status::Ok();
 }
 

@@ -263,6 +263,7 @@ class Layers : public Component {
     Status WriteAvatarFiles(const std::string& name, const std::string& text, const Layer* custom) const;
     Status SaveBackgroundPicture(const std::string& name, const Layer& background) const;
     void ApplyRecord(const AvatarRecord& record, const std::function<void(Layer&)>& restoreCustom);
+    void ShowFileRecord(const AvatarRecord& record, std::string_view file, const std::string& path);
     void ClearUnkept();
     std::set<std::string, std::less<>> KeptTags() const;
     void RestoreBackgroundPicture(Layer& background, std::string_view file);
