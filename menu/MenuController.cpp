@@ -300,6 +300,8 @@ void MenuController::OnEscape() {
         unlockPanel->SetActive(false);
     } else if (IsActive(exporter)) {
         // An export is running: it finishes first.
+    } else if (IsActive(exportChoices)) {
+        exportChoices->SetActive(false);
     } else {
         Close();
     }

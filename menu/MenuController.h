@@ -49,6 +49,8 @@ class MenuController : public Component {
     SceneObject* moreButton = nullptr;
     // The notice after an unlock, which Escape closes first.
     SceneObject* unlockNotice = nullptr;
+    // The export's choices, opened by a long press on the export button; Escape closes it.
+    SceneObject* exportChoices = nullptr;
     // The advertising calls; the live AdsController when none is set.
     MenuAds* ads = nullptr;
 
