@@ -20,8 +20,8 @@ constexpr std::string_view kEditorKeys =
     "  Ctrl+Z undo; Ctrl+Shift+Z or Ctrl+Y redo; Left / Right the previous / next part of the layer;\n"
     "  Tab / Shift+Tab the next / previous tab; R a random avatar; Ctrl+S save to a slot; Ctrl+O load a\n"
     "  slot; Ctrl+E export; Escape closes what is open, then quits.\n"
-    "  A long press on a tab keeps its layer from the random button; one on export leaves the background "
-    "out.\n";
+    "  A long press on a tab keeps its layer from the random button; one on export opens its choices:\n"
+    "  the size, the frame and the background left out.\n";
 
 using Reader = OptionTable::Reader;
 constexpr auto Bad = &OptionTable::Bad;

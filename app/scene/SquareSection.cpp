@@ -118,8 +118,7 @@ void BuildTools(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {
     a.theme->MoreButton = &menu;
     Layers* layers = a.layers;
     exportButton.AddClickListener([layers] { layers->ExportAvatar(); });
-    // Held, the export button leaves the background out: the character on a clear picture.
-    exportButton.AddLongPressListener([layers] { layers->ExportAvatarWithoutBackground(); });
+    // Held, the export button opens the export's choices (ExportChoicesSection).
     share.AddClickListener([layers] { layers->ShareAvatar(); });
 }
 
