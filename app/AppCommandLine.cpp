@@ -1,5 +1,7 @@
 #include "app/AppCommandLine.h"
 
+#include "avatar/PictureFormat.h"
+#include "platform/Texture.h"
 #include "platform/driver/EngineOptions.h"
 #include "platform/driver/OptionTable.h"
 #include "platform/driver/TextValues.h"
@@ -18,8 +20,8 @@ constexpr std::string_view kEditorKeys =
     "  Ctrl+Z undo; Ctrl+Shift+Z or Ctrl+Y redo; Left / Right the previous / next part of the layer;\n"
     "  Tab / Shift+Tab the next / previous tab; R a random avatar; Ctrl+S save to a slot; Ctrl+O load a\n"
     "  slot; Ctrl+E export; Escape closes what is open, then quits.\n"
-    "  A long press on a tab keeps its layer from the random button; one on export leaves the background "
-    "out.\n";
+    "  A long press on a tab keeps its layer from the random button; one on export opens its choices:\n"
+    "  the size, the frame and the background left out.\n";
 
 using Reader = OptionTable::Reader;
 constexpr auto Bad = &OptionTable::Bad;
@@ -64,6 +66,31 @@ Reader VideoAds(AppConfig& config) {
             return Bad("--video-ads", value, "one of fill, nofill, flaky, failinit");
         }
         config.videoAds = *mode;
+        return Status::Ok();
+    };
+}
+
+Reader SizeOf(AppConfig& config) {
+    return [&config](std::string_view value) {
+        auto side = TextValues::Integer(value);
+        if (!side || *side < 0 || *side > Texture::kMaxDimension ||
+            !PictureFormat::IsOfferedSize(int(*side))) {
+            return Bad("--size", value, "one of 256, 512, 1024, 2048");
+        }
+        config.exportFormat.size = int(*side);
+        config.exportFormatGiven = true;
+        return Status::Ok();
+    };
+}
+
+Reader FrameOf(AppConfig& config) {
+    return [&config](std::string_view value) {
+        auto frame = PictureFormat::FrameNamed(value);
+        if (!frame) {
+            return Bad("--frame", value, "one of square, circle, rounded");
+        }
+        config.exportFormat.frame = *frame;
+        config.exportFormatGiven = true;
         return Status::Ok();
     };
 }
@@ -163,6 +190,8 @@ void AddAppOptions(OptionTable& table, AppOptions& options) {
     table.AddValue("--count", Count(c));
     table.AddValue("--keep", Keep(c));
     table.AddFlag("--transparent", [&c] { c.exportTransparent = true; });
+    table.AddValue("--size", SizeOf(c));
+    table.AddValue("--frame", FrameOf(c));
     table.AddValue("--banner-config", BannerConfig(c));
     table.AddValue("--seconds", Seconds(c));
     table.AddValue("--replay", OptionTable::Text(c.monkeyReplay, "--replay"));
@@ -211,10 +240,10 @@ Status CheckCombination(const AppConfig& config, Command command) {
 // The export command's choice of avatar.
 Status CheckExport(const AppConfig& config, Command command) {
     bool asked = config.exportSlot || config.exportRandom || config.exportCount ||
-                 !config.exportKeep.empty() || config.exportTransparent;
+                 !config.exportKeep.empty() || config.exportTransparent || config.exportFormatGiven;
     if (command != Command::Export && asked) {
-        return MakeError("--slot, --random, --count, --keep and --transparent belong to the export command: "
-                         "avatar-maker export --out FILE");
+        return MakeError("--slot, --random, --count, --keep, --transparent, --size and --frame belong to the "
+                         "export command: avatar-maker export --out FILE");
     }
     if (!config.exportKeep.empty() && !config.exportRandom) {
         return MakeError("export: --keep needs --random");
@@ -279,12 +308,14 @@ Result<AppOptions> AppCommandLine::Parse(const std::vector<std::string_view>& ar
     return options;
 }
 
-std::vector<std::string_view> AppCommandLine::OptionNames() {
+std::vector<std::string> AppCommandLine::OptionNames() {
     AppOptions options;
     OptionTable table;
     EngineOptions::AddTo(table, options.config);
     AddAppOptions(table, options);
-    return table.Names();
+    // The table's names die with it: copy them out.
+    std::vector<std::string_view> names = table.Names();
+    return {names.begin(), names.end()};
 }
 
 Result<AppOptions> AppCommandLine::Parse(int argc, const char* const* argv) {
@@ -297,8 +328,8 @@ std::string AppCommandLine::Usage(std::string_view program) {
            " --headless --script FILE  run a UI script without a window, then quit\n" + "       " + p +
            " screenshot --out FILE     write a screenshot of the first frames, then quit\n" + "       " + p +
            " export --out FILE [--slot NAME | --random [--seed N] [--count N]]\n" +
-           "                   [--keep TITLES] [--transparent]\n" +
-           "                                      write the avatar's 1024 x 1024 picture, then quit\n" +
+           "                   [--keep TITLES] [--transparent] [--size N] [--frame circle|rounded]\n" +
+           "                                      write the avatar's picture (1024 x 1024), then quit\n" +
            "       " + p + " monkey [--seconds N] [--seed S] [--replay FILE]\n" +
            "                                      a random session with checks after every step\n" +
            "\n"
@@ -313,6 +344,8 @@ std::string AppCommandLine::Usage(std::string_view program) {
            "  --count N            export --random: N pictures, numbered before FILE's extension\n"
            "  --keep TITLES        export --random: leave these layers as saved (comma-separated titles)\n"
            "  --transparent        export: without the background layer, on a clear canvas\n"
+           "  --size N             export: the picture's side, 256, 512, 1024 (default) or 2048\n"
+           "  --frame FRAME        export: square (default), circle or rounded, clear outside the frame\n"
            "  --seconds N          monkey: virtual seconds of random use (default 60)\n"
            "  --replay FILE        monkey: play the script a failed session wrote, with the same checks\n"
            "  --fault five-parts   monkey: a multi-select layer takes a fifth part (shows the checks work)\n"

@@ -31,7 +31,7 @@ class AppCommandLine {
     static Result<AppOptions> Parse(const std::vector<std::string_view>& args);
     static Result<AppOptions> Parse(int argc, const char* const* argv);
     // Every option the program reads, the engine's and its own.
-    static std::vector<std::string_view> OptionNames();
+    static std::vector<std::string> OptionNames();
     // The --help text.
     static std::string Usage(std::string_view program);
 };

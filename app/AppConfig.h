@@ -3,6 +3,7 @@
 // the screenshot, export and monkey commands with their options, the gallery folder, the desktop
 // stand-ins' modes, the development host and the offline banners' address (see AppCommandLine).
 
+#include "avatar/PictureFormat.h"
 #include "platform/ads/desktop/TestAdModes.h"
 #include "platform/driver/EngineConfig.h"
 #include "platform/native/desktop/GalleryModes.h"
@@ -26,6 +27,9 @@ struct AppConfig : EngineConfig {
     std::vector<std::string> exportKeep;
     // --transparent: the picture without its background layer, on a clear canvas.
     bool exportTransparent = false;
+    // The picture's size (--size N: 256, 512, 1024 or 2048) and frame (--frame circle|rounded).
+    PictureFormat exportFormat;
+    bool exportFormatGiven = false;
     // The monkey command: a random session of this many virtual seconds (--seconds), or the replay
     // of a script it wrote (--replay FILE), with the session's checks after every command.
     bool monkey = false;

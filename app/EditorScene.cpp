@@ -3,6 +3,7 @@
 #include "app/ScreenStack.h"
 #include "app/scene/AdsSection.h"
 #include "app/scene/ConsentSection.h"
+#include "app/scene/ExportChoicesSection.h"
 #include "app/scene/ExportOverlaySection.h"
 #include "app/scene/MenuSection.h"
 #include "app/scene/OfflineBannersSection.h"
@@ -36,6 +37,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);
+    ExportChoicesSection::Build(a);
     ShortcutsSection::Build(a);
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
@@ -51,12 +53,12 @@ void EditorScene::StackLayers(SceneAssembly& a) {
     };
     // The unlock panel lies inside the offer's object, just above its button; it counts as a panel.
     static constexpr Placement kPlacements[] = {
-        {"Unlock", ScreenLayer::UnlockOffer},     {"Unlock/UnlockPanel", ScreenLayer::Panels},
-        {"MenuPanel", ScreenLayer::Panels},       {"SlotWindow", ScreenLayer::Panels},
-        {"GDPRPanel", ScreenLayer::Panels},       {"AgePanel", ScreenLayer::Panels},
-        {"RatePanel", ScreenLayer::Panels},       {"MiniGame", ScreenLayer::Game},
-        {"Exporter", ScreenLayer::ExportOverlay}, {"UnlockNotice", ScreenLayer::Dialogs},
-        {"LaunchLoading", ScreenLayer::Dialogs},
+        {"Unlock", ScreenLayer::UnlockOffer},   {"Unlock/UnlockPanel", ScreenLayer::Panels},
+        {"MenuPanel", ScreenLayer::Panels},     {"SlotWindow", ScreenLayer::Panels},
+        {"GDPRPanel", ScreenLayer::Panels},     {"AgePanel", ScreenLayer::Panels},
+        {"RatePanel", ScreenLayer::Panels},     {"ExportChoices", ScreenLayer::Panels},
+        {"MiniGame", ScreenLayer::Game},        {"Exporter", ScreenLayer::ExportOverlay},
+        {"UnlockNotice", ScreenLayer::Dialogs}, {"LaunchLoading", ScreenLayer::Dialogs},
     };
     for (const Placement& placement : kPlacements) {
         if (SceneObject* object = a.root.Find(placement.path)) {

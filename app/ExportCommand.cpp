@@ -58,6 +58,7 @@ int ExportCommand::Run() {
     ExportPipeline pipeline(ExportPipeline::For(static_cast<std::size_t>(count), UsableCpus::Count()));
     // The random choices stay one after the other (the same seed makes the same avatars); the
     // pictures are drawn and encoded on the pipeline's threads and written here, in order.
+    pipeline.SetFormat(config.exportFormat);
     layers->SetDecodeShownParts(false);
     for (int index = 1; index <= count; ++index) {
         if (config.exportRandom) {
@@ -115,6 +116,7 @@ Layers* ExportCommand::StartEditor() {
 Result<CompositionPlan> ExportCommand::ComposePlan(Layers& layers, const std::string& path) {
     auto composed = std::make_shared<ComposedPicture>();
     composed->transparentBackground = config.exportTransparent;
+    composed->format = config.exportFormat;
     composed->drawLater = true;
     TaskId task =
         layers.StartTask(TransparencyCapture::ComposePicture(layers, layers.loadedParts(), composed.get()));
@@ -156,6 +158,7 @@ Status ExportCommand::Write(Layers& layers, ExportPipeline::Made& made) {
     if (!made.composed) {
         // The pipeline could not make it: drawn here, the composition tells why (or makes it after all).
         ComposedPicture composed;
+        composed.format = config.exportFormat;
         TransparencyCapture::DrawPlan(layers, made.plan, &composed);
         layers.UpdateProgress(1);
         if (!composed.picture) {

@@ -1,10 +1,14 @@
 #include "app/NativeServices.h"
 
+#include "ads/AdsController.h"
 #include "export/ParallelPngEncoder.h"
+#include "localisation/Local.h"
+#include "localisation/TextFormat.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +30,8 @@ NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& opti
       webGallery(EncodePng), window(options.window)
 #endif
 {
+    // A dialog leaves the banner its band, as every overlay of the app does.
+    dialogs.bannerHeight = [] { return AdsController::i ? AdsController::i->GetBannerHeight() : 0.0f; };
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
     // The banded encoder deflates on every core: the save does not hold the frame for long.
@@ -56,11 +62,13 @@ void NativeServices::UseFileChooser(Engine& engine) {
 }
 
 AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
+    const Local& local = Local::getInstance();
     AlertDialog dialog;
-    dialog.title = "Add your own picture";
-    dialog.message = (why.empty() ? std::string("This desktop has no file dialog the app can open.")
-                                  : "The file dialog failed: " + why + ".") +
-                     " Drop a PNG or JPEG file on this window: it becomes the background.";
+    dialog.title = local.TextOr(Keys::pictureowntitle, "Your own picture");
+    dialog.message =
+        why.empty() ? local.TextOr(Keys::picturedropnodialog, "Drop a PNG or JPEG picture on this window.")
+                    : TextFormat::Format(local.TextOr(Keys::picturedropfailed, "{0}"), {why});
+    dialog.AddButton(local.TextOr(Keys::okbutton, "OK"), [] {});
     return dialog;
 }
 

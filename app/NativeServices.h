@@ -42,7 +42,8 @@ class NativeServices {
     void ProvideTo(Engine& engine);
     DesktopGallery& Gallery() { return gallery; }
 
-    // The dialog that asks for a dropped picture when no file dialog can.
+    // The dialog that asks for a dropped picture when no file dialog can (`why`: how the one there
+    // failed), in the device's language.
     static AlertDialog DropPictureDialog(const std::string& why);
 
   private:

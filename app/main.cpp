@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "app/AppCommandLine.h"
 #include "platform/driver/EngineOptions.h"
-#include "platform/input/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <cstdio>
 #include <memory>

@@ -11,6 +11,7 @@
 
 #include "localisation/Keys.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Awaitables.h"
 #include "platform/ColorUtils.h"
 #include "platform/DataDirectory.h"
@@ -261,7 +262,11 @@ void Layers::ExportAvatarWithoutBackground() {
     StartExport(false, true);
 }
 
-void Layers::StartExport(bool share, bool transparentBackground) {
+void Layers::ExportAvatarAs(bool transparentBackground, PictureFormat format) {
+    StartExport(false, transparentBackground, format);
+}
+
+void Layers::StartExport(bool share, bool transparentBackground, PictureFormat format) {
     if (IsTaskRunning(exportTask)) {
         Log::Warning("An export is still being composed; this one is not started");
         return;
@@ -270,8 +275,8 @@ void Layers::StartExport(bool share, bool transparentBackground) {
         Log::Error("Layers has no picture export; the avatar is not exported");
         return;
     }
-    exportTask =
-        StartTask(pictureExport->Export(*this, canvas, loadedPartsValue, share, transparentBackground));
+    exportTask = StartTask(
+        pictureExport->Export(*this, canvas, loadedPartsValue, share, transparentBackground, format));
 }
 
 // ---- Editing operations and the gallery background ----
@@ -444,7 +449,7 @@ Status Layers::SaveAvatar(std::string_view fileToSave) {
         FlushAutoSave(); // a write still on its way would land after this one
     }
     std::vector<AvatarLayerRecord> saved;
-    Status picture;
+    const Layer* custom = nullptr;
     for (const auto& layer : layersDictionaryValue) {
         bool visible = layer->isVisible();
         std::vector<std::int32_t> parts = layer->GetCurrentParts();
@@ -452,14 +457,12 @@ Status Layers::SaveAvatar(std::string_view fileToSave) {
             saved.push_back({layer->GetTitle(), parts});
         }
         if (ShowsCustomPicture(*layer)) {
-            picture = SaveBackgroundPicture(name, *layer);
+            custom = layer.get();
         }
         Log::Info(layer->GetTitle() + " - " + (visible ? "True" : "False") + " " + PrintArray(parts));
     }
     std::string text = AvatarFile::Compose(saved, MergedColors());
-    // The file names the custom picture only together with it, so a picture that failed to write
-    // fails the whole save.
-    Status written = picture ? GetEngine().Data().WriteAllText(name + ".avatar", text) : picture;
+    Status written = WriteAvatarFiles(name, text, custom);
     if (automatic) {
         OnAutoSaveWritten(written, text);
         if (written) {
@@ -577,6 +580,18 @@ bool Layers::ApplyUnsavedAutoSave() {
     return true;
 }
 
+// The file names the custom picture only together with it: the text is written beside its place
+// first, the picture next, and the text put in place only when both are on disk, so a failure of
+// either leaves the name's old text and picture as they were.
+Status Layers::WriteAvatarFiles(const std::string& name, const std::string& text, const Layer* custom) const {
+    AM_TRY_ASSIGN(std::string path, GetEngine().Data().Join(name + ".avatar"));
+    AM_TRY_ASSIGN(AtomicFile::Staged staged, AtomicFile::Stage(path, text));
+    if (custom) {
+        AM_TRY(SaveBackgroundPicture(name, *custom));
+    }
+    return staged.Commit();
+}
+
 Status Layers::SaveBackgroundPicture(const std::string& name, const Layer& background) const {
     AM_TRY_ASSIGN(std::string path, GetEngine().Data().Join(name + "_bg.bg"));
     if (!pictureExport) {
@@ -676,19 +691,24 @@ bool Layers::LoadAvatar(bool manual, std::string_view file) {
         static_cast<void>(SetDamagedFileAside(name, path)); // the outcome is logged
         return false;
     }
-    ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
-    DecodeShownParts();
-    for (const std::string& tag : record->refusedColors) {
-        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
-                     "\" is not made of finite numbers; that colour stays as it was");
-    }
-    RefreshGrid();
+    ShowFileRecord(*record, file, path);
     if (!record->fault.empty()) {
         Log::Error("Avatar file " + path + " is damaged at " + record->fault + "; loading stopped there");
         static_cast<void>(SetDamagedFileAside(name, path)); // the outcome is logged
         return false;
     }
     return true;
+}
+
+// The parts, colours and picture of a file read from the data directory, on screen.
+void Layers::ShowFileRecord(const AvatarRecord& record, std::string_view file, const std::string& path) {
+    ApplyRecord(record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
+    DecodeShownParts();
+    for (const std::string& tag : record.refusedColors) {
+        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
+                     "\" is not made of finite numbers; that colour stays as it was");
+    }
+    RefreshGrid();
 }
 
 Status Layers::LoadSlot(std::string_view file) {
@@ -716,13 +736,7 @@ Status Layers::LoadSlot(std::string_view file) {
         return MakeError(path + " is damaged" + (aside ? "; it is kept as " + *aside : ""));
     }
     ClearAvatar();
-    ApplyRecord(*record, [this, file](Layer& background) { RestoreBackgroundPicture(background, file); });
-    DecodeShownParts();
-    for (const std::string& tag : record->refusedColors) {
-        Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
-                     "\" is not made of finite numbers; that colour stays as it was");
-    }
-    RefreshGrid();
+    ShowFileRecord(*record, file, path);
     return Status::Ok();
 }
 

@@ -159,6 +159,8 @@ class Layers : public Component {
     // A long press on the export button: the avatar without its background, on a clear canvas,
     // into the gallery.
     void ExportAvatarWithoutBackground();
+    // The export menu's choice: with or without the background, in a size and frame, into the gallery.
+    void ExportAvatarAs(bool transparentBackground, PictureFormat format);
 
     // A grid cell of the current layer was tapped: choose its part, or open the unlock panel for a
     // locked one; on the background, cell 0 picks a picture from the gallery and cell n + 1 is part n.
@@ -258,8 +260,10 @@ class Layers : public Component {
     void OnGalleryAccess(NativeGallery& gallery, GalleryPermission status);
     void OnPicturePicked(GalleryPick pick);
     void CustomBackgroundSelected(std::shared_ptr<Texture> _image);
+    Status WriteAvatarFiles(const std::string& name, const std::string& text, const Layer* custom) const;
     Status SaveBackgroundPicture(const std::string& name, const Layer& background) const;
     void ApplyRecord(const AvatarRecord& record, const std::function<void(Layer&)>& restoreCustom);
+    void ShowFileRecord(const AvatarRecord& record, std::string_view file, const std::string& path);
     void ClearUnkept();
     std::set<std::string, std::less<>> KeptTags() const;
     void RestoreBackgroundPicture(Layer& background, std::string_view file);
@@ -275,7 +279,7 @@ class Layers : public Component {
     AvatarFile::ColorMap MergedColors() const;
     void RefreshGrid();
 
-    void StartExport(bool share, bool transparentBackground = false);
+    void StartExport(bool share, bool transparentBackground = false, PictureFormat format = {});
 
     // The catalogue load builds the layers into this state.
     friend class CatalogueLoader;

@@ -9,8 +9,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ResourceStore.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include <memory>
 #include <string>

@@ -10,10 +10,10 @@
 #include "platform/Awaitables.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,12 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/picker/ColorPicker.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -111,6 +112,39 @@ void TabViewController::ChangeTab(int32_t tab) {
     }
     currentTab = tab;
     ShowTab(*tabs[static_cast<size_t>(tab)]);
+    // However it was chosen (a tap, a key, a restored layer), the selected tab is the one in view.
+    ScrollIconIntoView(tab);
+}
+
+void TabViewController::ScrollIconIntoView(int32_t tab) {
+    if (iconsScrollRect == nullptr || !ValidTab(tab) || tabs[static_cast<size_t>(tab)]->tabIcon == nullptr) {
+        return;
+    }
+    LayoutRect* content = iconsScrollRect->content();
+    LayoutRect* viewport = iconsScrollRect->viewport();
+    if (content == nullptr || viewport == nullptr) {
+        return;
+    }
+    // In screen pixels: the part of the bar hidden left of the view, and the icon with its gaps.
+    const Rect view = viewport->WorldRect();
+    const Rect bar = content->WorldRect();
+    const float hidden = bar.width - view.width;
+    if (hidden <= 0 || bar.width <= 0) {
+        return;
+    }
+    const float pixelsPerUnit = bar.width / content->Size().x;
+    const float gap = padding * pixelsPerUnit;
+    const Rect icon = tabs[static_cast<size_t>(tab)]->tabIcon->Object().Layout().WorldRect();
+    float scrolled = view.x - bar.x;
+    const float iconLeft = icon.x - bar.x - gap, iconRight = icon.xMax() - bar.x + gap;
+    if (iconLeft < scrolled) {
+        scrolled = iconLeft;
+    } else if (iconRight > scrolled + view.width) {
+        scrolled = iconRight - view.width;
+    } else {
+        return;
+    }
+    iconsScrollRect->SetNormalizedPosition({std::clamp(scrolled / hidden, 0.0f, 1.0f), 0});
 }
 
 void TabViewController::OpenTab(Tab& tab) {

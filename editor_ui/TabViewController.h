@@ -43,6 +43,8 @@ class TabViewController : public Component, public EditorLink {
     SceneObject* partsContainerTransform = nullptr;
     ColorPicker* colorPicker = nullptr;
     ScrollView* contentScrollRect = nullptr;
+    // The bar's own scroll view (its viewport holds iconsContainer); may be absent.
+    ScrollView* iconsScrollRect = nullptr;
     PointerController* tabPointer = nullptr;
     TableViewController* tableViewController = nullptr;
     SceneObject* hideRGBButton = nullptr;
@@ -66,6 +68,9 @@ class TabViewController : public Component, public EditorLink {
     // Selects the tab at that index: the previous one is deselected, the working area scrolled back to
     // the top and filled by the tab.
     void ChangeTab(int32_t tab);
+    // Scrolls the bar, when it is wider than its view, just far enough that the tab's icon and a gap
+    // either side of it show.
+    void ScrollIconIntoView(int32_t tab);
     // Shows a tab that is not in the bar (a palette's part chooser); the selection stays.
     void OpenTab(Tab& tab);
     // Sets the grid's tiles per row and selects the current tab again.

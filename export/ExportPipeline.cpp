@@ -1,6 +1,7 @@
 #include "export/ExportPipeline.h"
 
 #include "export/ParallelPngEncoder.h"
+#include "export/PictureReshaper.h"
 #include "platform/ParallelFor.h"
 
 #include <algorithm>
@@ -123,6 +124,9 @@ void ExportPipeline::Make(Job& job) const {
     Result<Texture> picture = Compositor::Render(job.prepared.plan, threads, &job.made.lastEntries);
     if (!picture) {
         return;
+    }
+    if (!format.IsDefault()) {
+        picture = PictureReshaper::Reshape(*picture, format);
     }
     job.made.composed = true;
     Result<std::vector<std::uint8_t>> png = ParallelPngEncoder::Encode(*picture, 6, threads);

@@ -10,6 +10,7 @@
 // the caller commits the staged files in order (a file not committed is removed).
 // Without threads (ParallelFor::kThreadsAvailable) each picture is made when it is taken back.
 
+#include "avatar/PictureFormat.h"
 #include "export/Compositor.h"
 #include "export/DecodedPictures.h"
 #include "platform/AtomicFile.h"
@@ -51,6 +52,8 @@ class ExportPipeline {
     };
 
     explicit ExportPipeline(Settings settings);
+    // The size and frame every picture is made in (before the first Submit).
+    void SetFormat(PictureFormat pictureFormat) { format = pictureFormat; }
     // Waits for the pictures being drawn; those not started are dropped.
     ~ExportPipeline();
     ExportPipeline(const ExportPipeline&) = delete;
@@ -78,6 +81,7 @@ class ExportPipeline {
     void Make(Job& job) const;
 
     Settings settings;
+    PictureFormat format;
     DecodedPictures cache;
     // Frame thread: the jobs handed over, oldest first, with the futures of their ends.
     std::deque<std::pair<std::shared_ptr<Job>, std::future<void>>> pending;

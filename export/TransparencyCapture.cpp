@@ -6,6 +6,7 @@
 #include "export/Compositor.h"
 #include "export/ExportAds.h"
 #include "export/LayerSnapshot.h"
+#include "export/PictureReshaper.h"
 
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
-#include <stdexcept>
 #include <string_view>
 
 WeakHandle<Layers> TransparencyCapture::_layers;
@@ -80,11 +80,11 @@ void ShowDialog(AlertDialog dialog) {
 class CaptureLink final : public PictureExport {
   public:
     FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts, bool share,
-                     bool transparentBackground) override {
+                     bool transparentBackground, PictureFormat format) override {
         // The main camera plays no part in the composition.
         return share ? TransparencyCapture::Share(layers, canvas, nullptr, std::move(loadedParts))
                      : TransparencyCapture::Screenshot(layers, canvas, nullptr, std::move(loadedParts), false,
-                                                       transparentBackground);
+                                                       transparentBackground, format);
     }
     Status SavePicture(const std::string& path, const Texture& picture) override {
         return TransparencyCapture::SaveTexture(path, picture);
@@ -94,13 +94,7 @@ class CaptureLink final : public PictureExport {
 // The text of a key, or `fallback` when the table lacks it: a missing text must not stop an export
 // half way, with its overlay up for good.
 std::string TextOr(Keys key, std::string_view fallback) {
-    try {
-        return Local::getInstance().getText(key);
-    } catch (const std::out_of_range& missing) {
-        Log::Error(std::string(missing.what()) + "; the export goes on with \"" + std::string(fallback) +
-                   "\"");
-        return std::string(fallback);
-    }
+    return Local::getInstance().TextOr(key, fallback);
 }
 
 } // namespace
@@ -114,9 +108,10 @@ PictureExport& TransparencyCapture::Link() {
 
 FrameTask TransparencyCapture::Screenshot(Layers& layers, SceneObject*, SceneObject*,
                                           std::vector<Layer*> loadedParts, bool share,
-                                          bool transparentBackground) {
+                                          bool transparentBackground, PictureFormat format) {
     ComposedPicture composed;
     composed.transparentBackground = transparentBackground;
+    composed.format = format;
     co_await ComposePicture(layers, std::move(loadedParts), &composed);
     if (composed.picture) {
         OutputStage(layers, std::move(composed.picture), share);
@@ -187,6 +182,9 @@ void TransparencyCapture::DrawPlan(Layers& layers, const CompositionPlan& plan, 
         out->error = picture.error();
         EndWithError(layers, picture.error());
         return;
+    }
+    if (!out->format.IsDefault()) {
+        picture = PictureReshaper::Reshape(*picture, out->format);
     }
     out->picture = std::make_shared<Texture>(std::move(*picture));
     layers.UpdateProgress(kComposedProgress);
@@ -292,9 +290,10 @@ void TransparencyCapture::ShowError(const std::string& title, const std::string&
 }
 
 void TransparencyCapture::SaveImageToGalleryFinished() {
-    // The path keeps its own order inside a right-to-left message.
+    // The path keeps its own order inside a right-to-left message, and a line of its own: it breaks
+    // (after a slash) only when it is wider than the dialog.
     AlertDialog dialog{TextOr(Keys::saved, "Saved"),
-                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + " " +
+                       TextOr(Keys::avatarsaved, "Your avatar is saved:") + "\n" +
                            TextFormat::IsolateLeftToRight(lastGirlPath),
                        {}};
     dialog.AddButton(kOk, [] { OnButtonPressed(); });

@@ -23,6 +23,7 @@
 // SaveTexture or exported (where the gallery really put it).
 
 #include "avatar/PictureExport.h"
+#include "avatar/PictureFormat.h"
 #include "export/Compositor.h"
 #include "platform/Clock.h"
 #include "platform/FrameTask.h"
@@ -51,6 +52,9 @@ struct ComposedPicture {
     std::string error;
     bool transparentBackground = false;
     bool drawLater = false;
+    // The size and frame the picture comes in, set by the caller (DrawPlan makes it so; a caller
+    // that draws the plan itself reshapes the picture too).
+    PictureFormat format;
     std::optional<CompositionPlan> plan;
 };
 
@@ -69,7 +73,7 @@ class TransparencyCapture {
     // `camera` play no part; callers pass the avatar's canvas and the main camera, or nothing.
     static FrameTask Screenshot(Layers& layers, SceneObject* canvas, SceneObject* camera,
                                 std::vector<Layer*> loadedParts, bool share,
-                                bool transparentBackground = false);
+                                bool transparentBackground = false, PictureFormat format = {});
     // Screenshot to the share sheet.
     static FrameTask Share(Layers& layers, SceneObject* canvas, SceneObject* camera,
                            std::vector<Layer*> loadedParts);

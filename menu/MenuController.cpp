@@ -20,6 +20,7 @@
 #include "platform/Sprite.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/input/Input.h"
+#include "platform/native/NativeDialogs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -93,7 +94,8 @@ void MenuController::AddSlotButton(int n) {
 void MenuController::UpdateAge(int age) {
     userAge = age;
     if (moreButton) {
-        moreButton->SetActive(age > kMoreSlotsMinimumAge);
+        // With the most slots there are, the button could only ever be locked.
+        moreButton->SetActive(age > kMoreSlotsMinimumAge && CanAddSlots());
     }
 }
 
@@ -273,6 +275,7 @@ void MenuController::UnlockMoreSlots() {
         AddSlotButton(n);
     }
     UpdateSlots();
+    UpdateAge(userAge);
 }
 
 void MenuController::Update() {
@@ -282,7 +285,13 @@ void MenuController::Update() {
     }
 }
 
+// An alert on screen is answered by its own buttons: what lies behind it is left as it is, as its
+// shade leaves it to taps, so the key cannot close the window the alert speaks of, nor quit.
 void MenuController::OnEscape() {
+    const NativeDialogs* dialogs = GetEngine().FindService<NativeDialogs>();
+    if (dialogs && dialogs->OpenCount() > 0) {
+        return;
+    }
     if (IsActive(unlockNotice)) {
         unlockNotice->SetActive(false);
     } else if (IsActive(miniGame)) {
@@ -291,6 +300,8 @@ void MenuController::OnEscape() {
         unlockPanel->SetActive(false);
     } else if (IsActive(exporter)) {
         // An export is running: it finishes first.
+    } else if (IsActive(exportChoices)) {
+        exportChoices->SetActive(false);
     } else {
         Close();
     }

@@ -5,7 +5,7 @@
 // empty-slot text. Rewarded videos add two slots at a time, kept under the preference "SlotsCount"
 // (a stored count rewards cannot reach counts as damaged: 10 slots). A failed save or load is told
 // in an alert and leaves the window open; the slot and the avatar keep what they had. The Escape key
-// closes the open layers of the interface one at a time and finally quits.
+// closes the open layers of the interface one at a time and finally quits; an open alert holds it.
 
 #include "menu/LiveMenuAds.h"
 #include "menu/SlotPreviewCache.h"
@@ -49,6 +49,8 @@ class MenuController : public Component {
     SceneObject* moreButton = nullptr;
     // The notice after an unlock, which Escape closes first.
     SceneObject* unlockNotice = nullptr;
+    // The export's choices, opened by a long press on the export button; Escape closes it.
+    SceneObject* exportChoices = nullptr;
     // The advertising calls; the live AdsController when none is set.
     MenuAds* ads = nullptr;
 
@@ -66,7 +68,7 @@ class MenuController : public Component {
     // False once the slots have reached kMaxSlots.
     bool CanAddSlots() const { return slotsCount + kSlotsPerReward <= kMaxSlots; }
 
-    // Shows the more-slots button only to users older than 13.
+    // Shows the more-slots button only to users older than 13, while more slots can be added.
     void UpdateAge(int age);
     void ClickMenuButton();
     void LoadSlots();

@@ -14,10 +14,11 @@ layers=(
     "platform"
     "platform/net"
     "platform/text"
+    "platform/sdl"
     "platform/input"
     "platform/render"
     "platform/ui"
-    "platform/ui/picker platform/ui/ColorPicker" # ColorPicker.h and .cpp sit in ui/ but are the picker's
+    "platform/ui/picker"
     "platform/native"
     "platform/ads"
     "platform/driver platform/tests" # the platform's tests cover all of its libraries

@@ -1,6 +1,5 @@
 #include "app/scene/SceneWidgets.h"
 
-#include "app/CardFit.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 
@@ -8,6 +7,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/ui/CardFit.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"

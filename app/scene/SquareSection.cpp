@@ -1,6 +1,7 @@
 #include "app/scene/SquareSection.h"
 
 #include "app/EditorScene.h"
+#include "app/SharedTextSize.h"
 #include "app/SquareBandLayout.h"
 #include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
@@ -55,10 +56,17 @@ UiButton& ActionButton(SceneAssembly& a, SceneObject& parent, const std::string&
     UiButton& button = object.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
     SceneObject& icon = object.CreateChild("Glyph");
-    UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + kActionHeight - 28, -14});
+    // The glyph at the start of the button: its right in a right-to-left language.
+    const float glyphSide = kActionHeight - 28;
+    if (a.rightToLeft) {
+        UiBuilder::Span(icon, {1, 0}, {1, 1}, {-18 - glyphSide, 14}, {-18, -14});
+    } else {
+        UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + glyphSide, -14});
+    }
     UiBuilder::Picture(icon, a.LoadSprite(glyph));
     SceneObject& caption = object.CreateChild("Caption");
-    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kActionHeight, 8}, {-22, -8});
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {a.rightToLeft ? 22 : kActionHeight, 8},
+                    {a.rightToLeft ? -kActionHeight : -22, -8});
     UiText& text = UiBuilder::Label(caption, key, kCaptionSize, Theme::ButtonText(), HAlign::Center, true);
     a.theme->Buttons.push_back(&button);
     a.theme->Texts.push_back(&text);
@@ -110,8 +118,7 @@ void BuildTools(SceneAssembly& a, SceneObject& square, SquareBandLayout& band) {
     a.theme->MoreButton = &menu;
     Layers* layers = a.layers;
     exportButton.AddClickListener([layers] { layers->ExportAvatar(); });
-    // Held, the export button leaves the background out: the character on a clear picture.
-    exportButton.AddLongPressListener([layers] { layers->ExportAvatarWithoutBackground(); });
+    // Held, the export button opens the export's choices (ExportChoicesSection).
     share.AddClickListener([layers] { layers->ShareAvatar(); });
 }
 
@@ -128,8 +135,11 @@ void BuildActions(SceneAssembly& a, SceneObject& square, SquareBandLayout& band)
         {"clearlayerbutton", "ui/clear_layer", [](Layers& l) { l.ResetLayer(); }},
         {"clearbutton", "ui/clear", [](Layers& l) { l.ClearAvatar(); }},
     };
+    // One text size for the row's captions, whichever is longest in the language shown.
+    SharedTextSize& sizes = row.AddComponent<SharedTextSize>();
     for (const Action& action : actions) {
         UiButton& button = ActionButton(a, row, action.key, action.glyph);
+        sizes.labels.push_back(button.Object().GetComponentInChildren<UiText>(true));
         band.actions.push_back(&button.Object());
         Layers* layers = a.layers;
         button.AddClickListener([layers, run = action.run] { run(*layers); });

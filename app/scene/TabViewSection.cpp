@@ -15,12 +15,12 @@
 #include "editor_ui/Theme.h"
 
 #include "platform/SceneObject.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 namespace {
 
@@ -94,6 +94,7 @@ void BuildBar(SceneAssembly& a, SceneObject& tabView) {
     scroll.SetContent(&icons);
     a.bar = &tabView.AddComponent<TabViewController>();
     a.bar->iconsContainer = &icons;
+    a.bar->iconsScrollRect = &scroll;
     a.bar->iconTemplate = &BuildIconTemplate(a);
     a.layers->tabView = &tabView;
 }

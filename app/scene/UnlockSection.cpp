@@ -1,6 +1,5 @@
 #include "app/scene/UnlockSection.h"
 
-#include "app/CardFit.h"
 #include "app/EditorScene.h"
 #include "app/SquareBandLayout.h"
 #include "app/UiBuilder.h"
@@ -17,6 +16,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/ui/CardFit.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -150,8 +150,8 @@ TEST(AppCommandLineTest, BadAppValuesAreErrorsThatNameTheProblem) {
 
 TEST(AppCommandLineTest, HelpNamesEveryOptionAndCommand) {
     const std::string usage = AppCommandLine::Usage("avatar-maker");
-    for (std::string_view option : AppCommandLine::OptionNames()) {
-        EXPECT_NE(usage.find("  " + std::string(option) + " "), std::string::npos) << option;
+    for (const std::string& option : AppCommandLine::OptionNames()) {
+        EXPECT_NE(usage.find("  " + option + " "), std::string::npos) << option;
     }
     for (const char* command : {"screenshot --out", "export --out", "monkey ["}) {
         EXPECT_NE(usage.find(command), std::string::npos) << command;

@@ -3,8 +3,6 @@
 // gives the picture; with no dialog installed an alert says how to drop a picture on the window, and
 // the next file dropped (queued as a drop is, by the script's gallery pick) becomes the background.
 
-#include "app/NativeServices.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -21,6 +19,19 @@ namespace {
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A text of the shipped English table, as the run with --language en shows it.
+std::string EnglishText(const std::string& key) {
+    const std::string table =
+        ReadFile(fs::path(AM_SOURCE_DIR) / "content" / "Localization" / "strings-en.xml");
+    const std::string open = "<string name=\"" + key + "\">";
+    const auto start = table.find(open);
+    if (start == std::string::npos) {
+        return "";
+    }
+    const auto from = start + open.size();
+    return table.substr(from, table.find("</string>", from) - from);
 }
 
 class DesktopPickTest : public ::testing::Test {
@@ -77,7 +88,8 @@ TEST_F(DesktopPickTest, WithNoDialogAnAlertAsksForADropAndTheDropIsTaken) {
     if (std::system("command -v zenity >/dev/null 2>&1 || command -v kdialog >/dev/null 2>&1") == 0) {
         GTEST_SKIP() << "zenity or kdialog is installed here";
     }
-    const std::string message = NativeServices::DropPictureDialog("").message;
+    const std::string message = EnglishText("picturedropnodialog");
+    ASSERT_FALSE(message.empty());
     ASSERT_EQ(Run("wait 3f\n"
                   "check active AlertDialog\n"
                   "check text AlertDialog/Panel/Message \"" +

@@ -17,6 +17,7 @@
 
 #include "platform/DataDirectory.h"
 #include "platform/Engine.h"
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -28,13 +29,13 @@
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/CachedPicture.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include "platform/tests/support/AllocationCounter.h"
 
@@ -44,7 +45,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1078,3 +1081,50 @@ TEST(EditorSceneTest, IdleFramesWithAnOverlayOpenAllocateNothing) {
     EXPECT_EQ(AllocationCounter::During([&] { session.Frames(60); }), 0) << "the unlock panel";
 }
 #endif
+
+// A long press on export opens its choices; the picture the gallery gets has the size and frame
+// chosen, and a tap on export still makes the plain 1024 picture.
+TEST(EditorSceneTest, TheExportChoicesMakeThePictureInTheirSizeAndFrame) {
+    EditorSession session;
+    session.gallery.SetFolder((session.folder / "gallery").string());
+    session.Launch();
+    const Vec2 at = session.Rect("Editor/Square/Tools/Export").center();
+    session.input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+    session.Frames(40);
+    session.input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+    session.Frame();
+    ASSERT_TRUE(session.Object("Editor/ExportChoices").ActiveSelf()) << "the long press opens the choices";
+    EXPECT_FALSE(session.Object("Editor/Exporter").ActiveSelf()) << "and exports nothing by itself";
+    const std::string card = "Editor/ExportChoices/Card/";
+    EXPECT_TRUE(session.Object(card + "Sizes/Size1024/Chosen").ActiveSelf());
+    EXPECT_TRUE(session.Object(card + "Frames/FrameSquare/Chosen").ActiveSelf());
+    session.Tap(card + "Sizes/Size512");
+    session.Tap(card + "Frames/FrameCircle");
+    EXPECT_TRUE(session.Object(card + "Sizes/Size512/Chosen").ActiveSelf());
+    EXPECT_FALSE(session.Object(card + "Sizes/Size1024/Chosen").ActiveSelf());
+    EXPECT_TRUE(session.Object(card + "Frames/FrameCircle/Chosen").ActiveSelf());
+    session.Tap(card + "Go/exportbutton");
+    EXPECT_FALSE(session.Object("Editor/ExportChoices").ActiveSelf());
+    EXPECT_TRUE(session.Object("Editor/Exporter").ActiveSelf());
+    auto saved = [&] {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(session.folder / "gallery")) {
+            for (const auto& entry : std::filesystem::directory_iterator(session.folder / "gallery")) {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    };
+    for (int i = 0; i < 2000 && saved().empty(); ++i) {
+        session.Frame();
+    }
+    ASSERT_EQ(saved().size(), 1u);
+    std::ifstream in(saved()[0], std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Result<Texture> picture = ImageCodec::DecodeImage(bytes, "saved");
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ(picture->width(), 512);
+    EXPECT_EQ(picture->height(), 512);
+    EXPECT_EQ(picture->GetPixel(0, 0).a, 0.0f) << "clear outside the circle";
+    EXPECT_EQ(picture->GetPixel(256, 256).a, 1.0f);
+}

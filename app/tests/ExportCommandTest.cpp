@@ -1,4 +1,5 @@
 #include "app/AppCommandLine.h"
+#include "export/PictureReshaper.h"
 
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
@@ -145,3 +146,56 @@ TEST_F(ExportCommandTest, KeepAndTransparentAreExportOptions) {
 }
 
 } // namespace
+
+// Every size and frame is the composed 1024 picture reshaped (a batch through the pipeline's
+// threads included), and asking for the default in words writes the default file byte for byte.
+TEST_F(ExportCommandTest, EverySizeAndFrameIsTheComposedPictureReshaped) {
+    Texture composed = Export("default.png", {"--random"});
+    ASSERT_EQ(composed.width(), 1024);
+    Export("default-named.png", {"--random", "--size 1024", "--frame square"});
+    EXPECT_EQ(Bytes(folder / "default-named.png"), Bytes(folder / "default.png"));
+    for (int side : PictureFormat::kSizes) {
+        for (auto [word, frame] : {std::pair{"square", PictureFrame::Square},
+                                   {"circle", PictureFrame::Circle},
+                                   {"rounded", PictureFrame::Rounded}}) {
+            std::string name = std::to_string(side) + word + ".png";
+            Texture made =
+                Export(name, {"--random", "--size " + std::to_string(side), std::string("--frame ") + word});
+            Texture expected = PictureReshaper::Reshape(composed, {side, frame});
+            ASSERT_EQ(made.width(), side) << name;
+            ASSERT_EQ(made.height(), side) << name;
+            EXPECT_TRUE(std::equal(made.Data(), made.Data() + made.RowStride() * side, expected.Data()))
+                << name;
+            EXPECT_EQ(made.GetPixel(0, 0).a, frame == PictureFrame::Square ? 1.0f : 0.0f) << name;
+        }
+    }
+    std::string output;
+    ASSERT_EQ(Run("--out '" + (folder / "b.png").string() +
+                      "' --random --seed 11 --count 2 --size 256 "
+                      "--frame circle",
+                  output),
+              0)
+        << output;
+    std::vector<std::uint8_t> first = Bytes(folder / "b-1.png");
+    Result<Texture> batch = ImageCodec::DecodeImage(first, "b-1.png");
+    ASSERT_TRUE(batch);
+    Texture expected = PictureReshaper::Reshape(composed, {256, PictureFrame::Circle});
+    EXPECT_TRUE(std::equal(batch->Data(), batch->Data() + batch->RowStride() * 256, expected.Data()));
+}
+
+TEST_F(ExportCommandTest, SizeAndFrameTakeOnlyTheOfferedValues) {
+    for (std::vector<std::string_view> args : {
+             std::vector<std::string_view>{"export", "--out", "a.png", "--size", "300"},
+             {"export", "--out", "a.png", "--size", "-256"},
+             {"export", "--out", "a.png", "--size", "99999999999"},
+             {"export", "--out", "a.png", "--frame", "oval"},
+             {"--size", "512"},
+             {"--frame", "circle"},
+         }) {
+        EXPECT_FALSE(AppCommandLine::Parse(args)) << args.back();
+    }
+    Result<AppOptions> asked = AppCommandLine::Parse(
+        std::vector<std::string_view>{"export", "--out", "a.png", "--size", "2048", "--frame", "rounded"});
+    ASSERT_TRUE(asked) << asked.error();
+    EXPECT_EQ(asked->config.exportFormat, (PictureFormat{2048, PictureFrame::Rounded}));
+}

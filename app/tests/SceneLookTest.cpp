@@ -77,7 +77,10 @@ struct Shape {
 // data directory of its own.
 class Session {
   public:
-    Session(Shape shape, const std::string& region, bool answered) : shape(shape) {
+    Session(Shape shape, const std::string& region, bool answered, const std::string& language = "English")
+        : shape(shape) {
+        BuiltIn(); // the table's sources
+        Local::getInstance().UseDeviceLanguage(language);
         std::string pattern = (std::filesystem::temp_directory_path() / "am-touch-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -102,7 +105,7 @@ class Session {
         engine->SetRandom(&random);
         engine->Provide<NativeGallery>(&gallery);
         engine->Provide<Input>(&input);
-        platform = std::make_unique<PlatformInfo>(RunningPlatform::Android, "English", region, false);
+        platform = std::make_unique<PlatformInfo>(RunningPlatform::Android, language, region, false);
         engine->Provide(platform.get());
         ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
         ui->SetScreen(shape.width, shape.height, shape.dpi);
@@ -115,6 +118,7 @@ class Session {
         ui.reset();
         engine.reset();
         preferences.reset();
+        Local::getInstance().UseDeviceLanguage("English");
         Log::SetQuiet(false);
         std::filesystem::remove_all(folder);
     }
@@ -188,6 +192,18 @@ class Session {
         SceneObject* object = engine->Find(path);
         return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
     }
+
+    void Press(std::vector<Key> keys) {
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        Frames(1);
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        Frames(1);
+    }
+    TabViewController& Bar() { return *engine->Find("Editor/TabView")->GetComponent<TabViewController>(); }
 
     void OpenPalette(const std::string& title) {
         auto& bar = *engine->Find("Editor/TabView")->GetComponent<TabViewController>();
@@ -460,11 +476,13 @@ TEST(SceneLookTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
 // Every label on every screen reads at 4.5 : 1 against what is drawn behind it, in English and in the
 // languages of other scripts.
 TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
-    for (const Screenful& screenful : Screenfuls()) {
-        Session session({1080, 1920, 480}, screenful.region, screenful.answered);
-        screenful.reach(session);
-        for (const std::string& faint : session.FaintLabels(4.5f)) {
-            ADD_FAILURE() << screenful.name << ": " << faint;
+    for (const char* language : {"English", "Arabic", "Japanese"}) {
+        for (const Screenful& screenful : Screenfuls()) {
+            Session session({1080, 1920, 480}, screenful.region, screenful.answered, language);
+            screenful.reach(session);
+            for (const std::string& faint : session.FaintLabels(4.5f)) {
+                ADD_FAILURE() << language << ", " << screenful.name << ": " << faint;
+            }
         }
     }
 }
@@ -515,6 +533,110 @@ TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
         session.Frames(1);
     }
     EXPECT_TRUE(percentShown);
+}
+
+// Whichever way a tab is chosen — Tab and Shift+Tab through the whole bar and round, a tap, a call at
+// start-up — its icon is in the bar's view, upright and lying.
+TEST(SceneLookTest, TheSelectedTabIsAlwaysInTheBarsView) {
+    for (const Shape shape : {Shape{1080, 1920, 480}, Shape{1920, 1080, 480}}) {
+        Session session(shape, "US", true);
+        TabViewController& bar = session.Bar();
+        const int count = static_cast<int>(bar.tabs.size());
+        ASSERT_GT(count, 6);
+        const Rect view = session.RectOf("Editor/TabView/Tabs");
+        // The icon's own place in the bar: the selected icon is drawn larger from its top-left corner.
+        auto inView = [&](const char* how) {
+            const LayoutRect& layout =
+                bar.tabs[static_cast<size_t>(bar.currentTab)]->tabIcon->Object().Layout();
+            const Rect icon = layout.WorldRect();
+            const float width = icon.width / layout.localScale().x;
+            EXPECT_GE(icon.x, view.x - 0.5f) << shape.width << " " << how << " tab " << bar.currentTab;
+            EXPECT_LE(icon.x + width, view.xMax() + 0.5f)
+                << shape.width << " " << how << " tab " << bar.currentTab;
+        };
+        // The bar is wider than its view, or the check would be empty.
+        const Rect last = bar.tabs.back()->tabIcon->Object().Layout().WorldRect();
+        ASSERT_GT(last.xMax(), view.xMax()) << shape.width;
+        for (int i = 0; i < count; ++i) {
+            session.Press({Key::Tab});
+            inView("Tab");
+        }
+        for (int i = 0; i < count + 2; ++i) {
+            session.Press({Key::Shift, Key::Tab});
+            inView("Shift+Tab");
+        }
+        bar.ChangeTab(count - 1);
+        session.Frames(1);
+        inView("ChangeTab");
+        bar.ChangeTab(0);
+        session.Frames(1);
+        inView("ChangeTab");
+    }
+}
+
+// The editing buttons' captions share one size on one line in every language, the longest caption
+// deciding it; the shared size is the one that caption takes alone.
+TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
+    for (const char* language : {"English", "German", "Japanese", "Russian", "Arabic", "Thai"}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        session.Frames(3);
+        std::vector<int> sizes;
+        for (const char* key : {"randombutton", "clearlayerbutton", "clearbutton"}) {
+            const UiText* caption = session.LabelOf(std::string("Editor/Square/Actions/") + key);
+            ASSERT_NE(caption, nullptr) << language << " " << key;
+            ASSERT_NE(caption->renderedLayout(), nullptr) << language << " " << key;
+            EXPECT_EQ(caption->renderedLayout()->lines.size(), 1u) << language << " " << key;
+            EXPECT_TRUE(caption->renderedLayout()->fits) << language << " " << key;
+            sizes.push_back(caption->renderedLayout()->pixelSize);
+        }
+        // The captions are the language's own.
+        EXPECT_EQ(session.LabelOf("Editor/Square/Actions/randombutton")->text() == "Random",
+                  std::string(language) == "English")
+            << language;
+        EXPECT_EQ(sizes[0], sizes[1]) << language;
+        EXPECT_EQ(sizes[1], sizes[2]) << language;
+    }
+}
+
+// In Arabic the layout starts at the right: the slot grid's first slot is its rightmost, the slot
+// window's title stands at the right, and each box or glyph stands at the right of its words (the
+// under-16 box, the editing buttons' glyphs, the rating entry's stars). In English all of it is the
+// other way round.
+TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
+    struct Pair {
+        const char* name;
+        const char* start; // the object that comes first in reading order
+        const char* next;
+    };
+    const Pair pairs[] = {
+        {"glyph and caption", "Editor/Square/Actions/randombutton/Glyph",
+         "Editor/Square/Actions/randombutton/Caption"},
+        {"stars and words", "Editor/MenuPanel/Card/Buttons/RateButton/Glyph",
+         "Editor/MenuPanel/Card/Buttons/RateButton/ratebutton"},
+        {"first and second slot", "Editor/SlotWindow/Card/Scroll/Slots/slot1",
+         "Editor/SlotWindow/Card/Scroll/Slots/slot2"},
+        {"box and label", "Editor/AgePanel/Card/gdprchild/Box", "Editor/AgePanel/Card/gdprchild/Label"},
+    };
+    for (const auto& [language, rightToLeft] : {std::pair{"English", false}, std::pair{"Arabic", true}}) {
+        Session session({1080, 1920, 480}, "US", false, language);
+        const Rect box = session.RectOf(pairs[3].start), label = session.RectOf(pairs[3].next);
+        EXPECT_EQ(box.center().x > label.center().x, rightToLeft) << language << " box and label";
+        session.Tap("Editor/AgePanel/Card/okbutton");
+        session.Tap("Editor/Square/Tools/Menu");
+        session.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
+        for (const Pair& pair : pairs) {
+            if (pair.start == pairs[3].start) {
+                continue;
+            }
+            const float start = session.RectOf(pair.start).center().x,
+                        next = session.RectOf(pair.next).center().x;
+            EXPECT_EQ(start > next, rightToLeft)
+                << language << " " << pair.name << ": " << start << " " << next;
+        }
+        const UiText* title = session.LabelOf("Editor/SlotWindow/Card/inputtitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->hAlign(), rightToLeft ? HAlign::Right : HAlign::Left) << language;
+    }
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -230,6 +233,69 @@ TEST(SlotPreviewControlsTest, EveryControlOverTheSquareIsHiddenAndOnlyThoseShown
     EXPECT_TRUE(layers.shareButton->ActiveSelf());
     EXPECT_FALSE(offer.ActiveSelf()) << "hidden before the capture, hidden after it";
     EXPECT_TRUE(later.ActiveSelf());
+}
+
+// A data folder on a small file system of its own, filled with page-sized files, some of which a test
+// removes to leave room for exactly what it wants. Needs root (mount); skipped otherwise.
+class NearlyFullFolderTest : public LayersAutoSaveTest {
+  protected:
+    void SetUp() override {
+        scene.Start();
+        folder = scene.DataPath("");
+        folder.pop_back(); // the trailing slash
+        scene.Stop();
+        if (::geteuid() != 0 || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            GTEST_SKIP() << "cannot mount a small tmpfs on " << folder << " (needs root)";
+        }
+        mounted = true;
+        const std::string page(kPage, 'f');
+        for (int n = 0;; ++n) {
+            std::ofstream filler(folder + "/filler" + std::to_string(n), std::ios::binary);
+            if (!filler.write(page.data(), kPage).flush()) {
+                filler.close();
+                std::filesystem::remove(folder + "/filler" + std::to_string(n));
+                fillers = n;
+                break;
+            }
+        }
+        scene.Start();
+    }
+    void TearDown() override {
+        FreePages(static_cast<std::size_t>(fillers)); // room for the preferences the stop writes
+        if (scene.Running()) {
+            scene.Stop();
+        }
+        if (mounted) {
+            ::umount(folder.c_str());
+        }
+    }
+    void FreePages(std::size_t pages) {
+        for (std::size_t i = 0; i < pages; ++i) {
+            std::filesystem::remove(folder + "/filler" + std::to_string(--fillers));
+        }
+    }
+    static constexpr std::size_t kPage = 4096;
+    std::string folder;
+    bool mounted = false;
+    int fillers = 0;
+};
+
+// Room for the picture but not for the text after it: neither may change, or the slot's old text
+// would meet the new picture.
+TEST_F(NearlyFullFolderTest, ASlotSaveThatDoesNotFitWholeLeavesTheSlotAsItWas) {
+    PickBackground(); // its automatic save finds no room at all, and changes nothing on disk
+    EXPECT_FALSE(AutoSave());
+    EXPECT_FALSE(scene.Data().Exists("autoSave_bg.bg"));
+    const std::size_t picture = ImageCodec::EncodePng(*layers().CustomBackground())->size();
+    ASSERT_LE(layers().AvatarText().size(), kPage);
+    FreePages((picture + kPage - 1) / kPage);
+    Status saved = layers().SaveAvatar("slot1");
+    EXPECT_FALSE(saved.ok());
+    EXPECT_FALSE(scene.Data().Exists("slot1_bg.bg")) << "no picture for a text that is not there";
+    EXPECT_FALSE(scene.Data().Exists("slot1.avatar"));
+    FreePages(1);
+    EXPECT_TRUE(layers().SaveAvatar("slot1").ok()) << "with room for both, both are written";
+    EXPECT_TRUE(scene.Data().Exists("slot1_bg.bg"));
 }
 
 } // namespace

@@ -19,9 +19,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/SdlRenderDevice.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include <memory>
 #include <string>

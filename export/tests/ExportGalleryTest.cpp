@@ -91,7 +91,7 @@ TEST_F(ExportGalleryTest, ASavedPictureIsToldWithItsPathAndOkHidesTheOverlayBefo
     std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
     EXPECT_EQ(dialog.title, ExportScene::kSavedTitle);
     EXPECT_EQ(dialog.message,
-              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(path));
+              std::string(ExportScene::kSavedMessage) + "\n" + TextFormat::IsolateLeftToRight(path));
     ASSERT_EQ(dialog.buttons.size(), 1u);
     EXPECT_EQ(dialog.buttons[0].label, "OK");
     EXPECT_TRUE(fs::exists(path));
@@ -121,7 +121,7 @@ TEST_F(ExportGalleryTest, AMorningAndAnEveningExportKeepBothPicturesAndTellTheir
     ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
     std::string second = GalleryPath("avatar-12.18.2024-09.05.09-2.png");
     EXPECT_EQ(scene.dialogs->Dialog(0).message,
-              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(second));
+              std::string(ExportScene::kSavedMessage) + "\n" + TextFormat::IsolateLeftToRight(second));
     EXPECT_TRUE(fs::exists(GalleryPath("avatar-12.18.2024-09.05.09.png")));
     EXPECT_TRUE(fs::exists(second));
 }
@@ -331,7 +331,7 @@ TEST_F(ExportGalleryTest, WithTheUsersOwnBackgroundTheMessageShowsTheExportsOwnP
     ASSERT_EQ(scene.dialogs->OpenCount(), 1u);
     std::string path = GalleryPath("avatar-12.18.2024-09.05.09.png");
     EXPECT_EQ(scene.dialogs->Dialog(0).message,
-              std::string(ExportScene::kSavedMessage) + " " + TextFormat::IsolateLeftToRight(path));
+              std::string(ExportScene::kSavedMessage) + "\n" + TextFormat::IsolateLeftToRight(path));
     EXPECT_EQ(TransparencyCapture::lastGirlPath, path);
     EXPECT_TRUE(fs::exists(path));
     scene.dialogs->PressButton(0);

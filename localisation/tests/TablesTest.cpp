@@ -85,7 +85,7 @@ TEST_P(TablesTest, HasTheEnglishKeysInTheirOrderAndUsableTexts) {
     EXPECT_EQ(shared.find_first_of("{}"), std::string::npos) << *addtext;
     // The failure messages name their reason through one placeholder.
     for (std::string_view key :
-         {"autosavefailed", "autosaveunreadable", "slotsavefailed", "slotloadfailed"}) {
+         {"autosavefailed", "autosaveunreadable", "slotsavefailed", "slotloadfailed", "picturedropfailed"}) {
         const std::string* text = table.Find(key);
         ASSERT_NE(text, nullptr) << key;
         std::string filled = TextFormat::Format(*text, {"REASON"});

@@ -120,16 +120,23 @@ TEST_F(SlotsUnlockerTest, TheCoolDownKeepsTheButtonLockedThoughTheNextVideoIsLoa
     EXPECT_TRUE(scene.MoreButton().interactable());
 }
 
-TEST_F(SlotsUnlockerTest, WithTheMostSlotsTheButtonStaysLocked) {
-    scene.avatar.Preferences().SetInt("SlotsCount", MenuController::kMaxSlots);
+TEST_F(SlotsUnlockerTest, TheRewardThatReachesTheMostSlotsTakesTheButtonAway) {
+    scene.avatar.Preferences().SetInt("SlotsCount",
+                                      MenuController::kMaxSlots - MenuController::kSlotsPerReward);
     scene.Restart();
     scene.Menu().UpdateAge(14);
     scene.Menu().SaveSlots();
     scene.ads.rewardLoaded = true;
     scene.Frames(FixedSteps());
-    EXPECT_FALSE(scene.MoreButton().interactable());
+    scene.MoreButton().Click();
+    scene.ads.CompleteVideo();
+    EXPECT_EQ(scene.Slots().ChildCount(), static_cast<std::size_t>(MenuController::kMaxSlots));
+    EXPECT_FALSE(scene.Object("SlotWindow/More").ActiveSelf());
     scene.Unlocker().OnClick();
-    EXPECT_EQ(scene.ads.rewardedShows, 0);
+    EXPECT_EQ(scene.ads.rewardedShows, 1) << "no video for slots there cannot be";
+    scene.Restart();
+    scene.Menu().UpdateAge(14);
+    EXPECT_FALSE(scene.Object("SlotWindow/More").ActiveSelf()) << "nor on the next launch";
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "platform/PreferenceStore.h"
 #include "platform/driver/QuitSignals.h"
 #include "platform/input/SdlEventSource.h"
-#include "platform/input/SdlLibrary.h"
 #include "platform/render/BlankRenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>

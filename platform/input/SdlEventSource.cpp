@@ -1,7 +1,7 @@
 #include "platform/input/SdlEventSource.h"
 
 #include "platform/Log.h"
-#include "platform/input/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 SdlEventSource::SdlEventSource(std::function<ScreenMapping()> mapping) : mapping(std::move(mapping)) {
     auto library = SdlLibrary::Shared();

@@ -1,6 +1,6 @@
 #include "platform/render/SdlWindow.h"
 
-#include "platform/input/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <algorithm>
 #include <vector>

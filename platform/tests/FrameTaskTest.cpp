@@ -1,8 +1,8 @@
 #include "platform/Awaitables.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/FakeWebClient.h"
 #include "platform/Log.h"
+#include "platform/tests/support/FakeWebClient.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // tests link both libraries themselves, so each table must reach the very functions the rest of the
 // process uses.
 
-#include "platform/input/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/text/IcuLibrary.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 #include "platform/Awaitables.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/FakeWebClient.h"
 #include "platform/tests/support/AllocationCounter.h"
+#include "platform/tests/support/FakeWebClient.h"
 
 #include <gtest/gtest.h>
 

@@ -240,6 +240,40 @@ TEST_F(TextShaperTest, JapaneseWrapsBetweenPhrases) {
     EXPECT_EQ(wrapped->lines[0].textEnd, 5u) << "レイヤーを | クリア, not レイヤーをク | リア";
 }
 
+// A paragraph breaks as a caption does: by phrase, with the kana that inflect a kanji kept on its line
+// ("見つけて", "解除しよう", which ICU's phrases alone would split), at any width from six to sixteen
+// characters, and never leaves one or two characters alone on its last line.
+TEST_F(TextShaperTest, JapaneseParagraphsKeepWordsWholeAndLeaveNoStrayLastLine) {
+    RequireFace(FontScript::Japanese);
+    TextShaper shaper(*fonts);
+    const std::string text = "60秒以内にすべてのペアを見つけて、すべてのアイテムを解除しよう！";
+    const std::vector<uint32_t> chars = DecodeUtf8(text);
+    // Where a line may start: 60秒 | 以内に | すべての | ペアを | 見つけて、| すべての | アイテムを |
+    // 解除しよう！
+    const std::set<uint32_t> phraseStarts = {0, 3, 6, 10, 13, 18, 22, 27};
+    const float em = shaper.Layout("あ", Style(20, "ja"))->width;
+    for (int columns = 6; columns <= 16; ++columns) {
+        auto layout = shaper.Layout(text, Style(20, "ja"), {em * static_cast<float>(columns) + 1, 0});
+        ASSERT_GT(layout->lines.size(), 1u) << columns;
+        for (const TextLine& line : layout->lines) {
+            EXPECT_TRUE(phraseStarts.count(line.textStart))
+                << columns << " columns: a line starts at " << line.textStart;
+        }
+        EXPECT_GE(chars.size() - layout->lines.back().textStart, 3u) << columns << " columns";
+    }
+}
+
+// A last line of one short word takes the word before it too, when both fit there.
+TEST_F(TextShaperTest, AShortLastWordTakesItsNeighbourAlong) {
+    TextShaper shaper(*fonts);
+    const std::string text = "Find every pair of cards in a minute to win it";
+    const float width = shaper.Layout("Find every pair of cards in a minute to win", Style(20))->width + 2;
+    auto layout = shaper.Layout(text, Style(20), {width, 0});
+    ASSERT_EQ(layout->lines.size(), 2u);
+    EXPECT_EQ(text.substr(layout->lines[1].textStart), "win it");
+    EXPECT_TRUE(layout->fits);
+}
+
 // Thai has no spaces either: lines break between the words of ICU's dictionary, not between any two
 // clusters.
 TEST_F(TextShaperTest, ThaiWrapsBetweenWords) {

@@ -3,8 +3,8 @@
 // pixels), its notifications recorded, and the screen points of its parts.
 
 #include "platform/tests/UiTestHarness.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiGeometry.h"
+#include "platform/ui/picker/ColorPicker.h"
 #include "platform/ui/picker/PickerDragArea.h"
 
 #include <vector>

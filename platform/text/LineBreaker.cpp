@@ -39,6 +39,16 @@ bool HasKana(const std::vector<uint32_t>& text) {
     });
 }
 
+// ICU's phrases still split a word written in a kanji and the kana that inflect it ("見 | つけて",
+// "解除 | しよう"): kana after a kanji belong to it, so no break comes between them.
+void KeepKanjiWithItsKana(const std::vector<uint32_t>& text, std::vector<bool>& breaks) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (breaks[i] && ScriptOf(text[i - 1]) == HB_SCRIPT_HAN && ScriptOf(text[i]) == HB_SCRIPT_HIRAGANA) {
+            breaks[i] = false;
+        }
+    }
+}
+
 // The positions (in characters of `text`) before which ICU's line rules allow a break. ICU knows the
 // line-break classes of every script and finds Thai, Lao, Khmer and Burmese words with its
 // dictionaries. Without ICU (missing, or of another version) the coarser fallback rules serve, and
@@ -81,6 +91,9 @@ std::vector<bool> IcuBreaks(const std::vector<uint32_t>& text) {
         breaks[charAt[static_cast<size_t>(at)]] = true;
     }
     icu.ubrk_close(iterator);
+    if (HasKana(text)) {
+        KeepKanjiWithItsKana(text, breaks);
+    }
     return breaks;
 }
 
@@ -175,6 +188,51 @@ class LineFiller {
 
 } // namespace
 
+namespace {
+
+uint32_t Clusters(const ShapedParagraph& p, uint32_t from, uint32_t to) {
+    uint32_t count = 0;
+    for (uint32_t i = from; i < to; ++i) {
+        count += (p.flags[i] & kClusterStart) ? 1 : 0;
+    }
+    return count;
+}
+
+// A last line of one or two characters reads as a stray: the line before gives it its last segments
+// when they fit with it on the last line, so the paragraph keeps its number of lines.
+void AvoidShortLastLine(const ShapedParagraph& p, float maxWidth, std::vector<LineRange>& lines) {
+    constexpr uint32_t kShortest = 3;
+    if (lines.size() < 2 || maxWidth <= 0) {
+        return;
+    }
+    LineRange& before = lines[lines.size() - 2];
+    LineRange& last = lines.back();
+    if (Clusters(p, last.start, last.visibleEnd) >= kShortest) {
+        return;
+    }
+    for (uint32_t at = before.visibleEnd; at > before.start + 1; --at) {
+        const uint32_t b = at - 1;
+        if (!(p.flags[b] & kBreakBefore) || b <= before.start) {
+            continue;
+        }
+        if (p.Width(b, last.visibleEnd) > maxWidth + kWidthTolerance) {
+            return; // earlier breaks move even more onto the last line
+        }
+        if (Clusters(p, b, last.visibleEnd) >= kShortest) {
+            uint32_t visible = b;
+            while (visible > before.start && (p.flags[visible - 1] & kSpace)) {
+                --visible;
+            }
+            before.end = b;
+            before.visibleEnd = visible;
+            last.start = b;
+            return;
+        }
+    }
+}
+
+} // namespace
+
 std::vector<LineRange> LineBreaker::Wrap(const ShapedParagraph& paragraph, float maxWidth, bool& splitWord) {
     LineFiller filler(paragraph, maxWidth);
     uint32_t segmentStart = 0;
@@ -185,6 +243,9 @@ std::vector<LineRange> LineBreaker::Wrap(const ShapedParagraph& paragraph, float
         }
     }
     std::vector<LineRange> lines = filler.Finish();
+    if (!filler.splitWord) {
+        AvoidShortLastLine(paragraph, maxWidth, lines);
+    }
     splitWord = splitWord || filler.splitWord;
     return lines;
 }

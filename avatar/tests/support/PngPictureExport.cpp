@@ -13,7 +13,7 @@ FrameTask NoExport() {
 
 } // namespace
 
-FrameTask PngPictureExport::Export(Layers&, SceneObject*, std::vector<Layer*>, bool, bool) {
+FrameTask PngPictureExport::Export(Layers&, SceneObject*, std::vector<Layer*>, bool, bool, PictureFormat) {
     ++exports;
     return NoExport();
 }

@@ -14,6 +14,6 @@ class PngPictureExport : public PictureExport {
     std::string lastSavedPath;
 
     FrameTask Export(Layers& layers, SceneObject* canvas, std::vector<Layer*> loadedParts, bool share,
-                     bool transparentBackground) override;
+                     bool transparentBackground, PictureFormat format) override;
     Status SavePicture(const std::string& path, const Texture& picture) override;
 };

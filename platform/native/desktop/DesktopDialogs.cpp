@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CardFit.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -88,6 +89,9 @@ SceneObject& DesktopDialogs::Build(const AlertDialog& dialog, int order) {
     Fill(Stretched(root, "Shade"), kShade, 0); // takes the taps meant for what lies behind
     SceneObject& panel = root.CreateChild("Panel");
     panel.Layout().SetSizeDelta({kPanelWidth, kPanelHeight});
+    CardFit& fit = panel.AddComponent<CardFit>();
+    fit.designSize = {kPanelWidth, kPanelHeight};
+    fit.bannerHeight = bannerHeight;
     Fill(panel, kBorder, 36).SetRaycastTarget(true);
     Fill(Stretched(panel, "Face", kBorderWidth), kBackground, 30);
     float inner = kPanelWidth - 2 * kMargin;

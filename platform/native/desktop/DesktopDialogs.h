@@ -12,6 +12,7 @@
 #include "platform/native/NativeDialogs.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class Engine;
@@ -23,6 +24,10 @@ class DesktopDialogs : public NativeDialogs {
     static constexpr int kSortingOrder = 1000;
 
     explicit DesktopDialogs(Engine& engine) : engine(engine) {}
+
+    // The screen pixels a banner holds at the bottom: a dialog fits the screen above it (shrunk
+    // when it must, laid out again when the screen changes). Not set: the whole screen.
+    std::function<float()> bannerHeight;
 
     void Show(AlertDialog dialog) override;
 

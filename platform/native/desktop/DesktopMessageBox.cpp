@@ -1,6 +1,6 @@
 #include "platform/native/desktop/DesktopMessageBox.h"
 
-#include "platform/input/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 Status DesktopMessageBox::ShowError(const std::string& title, const std::string& message) {
     AM_TRY_ASSIGN(const SdlLibrary* sdl, SdlLibrary::Shared());

@@ -3,8 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
-#include "platform/input/SdlLibrary.h"
 #include "platform/native/desktop/SystemOpener.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <filesystem>
 #include <system_error>

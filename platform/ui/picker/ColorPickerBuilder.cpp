@@ -2,9 +2,9 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
-#include "platform/ui/ColorPicker.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/picker/ColorPicker.h"
 #include "platform/ui/picker/PickerDragArea.h"
 
 #include <memory>

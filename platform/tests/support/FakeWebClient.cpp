@@ -1,4 +1,4 @@
-#include "platform/FakeWebClient.h"
+#include "platform/tests/support/FakeWebClient.h"
 
 std::shared_ptr<WebDownload> FakeWebClient::Download(const std::string& url) {
     requests.push_back(std::make_shared<WebDownload>(url));

@@ -1,4 +1,4 @@
-#include "platform/ui/ColorPicker.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include "platform/ColorUtils.h"
 #include "platform/ui/UiImage.h"

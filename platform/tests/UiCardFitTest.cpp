@@ -1,4 +1,4 @@
-#include "app/CardFit.h"
+#include "platform/ui/CardFit.h"
 
 #include <gtest/gtest.h>
 

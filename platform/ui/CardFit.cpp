@@ -1,4 +1,4 @@
-#include "app/CardFit.h"
+#include "platform/ui/CardFit.h"
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -30,8 +30,12 @@ Vec2 CardFit::ScreenSize() const {
     return screen ? Vec2{float(screen->Width()), float(screen->Height())} : Vec2{};
 }
 
+// A card opens with its body at the top, wherever it was scrolled when it closed.
 void CardFit::OnEnable() {
     Arrange();
+    if (body) {
+        body->SetNormalizedPosition({0, 1});
+    }
 }
 
 void CardFit::LateUpdate() {

@@ -1,4 +1,4 @@
-#include "platform/input/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #if !AM_LINKED_LIBRARIES
 #include "platform/SharedLibrary.h"

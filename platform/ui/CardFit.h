@@ -25,7 +25,8 @@ class CardFit : public Component {
     float header = 0;
     float footer = 0;
     // The body scrolls when the card is cut (its own scroll view, or `body`, whose content is
-    // designSize.y tall); otherwise the card only shrinks.
+    // designSize.y tall); otherwise the card only shrinks. `body` goes back to its top when the
+    // card opens.
     bool bodyScrolls = false;
     ScrollView* body = nullptr;
     // The smallest scale of a card with a scrolling body: its text stays readable.
