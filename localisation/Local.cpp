@@ -77,6 +77,11 @@ void Local::initLocal() {
     initLocal(getSystemLanguage());
 }
 
+void Local::UseDeviceLanguage(std::string deviceLanguage) {
+    sources.deviceLanguage = std::move(deviceLanguage);
+    initLocal();
+}
+
 std::string Local::getSystemLanguage() const {
     return LanguageTable::CodeFor(sources.deviceLanguage);
 }

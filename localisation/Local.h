@@ -46,6 +46,8 @@ class Local {
 
     // Reloads the table for the device language.
     void initLocal();
+    // The device's language changed (a setting of the phone): reloads the table for the new one.
+    void UseDeviceLanguage(std::string deviceLanguage);
     // Development tool: loads the "ru" table and writes the `Keys` source from it to `target`
     // (by default localisation/Keys.h below the working directory). The "ru" table stays loaded.
     Status generateKeys();
