@@ -26,7 +26,8 @@ void GridLayout::Arrange() {
         layout.SetAnchorMax({0, 1});
         layout.SetPivot({0, 1});
         layout.SetSizeDelta(cellSize);
-        const float x = static_cast<float>(index % columns) * (cellSize.x + spacing);
+        const float fromStart = static_cast<float>(index % columns) * (cellSize.x + spacing);
+        const float x = rightToLeft ? object.Layout().Size().x - cellSize.x - fromStart : fromStart;
         const float y = static_cast<float>(index / columns) * (cellSize.y + spacing);
         layout.SetAnchoredPosition({x, -y});
         ++index;

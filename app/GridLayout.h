@@ -13,6 +13,8 @@ class GridLayout : public Component {
     float spacing = 20;
     // Grows the object's height to hold every row (a scroll view's content, anchored at the top).
     bool fitHeight = false;
+    // Rows run from the right edge (a right-to-left language).
+    bool rightToLeft = false;
 
     // The number of columns that fit in `width`, at least one.
     static int Columns(float width, float cell, float spacing);

@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -20,16 +19,6 @@ DesktopShareOptions ShareOptions(const NativeServicesOptions& options) {
 
 Result<std::vector<std::uint8_t>> EncodePng(const Texture& picture) {
     return ParallelPngEncoder::Encode(picture);
-}
-
-// The text of a key in the device's language; a table without it still lets the dialog say something.
-std::string TextOr(Keys key, std::string_view fallback) {
-    try {
-        return Local::getInstance().getText(key);
-    } catch (const std::out_of_range& missing) {
-        Log::Error(std::string(missing.what()) + "; the dialog shows \"" + std::string(fallback) + "\"");
-        return std::string(fallback);
-    }
 }
 
 } // namespace
@@ -73,12 +62,13 @@ void NativeServices::UseFileChooser(Engine& engine) {
 }
 
 AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
+    const Local& local = Local::getInstance();
     AlertDialog dialog;
-    dialog.title = TextOr(Keys::pictureowntitle, "Your own picture");
-    dialog.message = why.empty()
-                         ? TextOr(Keys::picturedropnodialog, "Drop a PNG or JPEG picture on this window.")
-                         : TextFormat::Format(TextOr(Keys::picturedropfailed, "{0}"), {why});
-    dialog.AddButton(TextOr(Keys::okbutton, "OK"), [] {});
+    dialog.title = local.TextOr(Keys::pictureowntitle, "Your own picture");
+    dialog.message =
+        why.empty() ? local.TextOr(Keys::picturedropnodialog, "Drop a PNG or JPEG picture on this window.")
+                    : TextFormat::Format(local.TextOr(Keys::picturedropfailed, "{0}"), {why});
+    dialog.AddButton(local.TextOr(Keys::okbutton, "OK"), [] {});
     return dialog;
 }
 

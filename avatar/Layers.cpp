@@ -540,6 +540,11 @@ void Layers::SaveAutomatically(bool now) {
         static_cast<void>(SaveAvatar("")); // a failure is logged and told by the save
         return;
     }
+    if (now) {
+        // A write still on its way holds another text than the file's last known one: compared
+        // before it lands, a change back to that text would be left to the older write.
+        FlushAutoSave();
+    }
     std::string text = AvatarText();
     if (text == autoSaveOnDisk || (writer && !now && text == autoSavePosted)) {
         return;
@@ -549,7 +554,6 @@ void Layers::SaveAutomatically(bool now) {
     }
     const std::string name = std::string(kAutoSave) + ".avatar";
     if (now) {
-        FlushAutoSave();
         Status written = GetEngine().Data().WriteAllText(name, text);
         if (written) {
             Log::Info("Avatar " + std::string(kAutoSave) + " saved on going to the background");

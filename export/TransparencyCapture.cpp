@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
-#include <stdexcept>
 #include <string_view>
 
 WeakHandle<Layers> TransparencyCapture::_layers;
@@ -115,13 +114,7 @@ class CaptureLink final : public PictureExport {
 // The text of a key, or `fallback` when the table lacks it: a missing text must not stop an export
 // half way, with its overlay up for good.
 std::string TextOr(Keys key, std::string_view fallback) {
-    try {
-        return Local::getInstance().getText(key);
-    } catch (const std::out_of_range& missing) {
-        Log::Error(std::string(missing.what()) + "; the export goes on with \"" + std::string(fallback) +
-                   "\"");
-        return std::string(fallback);
-    }
+    return Local::getInstance().TextOr(key, fallback);
 }
 
 } // namespace

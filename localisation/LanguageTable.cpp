@@ -50,6 +50,10 @@ const std::array<std::string_view, 23>& LanguageTable::Codes() {
     return ALL_CODES;
 }
 
+bool LanguageTable::IsRightToLeft(std::string_view code) {
+    return code == "ar";
+}
+
 std::string LanguageTable::LanguageTag(std::string_view code) {
     for (const auto& [tableCode, tag] : NONSTANDARD_CODES) {
         if (tableCode == code) {

@@ -15,4 +15,7 @@ class LanguageTable {
     // The BCP 47 tag of a table's language ("ja", "be" for "by", "uk" for "ua", "sl" for "sv"), the
     // hint text layout picks faces and shaping rules by; empty for a code that has no table.
     static std::string LanguageTag(std::string_view code);
+    // Whether the table's language is written from right to left (Arabic), so that the interface's
+    // layout runs from the right too.
+    static bool IsRightToLeft(std::string_view code);
 };

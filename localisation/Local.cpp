@@ -60,12 +60,26 @@ const std::string& Local::getText(std::string_view key) const {
     return *text;
 }
 
+std::string Local::TextOr(Keys key, std::string_view fallback) const {
+    if (const std::string* text = d_text.Find(TextTable::LowerKey(KeyName(key)))) {
+        return *text;
+    }
+    Log::Error("not found this key - " + TextTable::LowerKey(KeyName(key)) + "; \"" + std::string(fallback) +
+               "\" stands in for it");
+    return std::string(fallback);
+}
+
 bool Local::HasText(std::string_view key) const {
     return d_text.Find(TextTable::LowerKey(key)) != nullptr;
 }
 
 void Local::initLocal() {
     initLocal(getSystemLanguage());
+}
+
+void Local::UseDeviceLanguage(std::string deviceLanguage) {
+    sources.deviceLanguage = std::move(deviceLanguage);
+    initLocal();
 }
 
 std::string Local::getSystemLanguage() const {

@@ -39,10 +39,15 @@ class Local {
     // in the table throws std::out_of_range "not found this key - " + the lower-cased key.
     const std::string& getText(std::string_view key) const;
     const std::string& getText(Keys key) const { return getText(KeyName(key)); }
+    // The text of a key, or `fallback` (with an error in the log) when the table lacks it: a missing
+    // text must not stop a dialog or an export half way.
+    std::string TextOr(Keys key, std::string_view fallback) const;
     bool HasText(std::string_view key) const;
 
     // Reloads the table for the device language.
     void initLocal();
+    // The device's language changed (a setting of the phone): reloads the table for the new one.
+    void UseDeviceLanguage(std::string deviceLanguage);
     // Development tool: loads the "ru" table and writes the `Keys` source from it to `target`
     // (by default localisation/Keys.h below the working directory). The "ru" table stays loaded.
     Status generateKeys();

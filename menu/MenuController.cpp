@@ -20,6 +20,7 @@
 #include "platform/Sprite.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/input/Input.h"
+#include "platform/native/NativeDialogs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -284,7 +285,13 @@ void MenuController::Update() {
     }
 }
 
+// An alert on screen is answered by its own buttons: what lies behind it is left as it is, as its
+// shade leaves it to taps, so the key cannot close the window the alert speaks of, nor quit.
 void MenuController::OnEscape() {
+    const NativeDialogs* dialogs = GetEngine().FindService<NativeDialogs>();
+    if (dialogs && dialogs->OpenCount() > 0) {
+        return;
+    }
     if (IsActive(unlockNotice)) {
         unlockNotice->SetActive(false);
     } else if (IsActive(miniGame)) {

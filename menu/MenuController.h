@@ -5,7 +5,7 @@
 // empty-slot text. Rewarded videos add two slots at a time, kept under the preference "SlotsCount"
 // (a stored count rewards cannot reach counts as damaged: 10 slots). A failed save or load is told
 // in an alert and leaves the window open; the slot and the avatar keep what they had. The Escape key
-// closes the open layers of the interface one at a time and finally quits.
+// closes the open layers of the interface one at a time and finally quits; an open alert holds it.
 
 #include "menu/LiveMenuAds.h"
 #include "menu/SlotPreviewCache.h"

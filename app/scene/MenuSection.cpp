@@ -98,7 +98,7 @@ SceneObject& BuildSlotTemplate(SceneAssembly& a) {
     return slot;
 }
 
-SceneObject& BuildSlotGrid(SceneObject& card) {
+SceneObject& BuildSlotGrid(SceneAssembly& a, SceneObject& card) {
     SceneObject& view = card.CreateChild("Scroll");
     UiBuilder::Span(view, {0, 0}, {1, 1}, {kGridInset, kInset * 2 + kMoreHeight},
                     {-kGridInset, -kTitleHeight});
@@ -116,6 +116,7 @@ SceneObject& BuildSlotGrid(SceneObject& card) {
     layout.SetAnchoredPosition({0, 0}); // the pivot's move shifted it
     scroll.SetContent(&slots);
     GridLayout& grid = slots.AddComponent<GridLayout>();
+    grid.rightToLeft = a.rightToLeft;
     grid.cellSize = {kSlotSide, kSlotSide};
     grid.spacing = kSlotGap;
     grid.fitHeight = true;
@@ -147,12 +148,12 @@ void BuildSlotWindow(SceneAssembly& a, MenuController& menu) {
 
     SceneObject& title = card.CreateChild("inputtitle");
     UiBuilder::TopBand(title, 36, kTitleHeight - 60, kInset * 2, SceneWidgets::kToolSide + 48);
-    a.theme->Texts.push_back(
-        &UiBuilder::Label(title, "inputtitle", kTextSize, Theme::ButtonText(), HAlign::Left, true));
+    a.theme->Texts.push_back(&UiBuilder::Label(title, "inputtitle", kTextSize, Theme::ButtonText(),
+                                               a.rightToLeft ? HAlign::Right : HAlign::Left, true));
     a.labels->goArray.push_back(&title);
     UiButton& close = SceneWidgets::CloseButton(a, card);
     close.AddClickListener([&menu] { menu.HideSlots(); });
-    menu.saveLoadSlots = &BuildSlotGrid(card);
+    menu.saveLoadSlots = &BuildSlotGrid(a, card);
     fit.body = card.Find("Scroll")->GetComponent<ScrollView>();
     menu.saveLoadWindow = &window;
     BuildMoreSlots(a, card, menu);

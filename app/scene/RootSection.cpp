@@ -7,6 +7,8 @@
 
 #include "ads/AdsController.h"
 #include "editor_ui/Theme.h"
+#include "localisation/LanguageTable.h"
+#include "localisation/Local.h"
 #include "localisation/LocalizationUI.h"
 
 #include "platform/SceneObject.h"
@@ -21,6 +23,7 @@ void RootSection::Build(SceneAssembly& a) {
     a.bannerHeight = [] { return AdsController::i ? AdsController::i->GetBannerHeight() : 0.0f; };
     a.theme = &a.root.AddComponent<Theme>();
     a.labels = &a.root.AddComponent<LocalizationUI>();
+    a.rightToLeft = LanguageTable::IsRightToLeft(Local::getInstance().Code());
     SceneObject& background = a.root.CreateChild("Background");
     UiBuilder::Fill(background);
     UiImage& fill = UiBuilder::Panel(background, RgbaColor::white);

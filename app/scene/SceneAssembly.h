@@ -35,6 +35,9 @@ struct SceneAssembly {
     std::function<float()> bannerHeight = nullptr;
     Theme* theme = nullptr;
     LocalizationUI* labels = nullptr;
+    // The interface language runs from right to left: rows of controls start at the right, and a
+    // control's picture or box stands at its right.
+    bool rightToLeft = false;
     // Made by the square section.
     Layers* layers = nullptr;
     AvatarHistory* history = nullptr;

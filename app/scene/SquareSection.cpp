@@ -56,10 +56,17 @@ UiButton& ActionButton(SceneAssembly& a, SceneObject& parent, const std::string&
     UiButton& button = object.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
     SceneObject& icon = object.CreateChild("Glyph");
-    UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + kActionHeight - 28, -14});
+    // The glyph at the start of the button: its right in a right-to-left language.
+    const float glyphSide = kActionHeight - 28;
+    if (a.rightToLeft) {
+        UiBuilder::Span(icon, {1, 0}, {1, 1}, {-18 - glyphSide, 14}, {-18, -14});
+    } else {
+        UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + glyphSide, -14});
+    }
     UiBuilder::Picture(icon, a.LoadSprite(glyph));
     SceneObject& caption = object.CreateChild("Caption");
-    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kActionHeight, 8}, {-22, -8});
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {a.rightToLeft ? 22 : kActionHeight, 8},
+                    {a.rightToLeft ? -kActionHeight : -22, -8});
     UiText& text = UiBuilder::Label(caption, key, kCaptionSize, Theme::ButtonText(), HAlign::Center, true);
     a.theme->Buttons.push_back(&button);
     a.theme->Texts.push_back(&text);

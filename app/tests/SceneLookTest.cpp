@@ -79,9 +79,8 @@ class Session {
   public:
     Session(Shape shape, const std::string& region, bool answered, const std::string& language = "English")
         : shape(shape) {
-        BuiltIn();
-        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, language});
-        Local::getInstance().initLocal();
+        BuiltIn(); // the table's sources
+        Local::getInstance().UseDeviceLanguage(language);
         std::string pattern = (std::filesystem::temp_directory_path() / "am-touch-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -106,7 +105,7 @@ class Session {
         engine->SetRandom(&random);
         engine->Provide<NativeGallery>(&gallery);
         engine->Provide<Input>(&input);
-        platform = std::make_unique<PlatformInfo>(RunningPlatform::Android, "English", region, false);
+        platform = std::make_unique<PlatformInfo>(RunningPlatform::Android, language, region, false);
         engine->Provide(platform.get());
         ui = std::make_unique<UiSystem>(*engine, *device, Fonts());
         ui->SetScreen(shape.width, shape.height, shape.dpi);
@@ -119,8 +118,7 @@ class Session {
         ui.reset();
         engine.reset();
         preferences.reset();
-        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
-        Local::getInstance().initLocal();
+        Local::getInstance().UseDeviceLanguage("English");
         Log::SetQuiet(false);
         std::filesystem::remove_all(folder);
     }
@@ -478,11 +476,13 @@ TEST(SceneLookTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
 // Every label on every screen reads at 4.5 : 1 against what is drawn behind it, in English and in the
 // languages of other scripts.
 TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
-    for (const Screenful& screenful : Screenfuls()) {
-        Session session({1080, 1920, 480}, screenful.region, screenful.answered);
-        screenful.reach(session);
-        for (const std::string& faint : session.FaintLabels(4.5f)) {
-            ADD_FAILURE() << screenful.name << ": " << faint;
+    for (const char* language : {"English", "Arabic", "Japanese"}) {
+        for (const Screenful& screenful : Screenfuls()) {
+            Session session({1080, 1920, 480}, screenful.region, screenful.answered, language);
+            screenful.reach(session);
+            for (const std::string& faint : session.FaintLabels(4.5f)) {
+                ADD_FAILURE() << language << ", " << screenful.name << ": " << faint;
+            }
         }
     }
 }
@@ -589,8 +589,53 @@ TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
             EXPECT_TRUE(caption->renderedLayout()->fits) << language << " " << key;
             sizes.push_back(caption->renderedLayout()->pixelSize);
         }
+        // The captions are the language's own.
+        EXPECT_EQ(session.LabelOf("Editor/Square/Actions/randombutton")->text() == "Random",
+                  std::string(language) == "English")
+            << language;
         EXPECT_EQ(sizes[0], sizes[1]) << language;
         EXPECT_EQ(sizes[1], sizes[2]) << language;
+    }
+}
+
+// In Arabic the layout starts at the right: the slot grid's first slot is its rightmost, the slot
+// window's title stands at the right, and each box or glyph stands at the right of its words (the
+// under-16 box, the editing buttons' glyphs, the rating entry's stars). In English all of it is the
+// other way round.
+TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
+    struct Pair {
+        const char* name;
+        const char* start; // the object that comes first in reading order
+        const char* next;
+    };
+    const Pair pairs[] = {
+        {"glyph and caption", "Editor/Square/Actions/randombutton/Glyph",
+         "Editor/Square/Actions/randombutton/Caption"},
+        {"stars and words", "Editor/MenuPanel/Card/Buttons/RateButton/Glyph",
+         "Editor/MenuPanel/Card/Buttons/RateButton/ratebutton"},
+        {"first and second slot", "Editor/SlotWindow/Card/Scroll/Slots/slot1",
+         "Editor/SlotWindow/Card/Scroll/Slots/slot2"},
+        {"box and label", "Editor/AgePanel/Card/gdprchild/Box", "Editor/AgePanel/Card/gdprchild/Label"},
+    };
+    for (const auto& [language, rightToLeft] : {std::pair{"English", false}, std::pair{"Arabic", true}}) {
+        Session session({1080, 1920, 480}, "US", false, language);
+        const Rect box = session.RectOf(pairs[3].start), label = session.RectOf(pairs[3].next);
+        EXPECT_EQ(box.center().x > label.center().x, rightToLeft) << language << " box and label";
+        session.Tap("Editor/AgePanel/Card/okbutton");
+        session.Tap("Editor/Square/Tools/Menu");
+        session.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
+        for (const Pair& pair : pairs) {
+            if (pair.start == pairs[3].start) {
+                continue;
+            }
+            const float start = session.RectOf(pair.start).center().x,
+                        next = session.RectOf(pair.next).center().x;
+            EXPECT_EQ(start > next, rightToLeft)
+                << language << " " << pair.name << ": " << start << " " << next;
+        }
+        const UiText* title = session.LabelOf("Editor/SlotWindow/Card/inputtitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->hAlign(), rightToLeft ? HAlign::Right : HAlign::Left) << language;
     }
 }
 

@@ -38,3 +38,12 @@ TEST(LanguageTableTest, TableCodesGiveStandardLanguageTags) {
         EXPECT_EQ(LanguageTable::LanguageTag(code), tag) << code;
     }
 }
+
+// Of the 23 tables only Arabic is written from right to left; a code without a table is not.
+TEST(LanguageTableTest, OnlyArabicRunsFromRightToLeft) {
+    for (std::string_view code : LanguageTable::Codes()) {
+        EXPECT_EQ(LanguageTable::IsRightToLeft(code), code == "ar") << code;
+    }
+    EXPECT_FALSE(LanguageTable::IsRightToLeft("he"));
+    EXPECT_FALSE(LanguageTable::IsRightToLeft(""));
+}

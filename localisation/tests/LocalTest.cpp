@@ -104,6 +104,14 @@ TEST_F(LocalTest, MissingKeyThrowsWithTheLowerCasedKey) {
     }
 }
 
+TEST_F(LocalTest, TextOrGivesTheFallbackOnlyForAMissingKeyAndLogsIt) {
+    Local local(resources.For("English"));
+    EXPECT_EQ(local.TextOr(Keys::okbutton, "fallback"), "OK");
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "not found this key"));
+    EXPECT_EQ(local.TextOr(Keys::saved, "Saved"), "Saved");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not found this key - saved; \"Saved\" stands in for it"));
+}
+
 TEST_F(LocalTest, MissingOrInvalidTableFallsBackToEnglishWithAWarning) {
     const std::pair<const char*, const char*> cases[] = {
         {"French", "Localization/strings-fr: not found"},

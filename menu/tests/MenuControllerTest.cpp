@@ -385,6 +385,25 @@ TEST_F(SlotFaceTest, APreviewOlderThanItsAvatarIsNotShown) {
     EXPECT_EQ(scene.SlotLabel(1).text(), SaveTime("slot1.avatar"));
 }
 
+TEST_F(MenuControllerTest, EscapeLeavesWhatLiesBehindAnOpenAlert) {
+    scene.Start();
+    scene.avatar.WriteData("slot2.avatar", "{\"parts\" : [{\"title\" : \"hair\", \"parts\" : [2, \"x\"]}]}");
+    scene.Object("MenuPanel").SetActive(true);
+    menu().LoadSlots();
+    scene.SlotButton(2).Click();
+    ASSERT_EQ(scene.dialogs.open.size(), 1u);
+    for (int press = 0; press < 3; ++press) {
+        scene.PressKey(Key::Escape);
+    }
+    EXPECT_TRUE(Active("SlotWindow"));
+    EXPECT_TRUE(Active("MenuPanel"));
+    EXPECT_FALSE(scene.GetEngine().QuitRequested());
+    scene.dialogs.PressFirst();
+    scene.PressKey(Key::Escape);
+    EXPECT_FALSE(Active("SlotWindow")) << "with the alert answered, Escape closes the window again";
+    EXPECT_TRUE(Active("MenuPanel"));
+}
+
 TEST_F(MenuControllerTest, EscapeClosesTheUnlockNoticeFirstAndTheMenuWithItsBanner) {
     scene.Start();
     scene.Object("UnlockNotice").SetActive(true);

@@ -10,6 +10,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -280,6 +281,63 @@ TEST_F(RenderDeviceTest, ScreenshotIsAPngOfTheScreenTopRowFirst) {
         EXPECT_EQ(std::memcmp(fileRow, screen.Pixel(0, y), size_t(kWidth * 4)), 0)
             << "row " << y << " from the bottom";
     }
+    std::filesystem::remove_all(dir);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<uint8_t> bytes;
+    if (file == nullptr) {
+        ADD_FAILURE() << "cannot open " << path;
+        return bytes;
+    }
+    uint8_t chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+// A screen of several bands of rows (the last one short), with rows of many kinds so that every
+// filter gets chosen somewhere: the file is the one libpng's own writer makes of the screen's pixels,
+// byte for byte, though the screen is read a band at a time and each row is told its filter.
+TEST_F(RenderDeviceTest, ScreenshotInBandsIsTheFileLibpngWritesOfTheScreen) {
+    constexpr int kTallWidth = 37, kTallHeight = 150;
+    const std::string dir = TempDir("screenshot-bands");
+    device->Resize(kTallWidth, kTallHeight);
+    device->BeginFrame(kClear);
+    for (int y = 0; y < kTallHeight; ++y) {
+        const float shade = float((y * 37) % 101) / 100.0f;
+        device->FillRect({0, float(y), float(kTallWidth), 1}, {shade, float(y % 7) / 6.0f, 1 - shade, 1});
+        if (y % 5 == 0) {
+            device->FillRect({float(y % kTallWidth), float(y), 3, 1}, {1, 1, 1, 1});
+        }
+    }
+    for (int x = 0; x < kTallWidth; x += 6) {
+        device->FillRect({float(x), 0, 2, float(kTallHeight)}, {0.2f, 0.5f, 0.9f, 0.5f});
+    }
+    const PixelImage screen = ReadScreen(*device);
+    const std::string path = dir + "/shot.png";
+    const Status saved = device->SaveScreenshot(path);
+    device->EndFrame();
+    ASSERT_TRUE(saved.ok()) << saved.error();
+
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = kTallWidth;
+    png.height = kTallHeight;
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    const int bottomRowFirst = -kTallWidth * 4;
+    ASSERT_TRUE(
+        png_image_write_to_memory(&png, nullptr, &size, 0, screen.rgba.data(), bottomRowFirst, nullptr));
+    std::vector<uint8_t> expected(size);
+    ASSERT_TRUE(png_image_write_to_memory(&png, expected.data(), &size, 0, screen.rgba.data(), bottomRowFirst,
+                                          nullptr));
+    expected.resize(size);
+    EXPECT_EQ(ReadWholeFile(path), expected);
     std::filesystem::remove_all(dir);
 }
 
