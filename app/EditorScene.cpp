@@ -5,6 +5,7 @@
 #include "app/scene/ConsentSection.h"
 #include "app/scene/ExportChoicesSection.h"
 #include "app/scene/ExportOverlaySection.h"
+#include "app/scene/LinkSection.h"
 #include "app/scene/MenuSection.h"
 #include "app/scene/NudgeSection.h"
 #include "app/scene/OfflineBannersSection.h"
@@ -44,6 +45,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
     ConsentSection::Build(a);
+    LinkSection::Build(a);
     StackLayers(a);
     return a.root;
 }

@@ -1,8 +1,10 @@
 #include "app/EditorScene.h"
+#include "app/AvatarLinks.h"
 
 #include "ads/AdsController.h"
 #include "ads/Rater.h"
 
+#include "avatar/AvatarLink.h"
 #include "avatar/Layers.h"
 #include "editor_ui/PaletteTab.h"
 #include "editor_ui/Tab.h"
@@ -25,6 +27,9 @@
 #include "platform/driver/DeviceScreen.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/input/Input.h"
+#include "platform/native/NativeClipboard.h"
+#include "platform/native/NativeDialogs.h"
+#include "platform/native/desktop/DesktopClipboard.h"
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
@@ -1197,4 +1202,70 @@ TEST(EditorSceneTest, ANudgeMovesThePartAndUndoesInOneStep) {
     press({Key::Ctrl, Key::Down});
     EXPECT_EQ(head->Nudge(), (PartNudge{-1, 0, -1}));
     EXPECT_EQ(session.Parts()["head"], parts) << "Shift+Left is no step to another part";
+}
+
+// Dialogs kept open until the test presses a button (by its place in the dialog).
+class KeptDialogs : public NativeDialogs {
+  public:
+    void Show(AlertDialog dialog) override { open.push_back(std::move(dialog)); }
+    std::size_t OpenCount() const override { return open.size(); }
+    void Press(std::size_t button) {
+        AlertDialog dialog = std::move(open.back());
+        open.pop_back();
+        dialog.buttons.at(button).pressed();
+    }
+    std::vector<AlertDialog> open;
+};
+
+// "Copy link" in the menu puts the avatar on the clipboard as a link; opened over another avatar
+// that no slot holds, the link asks first (Cancel keeps the avatar, OK brings the linked one back
+// byte for byte, as one undo step); a damaged link says so and changes nothing.
+TEST(EditorSceneTest, AnAvatarLinkCopiedFromTheMenuOpensTheSameAvatar) {
+    EditorSession session;
+    session.Launch();
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    Layers& layers = session.GetLayers();
+    session.TapTab("head");
+    session.Tap("Editor/Square/Nudge/Buttons/Up");
+    const std::string linked = layers.AvatarText();
+    session.Tap("Editor/Square/Tools/Menu");
+    session.Frames(10);
+    session.Tap("Editor/MenuPanel/Card/Buttons/copylink");
+    session.Frames(10);
+    const std::string link = clipboard.LastText();
+    ASSERT_EQ(link.rfind(std::string(AvatarLink::kPage), 0), 0u) << link;
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkcopied));
+    dialogs.Press(0);
+    EXPECT_FALSE(session.Object("Editor/MenuPanel").ActiveSelf());
+
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string other = layers.AvatarText();
+    ASSERT_NE(other, linked);
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+
+    std::string damaged = link;
+    damaged[damaged.size() - 5] = damaged[damaged.size() - 5] == 'A' ? 'B' : 'A';
+    for (const std::string& bad :
+         {damaged, link.substr(0, link.size() / 2), std::string("https://example.com/")}) {
+        EXPECT_FALSE(links.Open(bad));
+        ASSERT_EQ(dialogs.open.size(), 1u);
+        EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkbroken));
+        dialogs.Press(0);
+        EXPECT_EQ(layers.AvatarText(), other) << "a damaged link changes nothing";
+    }
+
+    EXPECT_TRUE(links.Open(link));
+    ASSERT_EQ(dialogs.open.size(), 1u) << "the avatar on screen is in no slot: the link asks first";
+    dialogs.Press(1);
+    EXPECT_EQ(layers.AvatarText(), other);
+    EXPECT_TRUE(links.Open(link));
+    dialogs.Press(0);
+    session.Frames(2);
+    EXPECT_EQ(layers.AvatarText(), linked);
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(layers.AvatarText(), other) << "the opened link is one undo step";
 }
