@@ -662,4 +662,14 @@ TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
     EXPECT_EQ(session.LabelOf(card + "unlockall")->color(), RgbaColor::white);
 }
 
+// The age question has a heading above its box.
+TEST(SceneLookTest, TheAgeQuestionHasAHeading) {
+    Session session({1080, 1920, 480}, "US", false);
+    const UiText* heading = session.LabelOf("Editor/AgePanel/Card/agetitle");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), "How old are you?");
+    EXPECT_GT(session.RectOf("Editor/AgePanel/Card/agetitle").y,
+              session.RectOf("Editor/AgePanel/Card/gdprchild").yMax() - 1);
+}
+
 } // namespace
