@@ -530,6 +530,9 @@ void Layers::SaveAutomatically(bool now) {
     }
     autoSavePosted = text;
     writer->Post(name, std::move(text));
+    if (GetEngine().SettlesBackgroundWork()) {
+        FlushAutoSave();
+    }
 }
 
 void Layers::FlushAutoSave() {
