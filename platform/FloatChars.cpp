@@ -47,8 +47,23 @@ const char* FloatChars::MatchEnd(const char* first, const char* last) {
     if (StartsWithWord(at, last, "infinity", 8)) {
         return at + 8;
     }
-    if (StartsWithWord(at, last, "inf", 3) || StartsWithWord(at, last, "nan", 3)) {
+    if (StartsWithWord(at, last, "inf", 3)) {
         return at + 3;
+    }
+    if (StartsWithWord(at, last, "nan", 3)) {
+        // "nan(chars)" takes its parenthesis when it is closed.
+        const char* open = at + 3;
+        const char* close = open;
+        if (close != last && *close == '(') {
+            ++close;
+            while (close != last && (std::isalnum(static_cast<unsigned char>(*close)) || *close == '_')) {
+                ++close;
+            }
+            if (close != last && *close == ')') {
+                return close + 1;
+            }
+        }
+        return open;
     }
     const char* digits = at;
     at = SkipDigits(at, last);

@@ -2,7 +2,9 @@
 # Installs what is needed, checks formatting, builds and runs every test three times: an optimised
 # build, a debug build under AddressSanitizer and UndefinedBehaviorSanitizer, and the plain Release
 # configuration with the large libraries linked rather than opened at run time. It also builds the
-# clang fuzzers (which replay their saved inputs), so that they do not break unseen. Warnings are errors here, though not for someone who only builds the project.
+# clang fuzzers (which replay their saved inputs), so that they do not break unseen, and ends with the
+# browser build and its tests (scripts/test-web.sh). Warnings are errors here, though not for someone
+# who only builds the project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -41,3 +43,9 @@ cmake -S . -B build/fuzz "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DAM_BUILD_FUZZ=ON -DAM_BUILD_TESTS=OFF -DAM_BUILD_BENCH=OFF
 cmake --build build/fuzz --target fuzzers -j "$jobs"
 ./fuzz/replay-corpora.sh build/fuzz
+
+# The browser build (a Debian 13 root with emscripten and a sysroot, both under build/) and its tests
+# in headless Chromium: the UI scripts inside the page against the native run, the exports byte for
+# byte, saves across a reload, the page at a phone's size. About 11 minutes on a clean clone here
+# (15 cores), a few seconds more once build/ holds the root and the sysroot.
+./scripts/test-web.sh

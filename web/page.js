@@ -3,12 +3,15 @@
 // second tab on the same data, the CJK faces for a language that needs them, and the service worker
 // that lets a second visit start offline.
 //
-// With ?test in the address the app is not started: a test driver calls window.amStart(args) once
-// the page is ready (window.amReady) and reads the files the run wrote through Module.FS.
+// ?language=de picks the language (else the browser's). With ?test in the address the app is not
+// started: a test driver calls window.amStart(args) once the page is ready (window.amReady) and reads
+// the files the run wrote through Module.FS.
 (function () {
     'use strict';
     var params = new URLSearchParams(location.search);
     var testing = params.has('test');
+    // ?args=--seed%201 passes options to the app, as on its command line (split at spaces).
+    var args = (params.get('args') || '').split(' ').filter(function (word) { return word; });
     var language = params.get('language') || navigator.language || 'en';
     var needsCjk = /^(ja|ko|zh)\b/i.test(language);
     var loading = document.getElementById('loading');
@@ -111,7 +114,7 @@
             }
         },
         noInitialRun: testing,
-        arguments: [],
+        arguments: args,
         preRun: [mountStorage],
         amPersist: persist,
         print: function (text) {

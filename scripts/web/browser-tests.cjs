@@ -386,6 +386,79 @@ async function windowTest(browser, address, bench) {
     await context.close();
 }
 
+// The gallery save in the page as a person makes it: the first start's avatar (seed 1), the consent
+// panel answered, the save button tapped; the browser downloads the PNG, which must equal the native
+// export of the same avatar byte for byte.
+async function downloadTest(browser, address) {
+    const context = await browser.createBrowserContext();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'am-downloads-'));
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    const session = await tab.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder,
+        browserContextId: context.id});
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await tab.goto(address.replace('index.html', 'index.html?language=en&args=--seed%201'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await tab.mouse.click(200, 561); // "No, thanks" on the consent panel
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await tab.mouse.click(368, 84); // the gallery save, top right
+    let files = [];
+    for (let i = 0; i < 100 && files.length === 0; i++) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        files = fs.readdirSync(folder).filter((name) => name.endsWith('.png'));
+    }
+    const lines = await tab.evaluate(() => window.amLines.filter((l) => /allery|xport/.test(l)).join('\n'));
+    await context.close();
+    const native = runNative(['export', '--out', 'avatar.png', '--seed', '1'], false);
+    const downloaded = files.length ? fs.readFileSync(path.join(folder, files[0])) : null;
+    fs.rmSync(folder, {recursive: true, force: true});
+    const same = downloaded && native.files['avatar.png'] && Buffer.compare(downloaded, native.files['avatar.png']) === 0;
+    record('the gallery save downloads the PNG of the native export', Boolean(same),
+        downloaded ? `${files[0]}, ${downloaded.length} bytes${same ? '' : ', differs from the native ' +
+            (native.files['avatar.png'] || []).length}` : `nothing downloaded\n${lines}`);
+}
+
+// A second visit starts without the network: the first visit's service worker keeps the page's
+// files, the server is then stopped, and the reloaded page still reaches its first frame. (No request
+// interception here, which would keep the service worker out; the browser's dead proxy still keeps the
+// page from any address but loopback.)
+async function offlineTest(browser, root) {
+    const server = await serve(root, 0);
+    const sockets = new Set();
+    server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+    });
+    const address = `http://127.0.0.1:${server.address().port}/index.html?language=en`;
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    let detail = '';
+    let ok = false;
+    try {
+        await tab.goto(address);
+        await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+        // Installed and activated: every file of the page is in the cache.
+        await tab.evaluate(() => navigator.serviceWorker.ready);
+        await tab.waitForFunction(async () => {
+            const cache = await caches.open('avatar-maker-v1');
+            return (await cache.keys()).some((request) => request.url.endsWith('avatar-maker.data'));
+        }, {timeout: 60000, polling: 200});
+        server.close();
+        for (const socket of sockets) socket.destroy();
+        await tab.reload();
+        await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: 60000});
+        ok = true;
+        detail = 'the reloaded page reached its first frame with the server stopped';
+    } catch (error) {
+        detail = String(error).split('\n')[0];
+    }
+    server.close();
+    await context.close();
+    record('a second visit starts offline (the service worker)', ok, detail);
+}
+
 async function main() {
     const server = await serve(path.join(repo, 'build/web'), 0);
     const address = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -401,6 +474,8 @@ async function main() {
         for (const name of kScripts) if (wanted(name)) await scriptTest(browser, address, name);
         if (wanted('export')) await exportTest(browser, address);
         if (wanted('reload')) await reloadTest(browser, address);
+        if (wanted('download')) await downloadTest(browser, address);
+        if (wanted('offline')) await offlineTest(browser, path.join(repo, 'build/web'));
         if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));
     } finally {
         await browser.close();
