@@ -563,6 +563,9 @@ void Layers::SaveAutomatically(bool now) {
     }
     autoSavePosted = text;
     writer->Post(name, std::move(text));
+    if (GetEngine().SettlesBackgroundWork()) {
+        FlushAutoSave();
+    }
 }
 
 void Layers::FlushAutoSave() {
