@@ -24,6 +24,12 @@ template <class T> class BackgroundJob {
     }
     // Still at work on its thread.
     bool Working() const { return Running() && !Ready(); }
+    // Returns once the work is done (at once when none was started).
+    void Wait() const {
+        if (result.valid()) {
+            result.wait();
+        }
+    }
     // Only once Ready().
     T Take() { return result.get(); }
 

@@ -161,7 +161,7 @@ Reader BannerConfig(AppConfig& config) {
     };
 }
 
-// A value that names a file or folder, once (--fonts) or as often as given (--pick-picture).
+// A file the option names, kept in order as often as the option is given (--pick-picture).
 Reader Append(std::vector<std::string>& list, std::string_view name) {
     return [&list, name](std::string_view value) {
         if (value.empty()) {

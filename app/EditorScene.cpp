@@ -6,6 +6,7 @@
 #include "app/scene/ExportChoicesSection.h"
 #include "app/scene/ExportOverlaySection.h"
 #include "app/scene/MenuSection.h"
+#include "app/scene/NudgeSection.h"
 #include "app/scene/OfflineBannersSection.h"
 #include "app/scene/RootSection.h"
 #include "app/scene/SceneAssembly.h"
@@ -34,6 +35,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     RootSection::Build(a);
     SquareSection::Build(a);
     TabViewSection::Build(a);
+    NudgeSection::Build(a);
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);

@@ -1128,3 +1128,73 @@ TEST(EditorSceneTest, TheExportChoicesMakeThePictureInTheirSizeAndFrame) {
     EXPECT_EQ(picture->GetPixel(0, 0).a, 0.0f) << "clear outside the circle";
     EXPECT_EQ(picture->GetPixel(256, 256).a, 1.0f);
 }
+
+// A nudge moves or scales the current tab's part on screen and in the avatar's file text, one undo
+// step each; the background tab shows no nudge buttons.
+TEST(EditorSceneTest, ANudgeMovesThePartAndUndoesInOneStep) {
+    EditorSession session;
+    session.Launch();
+    Layers& layers = session.GetLayers();
+    session.TapTab("background");
+    session.Frame();
+    EXPECT_FALSE(session.Object("Editor/Square/Nudge/Buttons").ActiveSelf()) << "the background cannot move";
+    session.TapTab("head");
+    session.Frame();
+    ASSERT_TRUE(session.Object("Editor/Square/Nudge/Buttons").ActiveSelf())
+        << layers.currentLayer()->GetTitle();
+    Layer* head = layers.layersDictionary().Find("head");
+    ASSERT_NE(head, nullptr);
+    ASSERT_FALSE(head->GetImages().empty());
+    LayoutRect& image = head->GetImages().front()->Object().Layout();
+    const Vec2 at = image.anchoredPosition();
+    const float side = image.sizeDelta().x;
+    const std::string plain = layers.AvatarText();
+    ASSERT_EQ(plain.find("nudge"), std::string::npos);
+
+    session.Tap("Editor/Square/Nudge/Buttons/Up");
+    const PartNudge up{0, 1, 0};
+    EXPECT_EQ(head->Nudge(), up);
+    EXPECT_FLOAT_EQ(image.anchoredPosition().y,
+                    at.y + static_cast<float>(up.OffsetY(static_cast<int>(side))));
+    EXPECT_FLOAT_EQ(image.anchoredPosition().x, at.x);
+    const std::string nudged = layers.AvatarText();
+    const std::size_t line = nudged.find("{\"title\" : \"head\"");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(nudged.substr(line, nudged.find('\n', line) - line).find(", \"nudge\" : [0, 1, 0]}"),
+              std::string::npos)
+        << nudged;
+    session.Tap("Editor/Square/Nudge/Buttons/Larger");
+    EXPECT_EQ(head->Nudge(), (PartNudge{0, 1, 1}));
+    EXPECT_FLOAT_EQ(image.sizeDelta().x, static_cast<float>(PartNudge{0, 1, 1}.Side(static_cast<int>(side))));
+    for (int i = 0; i < 4; ++i) {
+        session.Tap("Editor/Square/Nudge/Buttons/Larger");
+    }
+    EXPECT_EQ(head->Nudge().scale, PartNudge::kMaxSteps) << "two steps at most";
+
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(head->Nudge(), (PartNudge{0, 1, 1})) << "one undo takes back one nudge";
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(head->Nudge(), (PartNudge{0, 1, 0})) << "steps that changed nothing made no undo step";
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_TRUE(head->Nudge().IsDefault());
+    EXPECT_EQ(layers.AvatarText(), plain);
+    EXPECT_EQ(image.anchoredPosition(), at);
+    EXPECT_FLOAT_EQ(image.sizeDelta().x, side);
+
+    // Shift with an arrow moves, Ctrl with Up or Down scales.
+    auto press = [&session](std::vector<Key> keys) {
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        session.Frame();
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        session.Frame();
+    };
+    const std::vector<int32_t> parts = session.Parts()["head"];
+    press({Key::Shift, Key::Left});
+    press({Key::Ctrl, Key::Down});
+    EXPECT_EQ(head->Nudge(), (PartNudge{-1, 0, -1}));
+    EXPECT_EQ(session.Parts()["head"], parts) << "Shift+Left is no step to another part";
+}
