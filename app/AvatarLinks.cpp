@@ -87,6 +87,7 @@ bool AvatarLinks::Open(std::string_view link) {
         Show(*text);
         return true;
     }
+    Log::Info("The avatar on screen is in no slot: asking before the link's avatar replaces it");
     AlertDialog dialog;
     dialog.title = local.TextOr(Keys::copylink, "Link");
     dialog.message = local.TextOr(Keys::linkreplace, "Open the avatar from the link?");
