@@ -471,6 +471,23 @@ async function offlineTest(browser, root) {
     record('a second visit starts offline (the service worker)', ok, detail);
 }
 
+// Downloads through the browser's fetch (FetchWebClient): the offline banners' configuration from the
+// test server, an address it does not have, fails with the answer's status, as the desktop's does.
+async function fetchTest(browser, address) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    const config = address.replace('index.html', 'nothing.json');
+    await tab.goto(address.replace('index.html', 'index.html?language=en&args=' +
+        encodeURIComponent('--banner-config ' + config)));
+    const expected = `Download of ${config}`;
+    const line = await tab.waitForFunction((expected) => window.amLines.find((l) => l.includes(expected)),
+        {timeout: 20000}, expected).then((handle) => handle.jsonValue()).catch(() => null);
+    await context.close();
+    record('a download through the browser\'s fetch fails with the answer\'s status',
+        Boolean(line) && line.includes('failed: HTTP status 404'), line || 'no download was logged');
+}
+
 async function main() {
     const server = await serve(path.join(repo, 'build/web'), 0);
     const address = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -487,6 +504,7 @@ async function main() {
         if (wanted('export')) await exportTest(browser, address);
         if (wanted('reload')) await reloadTest(browser, address);
         if (wanted('download')) await downloadTest(browser, address);
+        if (wanted('fetch')) await fetchTest(browser, address);
         if (wanted('offline')) await offlineTest(browser, path.join(repo, 'build/web'));
         if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));
     } finally {
