@@ -78,6 +78,15 @@ bool BannerPictures::Busy() const {
                        [&](const auto& entry) { return working(entry.second.job); });
 }
 
+void BannerPictures::Wait() const {
+    for (const BackgroundJob<Result<Texture>>& job : abandoned) {
+        job.Wait();
+    }
+    for (const auto& [id, entry] : entries) {
+        entry.job.Wait();
+    }
+}
+
 void BannerPictures::Forget() {
     for (auto& [id, entry] : entries) {
         if (entry.state == State::Decoding) {

@@ -37,6 +37,8 @@ class BannerPictures {
     std::vector<std::int32_t> Poll();
     // A decode is at work on a worker thread.
     bool Busy() const;
+    // Returns once no decode is at work.
+    void Wait() const;
     // The files changed: everything is decoded afresh when next asked for.
     void Forget();
     // Decodes started so far.

@@ -141,6 +141,11 @@ bool OfflineAds::Busy() const {
 }
 
 void OfflineAds::Update() {
+    if (GetEngine().SettlesBackgroundWork()) {
+        storedParse.Wait();
+        downloadParse.Wait();
+        pictures.Wait();
+    }
     TakeStoredParse();
     TakeDecodedPictures();
     if (GetEngine().Time().TimeSinceStart() > LastUpdateBanner + static_cast<float>(delay)) {

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AvatarLinks.h"
 #include "app/EditorScene.h"
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
@@ -393,6 +394,12 @@ void App::AssembleScene(Engine& engine) {
     sceneRoot = options.showcase ? &ShowcaseScene::Build(engine) : &EditorScene::Build(engine);
     if (!options.showcase) {
         adNetworks->BuildScreen(engine);
+    }
+    // An avatar link opens once the editor has started (AvatarLinks waits for it).
+    if (config.openLink) {
+        if (AvatarLinks* links = sceneRoot->GetComponentInChildren<AvatarLinks>(true)) {
+            links->pendingLink = *config.openLink;
+        }
     }
 }
 

@@ -161,7 +161,7 @@ Reader BannerConfig(AppConfig& config) {
     };
 }
 
-// A value that names a file or folder, once (--fonts) or as often as given (--pick-picture).
+// A file the option names, kept in order as often as the option is given (--pick-picture).
 Reader Append(std::vector<std::string>& list, std::string_view name) {
     return [&list, name](std::string_view value) {
         if (value.empty()) {
@@ -192,6 +192,7 @@ void AddAppOptions(OptionTable& table, AppOptions& options) {
     table.AddFlag("--transparent", [&c] { c.exportTransparent = true; });
     table.AddValue("--size", SizeOf(c));
     table.AddValue("--frame", FrameOf(c));
+    table.AddValue("--open", OptionTable::Text(c.openLink, "--open"));
     table.AddValue("--banner-config", BannerConfig(c));
     table.AddValue("--seconds", Seconds(c));
     table.AddValue("--replay", OptionTable::Text(c.monkeyReplay, "--replay"));
@@ -346,6 +347,7 @@ std::string AppCommandLine::Usage(std::string_view program) {
            "  --transparent        export: without the background layer, on a clear canvas\n"
            "  --size N             export: the picture's side, 256, 512, 1024 (default) or 2048\n"
            "  --frame FRAME        export: square (default), circle or rounded, clear outside the frame\n"
+           "  --open LINK          open the avatar of a link (\"Copy link\" in the menu) in the editor\n"
            "  --seconds N          monkey: virtual seconds of random use (default 60)\n"
            "  --replay FILE        monkey: play the script a failed session wrote, with the same checks\n"
            "  --fault five-parts   monkey: a multi-select layer takes a fifth part (shows the checks work)\n"

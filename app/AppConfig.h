@@ -30,6 +30,8 @@ struct AppConfig : EngineConfig {
     // The picture's size (--size N: 256, 512, 1024 or 2048) and frame (--frame circle|rounded).
     PictureFormat exportFormat;
     bool exportFormatGiven = false;
+    // An avatar link to open in the editor once it has started (--open LINK).
+    std::optional<std::string> openLink;
     // The monkey command: a random session of this many virtual seconds (--seconds), or the replay
     // of a script it wrote (--replay FILE), with the session's checks after every command.
     bool monkey = false;

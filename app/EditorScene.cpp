@@ -5,7 +5,9 @@
 #include "app/scene/ConsentSection.h"
 #include "app/scene/ExportChoicesSection.h"
 #include "app/scene/ExportOverlaySection.h"
+#include "app/scene/LinkSection.h"
 #include "app/scene/MenuSection.h"
+#include "app/scene/NudgeSection.h"
 #include "app/scene/OfflineBannersSection.h"
 #include "app/scene/RootSection.h"
 #include "app/scene/SceneAssembly.h"
@@ -34,6 +36,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     RootSection::Build(a);
     SquareSection::Build(a);
     TabViewSection::Build(a);
+    NudgeSection::Build(a);
     ExportOverlaySection::Build(a);
     UnlockSection::Build(a);
     MenuSection::Build(a);
@@ -42,6 +45,7 @@ SceneObject& EditorScene::Build(Engine& engine) {
     OfflineBannersSection::Build(a);
     AdsSection::Build(a);
     ConsentSection::Build(a);
+    LinkSection::Build(a);
     StackLayers(a);
     return a.root;
 }

@@ -74,6 +74,7 @@ AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
 
 void NativeServices::ProvideTo(Engine& engine) {
     engine.Provide<NativeDialogs>(&dialogs);
+    engine.Provide<NativeClipboard>(&clipboard);
 #ifdef __EMSCRIPTEN__
     if (window) {
         engine.Provide<NativeGallery>(&webGallery);

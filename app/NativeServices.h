@@ -9,6 +9,7 @@
 // In a page with a window (not a headless script run) the browser's gallery, share sheet and tabs
 // take their places; the dialogs stay the app's own.
 
+#include "platform/native/desktop/DesktopClipboard.h"
 #include "platform/native/desktop/DesktopDialogs.h"
 #include "platform/native/desktop/DesktopFileChooser.h"
 #include "platform/native/desktop/DesktopGallery.h"
@@ -54,6 +55,7 @@ class NativeServices {
     DesktopFileChooser chooser;
     DesktopDialogs dialogs;
     DesktopShare share;
+    DesktopClipboard clipboard;
     DesktopUrlOpener opener;
 #ifdef __EMSCRIPTEN__
     WebGallery webGallery;

@@ -1,5 +1,7 @@
 #include "avatar/AutoSaveWriter.h"
 
+#include "platform/ParallelFor.h"
+
 #include <utility>
 
 AutoSaveWriter::AutoSaveWriter(DataDirectory data) : data(std::move(data)) {}
@@ -16,6 +18,12 @@ AutoSaveWriter::~AutoSaveWriter() {
 }
 
 void AutoSaveWriter::Post(std::string name, std::string text) {
+    if (!ParallelFor::kThreadsAvailable) {
+        Status written = data.WriteAllText(name, text); // no thread to hand it to (a page): here
+        std::lock_guard lock(mutex);
+        result = std::move(written);
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         pending = Job{std::move(name), std::move(text)};

@@ -2,7 +2,8 @@
 // AutoSaveWriter: writes the automatic avatar file on a thread of its own, so that the save a short
 // while after a change costs the frame thread nothing. One write runs at a time; a text posted while
 // one waits replaces it, so only the newest avatar reaches the disk. The outcome of each write is
-// picked up on the frame thread (nothing is logged from the writer's thread).
+// picked up on the frame thread (nothing is logged from the writer's thread). Without threads (a
+// page) the write runs in Post.
 
 #include "platform/DataDirectory.h"
 #include "platform/Result.h"

@@ -84,6 +84,28 @@ std::string Position(const char* array, std::size_t index) {
     return std::string(array) + " entry " + std::to_string(index + 1) + ": ";
 }
 
+// A nudge is an addition the reader before it skips; a broken one is left out rather than stopping
+// the load, since the parts it would move are fine.
+void ReadNudge(const Json& element, AvatarRecord& record) {
+    auto nudge = element.find("nudge");
+    if (nudge == element.end()) {
+        return;
+    }
+    const std::string& title = record.layers.back().title;
+    std::int32_t steps[3] = {0, 0, 0};
+    bool readable = nudge->is_array() && nudge->size() == 3;
+    for (std::size_t k = 0; readable && k < 3; ++k) {
+        std::optional<std::int32_t> value = ReadId((*nudge)[k]);
+        readable = value && PartNudge::InRange(*value);
+        steps[k] = value.value_or(0);
+    }
+    if (!readable) {
+        record.refusedNudges.push_back(title);
+        return;
+    }
+    record.nudges.push_back({title, PartNudge{steps[0], steps[1], steps[2]}});
+}
+
 // Reads the "parts" array; false when a fault stopped it.
 bool ReadParts(const Json& root, AvatarRecord& record) {
     const Json* parts = ArrayAt(root, "parts", record.fault, "");
@@ -99,6 +121,7 @@ bool ReadParts(const Json& root, AvatarRecord& record) {
             return false;
         }
         record.layers.push_back({title->get<std::string>(), {}});
+        ReadNudge(element, record);
         const Json* ids = ArrayAt(element, "parts", record.fault, where);
         if (!ids) {
             return false;
@@ -160,10 +183,17 @@ std::string AvatarFile::PartList(std::span<const std::int32_t> ids) {
     return text;
 }
 
-std::string AvatarFile::Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors) {
+std::string AvatarFile::Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors,
+                                const NudgeMap& nudges) {
     std::string text = "{\n\"parts\" : [\n";
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        text += "{\"title\" : \"" + layers[i].title + "\", \"parts\" : [" + PartList(layers[i].parts) + "]}";
+        text += "{\"title\" : \"" + layers[i].title + "\", \"parts\" : [" + PartList(layers[i].parts) + "]";
+        auto nudge = nudges.find(layers[i].title);
+        if (nudge != nudges.end() && !nudge->second.IsDefault()) {
+            const PartNudge& n = nudge->second;
+            text += ", \"nudge\" : [" + PartList(std::vector<std::int32_t>{n.x, n.y, n.scale}) + "]";
+        }
+        text += "}";
         text += i + 1 < layers.size() ? ",\n" : "\n";
     }
     text += "],\n\"colors\" : [\n";

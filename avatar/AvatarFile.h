@@ -13,6 +13,7 @@
 // Lines end with a line feed, none after the last; titles and tags are written as they are. The
 // reader takes any JSON spacing and keys everything on titles and tags.
 
+#include "avatar/PartNudge.h"
 #include "platform/Result.h"
 #include "platform/RgbaColor.h"
 
@@ -29,6 +30,11 @@ struct AvatarLayerRecord {
     std::vector<std::int32_t> parts; // in selection order
 };
 
+struct AvatarNudgeRecord {
+    std::string title;
+    PartNudge nudge;
+};
+
 struct AvatarColorRecord {
     std::string tag;
     RgbaColor color;
@@ -42,15 +48,23 @@ struct AvatarRecord {
     std::vector<AvatarLayerRecord> layers;
     std::vector<AvatarColorRecord> colors;
     std::vector<std::string> refusedColors;
+    // The layers whose parts the user moved or scaled; a "nudge" that is not three whole steps
+    // within range is left out and its layer's title kept in `refusedNudges`.
+    std::vector<AvatarNudgeRecord> nudges;
+    std::vector<std::string> refusedNudges;
     std::string fault;
 };
 
 class AvatarFile {
   public:
     using ColorMap = std::map<std::string, RgbaColor, std::less<>>;
+    using NudgeMap = std::map<std::string, PartNudge, std::less<>>;
 
     // The file text: the layers in the given order, the colours in ascending order of their keys.
-    static std::string Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors);
+    // A layer with a nudge other than none ends its line with "nudge" : [right, up, scale] in steps;
+    // a file without nudges is exactly what it was before nudges existed.
+    static std::string Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors,
+                               const NudgeMap& nudges = {});
     // The part list: the ids joined by ", "; empty for no id.
     static std::string PartList(std::span<const std::int32_t> ids);
 

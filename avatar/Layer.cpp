@@ -150,10 +150,30 @@ UiImage& Layer::CreateImage(const Sprite& sprite) {
 // Native size, then the anchored position from the sizes entry: with the image template anchored and
 // pivoted at the top-right corner of the avatar frame, the entry's second and third numbers are the
 // distances from the frame's right and top edges.
-void Layer::Place(UiImage& image, const PartPicture& picture) {
+// A nudge grows the square about its centre and moves it by its steps.
+void Layer::Place(UiImage& image, const PartPicture& picture) const {
     image.SetNativeSize();
-    image.Object().Layout().SetAnchoredPosition(
-        {-static_cast<float>(picture.entry[1]), -static_cast<float>(picture.entry[2])});
+    Vec2 position{-static_cast<float>(picture.entry[1]), -static_cast<float>(picture.entry[2])};
+    if (!nudge.IsDefault()) {
+        const int side = static_cast<int>(image.Object().Layout().sizeDelta().x);
+        const float grown = static_cast<float>(nudge.Side(side));
+        image.Object().Layout().SetSizeDelta({grown, grown});
+        position.x += static_cast<float>(nudge.Growth(side) + nudge.OffsetX(side));
+        position.y += static_cast<float>(nudge.Growth(side) + nudge.OffsetY(side));
+    }
+    image.Object().Layout().SetAnchoredPosition(position);
+}
+
+void Layer::SetNudge(const PartNudge& value) {
+    nudge = value;
+    for (auto& child : childs) {
+        child->SetNudge(value);
+    }
+    for (const auto& [id, image] : imagesLinks) {
+        if (std::optional<PartPicture> picture = FindPicture(id)) {
+            Place(*image, *picture);
+        }
+    }
 }
 
 void Layer::Link(std::int32_t id, UiImage* image) {
@@ -246,6 +266,9 @@ bool Layer::isVisible() const {
 }
 
 void Layer::Reset() {
+    if (!nudge.IsDefault()) {
+        SetNudge({});
+    }
     if (nullable) {
         currentParts.clear();
     } else {
@@ -262,6 +285,9 @@ void Layer::Reset() {
 }
 
 void Layer::Clear() {
+    if (!nudge.IsDefault()) {
+        SetNudge({});
+    }
     if (nullable) {
         currentParts.clear();
     }

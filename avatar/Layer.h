@@ -9,6 +9,7 @@
 // picture "images/T_n", its preview "p/T_n", its sizes entry "T_n", the unlock count "unlocks-T".
 // The layer reaches the resources and preferences through the engine of its image template.
 
+#include "avatar/PartNudge.h"
 #include "avatar/SizesTable.h"
 
 #include "platform/Result.h"
@@ -110,6 +111,10 @@ class Layer {
     void ForgetParts();
     // Stores the preview count as the layer's unlocked count.
     void UnlockAll() const;
+    // The user's move and scale of the layer's parts, for this layer and its children alike; the
+    // shown images move at once. Clear and Reset put it back to none.
+    const PartNudge& Nudge() const { return nudge; }
+    void SetNudge(const PartNudge& value);
 
   private:
     struct PartPicture {
@@ -123,7 +128,7 @@ class Layer {
     // The sprite and its sizes entry; none (with an error for a missing entry) when it cannot be shown.
     std::optional<PartPicture> FindPicture(std::int32_t num) const;
     UiImage& CreateImage(const Sprite& sprite);
-    static void Place(UiImage& image, const PartPicture& picture);
+    void Place(UiImage& image, const PartPicture& picture) const;
     void Link(std::int32_t id, UiImage* image);
     void DestroyImages();
     std::string PartKey(std::int32_t num) const { return title + "_" + std::to_string(num); }
@@ -148,4 +153,5 @@ class Layer {
     std::int32_t unlockedImagesCount = 0;
     std::int32_t imagesCount = 0;
     std::vector<std::int32_t> currentParts;
+    PartNudge nudge;
 };

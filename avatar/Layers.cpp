@@ -310,6 +310,35 @@ bool Layers::IsSelectedPart(std::int32_t z) const {
     return currentLayerValue->IsSelected(z);
 }
 
+AvatarFile::NudgeMap Layers::Nudges() const {
+    AvatarFile::NudgeMap nudges;
+    for (const auto& layer : layersDictionaryValue) {
+        if (!layer->Nudge().IsDefault()) {
+            nudges.emplace(layer->GetTitle(), layer->Nudge());
+        }
+    }
+    return nudges;
+}
+
+bool Layers::NudgePart(int dx, int dy, int dscale) {
+    if (!currentLayerValue) {
+        return false;
+    }
+    // A tab's layer is a top-level one: its children move with it.
+    Layer* layer = layersDictionaryValue.Find(currentLayerValue->GetTitle());
+    // The background fills the frame: it has nowhere to move.
+    if (!layer || layer->GetTitle() == kBackground) {
+        return false;
+    }
+    PartNudge moved = layer->Nudge().By(dx, dy, dscale);
+    if (moved == layer->Nudge()) {
+        return false;
+    }
+    layer->SetNudge(moved);
+    ++revision;
+    return true;
+}
+
 void Layers::ResetLayer() {
     if (!currentLayerValue) {
         return;
@@ -461,7 +490,7 @@ Status Layers::SaveAvatar(std::string_view fileToSave) {
         }
         Log::Info(layer->GetTitle() + " - " + (visible ? "True" : "False") + " " + PrintArray(parts));
     }
-    std::string text = AvatarFile::Compose(saved, MergedColors());
+    std::string text = AvatarFile::Compose(saved, MergedColors(), Nudges());
     Status written = WriteAvatarFiles(name, text, custom);
     if (automatic) {
         OnAutoSaveWritten(written, text);
@@ -511,6 +540,11 @@ void Layers::SaveAutomatically(bool now) {
         static_cast<void>(SaveAvatar("")); // a failure is logged and told by the save
         return;
     }
+    if (now) {
+        // A write still on its way holds another text than the file's last known one: compared
+        // before it lands, a change back to that text would be left to the older write.
+        FlushAutoSave();
+    }
     std::string text = AvatarText();
     if (text == autoSaveOnDisk || (writer && !now && text == autoSavePosted)) {
         return;
@@ -520,7 +554,6 @@ void Layers::SaveAutomatically(bool now) {
     }
     const std::string name = std::string(kAutoSave) + ".avatar";
     if (now) {
-        FlushAutoSave();
         Status written = GetEngine().Data().WriteAllText(name, text);
         if (written) {
             Log::Info("Avatar " + std::string(kAutoSave) + " saved on going to the background");
@@ -530,6 +563,9 @@ void Layers::SaveAutomatically(bool now) {
     }
     autoSavePosted = text;
     writer->Post(name, std::move(text));
+    if (GetEngine().SettlesBackgroundWork()) {
+        FlushAutoSave();
+    }
 }
 
 void Layers::FlushAutoSave() {
@@ -621,7 +657,7 @@ std::string Layers::AvatarText() const {
             saved.push_back({layer->GetTitle(), layer->GetCurrentParts()});
         }
     }
-    return AvatarFile::Compose(saved, MergedColors());
+    return AvatarFile::Compose(saved, MergedColors(), Nudges());
 }
 
 std::shared_ptr<Texture> Layers::CustomBackground() const {
@@ -707,6 +743,10 @@ void Layers::ShowFileRecord(const AvatarRecord& record, std::string_view file, c
     for (const std::string& tag : record.refusedColors) {
         Log::Warning("Avatar file " + path + ": the colour of \"" + tag +
                      "\" is not made of finite numbers; that colour stays as it was");
+    }
+    for (const std::string& title : record.refusedNudges) {
+        Log::Warning("Avatar file " + path + ": the nudge of \"" + title +
+                     "\" is not three whole steps from -2 to 2; that part stays where the sizes put it");
     }
     RefreshGrid();
 }
@@ -794,6 +834,12 @@ void Layers::ApplyRecord(const AvatarRecord& record, const std::function<void(La
             } else {
                 layer->SetPart(id);
             }
+        }
+        auto nudge = std::find_if(record.nudges.begin(), record.nudges.end(),
+                                  [&saved](const AvatarNudgeRecord& n) { return n.title == saved.title; });
+        PartNudge wanted = nudge != record.nudges.end() ? nudge->nudge : PartNudge{};
+        if (!(wanted == layer->Nudge())) {
+            layer->SetNudge(wanted);
         }
     }
     for (const AvatarColorRecord& saved : record.colors) {

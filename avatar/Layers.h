@@ -167,6 +167,9 @@ class Layers : public Component {
     void ChangePart(std::int32_t z);
     bool IsSelectedPart(std::int32_t z) const;
     void ResetLayer();
+    // Moves (dx right, dy up) or scales the current tab's part by steps (PartNudge); false when the
+    // layer has no room left that way (nothing changes then).
+    bool NudgePart(int dx, int dy, int dscale);
     void ResetAvatar();
     void UnlockAll();
 
@@ -277,6 +280,7 @@ class Layers : public Component {
     void TakeAutoSaveResult();
     void OnAutoSaveWritten(const Status& written, const std::string& text);
     AvatarFile::ColorMap MergedColors() const;
+    AvatarFile::NudgeMap Nudges() const;
     void RefreshGrid();
 
     void StartExport(bool share, bool transparentBackground = false, PictureFormat format = {});

@@ -24,6 +24,9 @@ void EditorShortcuts::Update() {
         return;
     }
     const bool shift = input->GetKey(Key::Shift);
+    if (shift && Nudge(*input)) {
+        return;
+    }
     if (input->GetKeyDown(Key::Left)) {
         StepPart(-1);
     } else if (input->GetKeyDown(Key::Right)) {
@@ -54,10 +57,29 @@ bool EditorShortcuts::HandleCtrl(const Input& input) {
         openLoadSlots();
     } else if (input.GetKeyDown(Key::E)) {
         layers->ExportAvatar();
+    } else if (input.GetKeyDown(Key::Up)) {
+        layers->NudgePart(0, 0, 1);
+    } else if (input.GetKeyDown(Key::Down)) {
+        layers->NudgePart(0, 0, -1);
     } else {
         return false;
     }
     return true;
+}
+
+// Shift with an arrow moves the current tab's part a step; true when an arrow went down.
+bool EditorShortcuts::Nudge(const Input& input) {
+    static constexpr struct {
+        Key key;
+        int dx, dy;
+    } kArrows[] = {{Key::Left, -1, 0}, {Key::Right, 1, 0}, {Key::Up, 0, 1}, {Key::Down, 0, -1}};
+    for (const auto& arrow : kArrows) {
+        if (input.GetKeyDown(arrow.key)) {
+            layers->NudgePart(arrow.dx, arrow.dy, 0);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The part next to the chosen one, as a tap on its tile would choose it (a locked one opens the

@@ -2,7 +2,8 @@
 // EditorShortcuts: the keyboard in a desktop window. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo;
 // Left and Right choose the previous or next part of the current layer; Tab and Shift+Tab go to the
 // next or previous tab; R asks for a random avatar; Ctrl+S and Ctrl+O open the slot window for
-// saving and for loading; Ctrl+E exports. Nothing fires while a panel, a dialog or the game covers
+// saving and for loading; Ctrl+E exports. Shift with an arrow moves the current tab's part a step,
+// Ctrl+Up and Ctrl+Down scale it. Nothing fires while a panel, a dialog or the game covers
 // the editor (Escape is the menu's, not handled here).
 
 #include "platform/Component.h"
@@ -35,6 +36,7 @@ class EditorShortcuts : public Component {
   private:
     bool Covered() const;
     bool HandleCtrl(const Input& input);
+    bool Nudge(const Input& input);
     void StepPart(int direction);
     void StepTab(int direction);
 };

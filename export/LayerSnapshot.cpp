@@ -33,8 +33,14 @@ CompositionLayer LayerSnapshot::Read(const Layer* layer) {
     read.title = layer->GetTitle();
     read.currentParts = layer->GetCurrentParts();
     for (const UiImage* image : layer->GetImages()) {
-        read.images.push_back({TextureOf(*image), image->Enabled(), layer->GetColor(ColorTag(*layer, *image)),
-                               image->Object().Layout().sizeDelta().x});
+        std::shared_ptr<const Texture> texture = TextureOf(*image);
+        // A nudged part is drawn from its own picture at its side before the nudge; the plan then
+        // scales and moves it (TransparencyCapture), as the screen shows it.
+        float width = image->Object().Layout().sizeDelta().x;
+        if (!layer->Nudge().IsDefault() && texture) {
+            width = static_cast<float>(texture->width());
+        }
+        read.images.push_back({texture, image->Enabled(), layer->GetColor(ColorTag(*layer, *image)), width});
     }
     return read;
 }

@@ -55,15 +55,16 @@ std::vector<Taps> TapsFor(int from, int to) {
     return all;
 }
 
-// Premultiplied floats of an RGBA32 picture, four per pixel.
+// Premultiplied floats of a picture, four per pixel (a picture without alpha is opaque).
 std::vector<float> Premultiplied(const Texture& picture) {
     const std::size_t count = static_cast<std::size_t>(picture.width()) * picture.height();
     std::vector<float> out(count * 4);
     const std::uint8_t* data = picture.Data();
+    const std::size_t stride = static_cast<std::size_t>(picture.BytesPerPixel());
     for (std::size_t p = 0; p < count; ++p) {
-        const float a = data[p * 4 + 3] / 255.0f;
-        for (int c = 0; c < 3; ++c) {
-            out[p * 4 + c] = data[p * 4 + c] / 255.0f * a;
+        const float a = stride == 4 ? data[p * 4 + 3] / 255.0f : 1.0f;
+        for (std::size_t c = 0; c < 3; ++c) {
+            out[p * 4 + c] = data[p * stride + c] / 255.0f * a;
         }
         out[p * 4 + 3] = a;
     }

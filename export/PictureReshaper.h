@@ -15,7 +15,7 @@ class PictureReshaper {
 
     // The picture in `format`; an RGBA32 picture of format.size × format.size.
     static Texture Reshape(const Texture& picture, const PictureFormat& format);
-    // A Lanczos-3 resample of an RGBA32 picture to newWidth × newHeight (each 1..kMaxDimension).
+    // A Lanczos-3 resample to an RGBA32 picture of newWidth × newHeight (each 1..kMaxDimension).
     static Texture Resample(const Texture& picture, int newWidth, int newHeight);
     // How much of pixel (x, y) of a side × side picture lies inside the frame, 0..1.
     static float Coverage(PictureFrame frame, int side, int x, int y);

@@ -48,6 +48,26 @@ Result<CompositionPlan> MakePlan(std::span<const CompositionLayer> drawn, bool c
                        : Compositor::Plan(drawn, Placements(), checks);
 }
 
+// The parts the user nudged, scaled about their centres and moved as Layer places them on screen.
+void ApplyNudges(CompositionPlan& plan, std::span<Layer* const> drawn) {
+    for (MergeStep& step : plan.merges) {
+        const Layer* layer = step.layer < drawn.size() ? drawn[step.layer] : nullptr;
+        if (!layer || layer->Nudge().IsDefault() || step.size <= 0 || !step.texture) {
+            continue;
+        }
+        const PartNudge& nudge = layer->Nudge();
+        const int side = step.size;
+        const int grown = nudge.Side(side);
+        if (grown != side) {
+            step.texture =
+                std::make_shared<const Texture>(PictureReshaper::Resample(*step.texture, grown, grown));
+        }
+        step.startX += side + nudge.Growth(side) + nudge.OffsetX(side) - grown;
+        step.startY += side + nudge.Growth(side) + nudge.OffsetY(side) - grown;
+        step.size = grown;
+    }
+}
+
 // How many part images the plan draws for each snapshot layer (0 for a layer that is not drawn).
 std::vector<std::size_t> ImagesPerLayer(const CompositionPlan& plan, std::size_t layers) {
     std::vector<std::size_t> counts(layers, 0);
@@ -158,6 +178,7 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
         EndWithError(layers, plan.error());
         co_return;
     }
+    ApplyNudges(*plan, std::span<Layer* const>(loadedParts).subspan(i));
     std::vector<std::size_t> images = ImagesPerLayer(*plan, drawn.size());
     for (std::size_t layer = 0; layer < drawn.size(); ++layer) {
         for (std::size_t j = 0; j < images[layer]; ++j) {

@@ -77,6 +77,12 @@ class Engine {
     // Calls OnApplicationPause(paused) on every enabled component when the state changes.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }
+
+    // Headless runs on a virtual clock race no one: work handed to another thread is waited for in
+    // the frame that looks for it, so that a run gives the same frames however loaded the machine is.
+    // Off by default, as on a device, where the frame thread never waits.
+    void SetSettlesBackgroundWork(bool settles) { settlesBackgroundWork = settles; }
+    bool SettlesBackgroundWork() const { return settlesBackgroundWork; }
     // Asks the front end to end the run after this frame.
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
@@ -131,6 +137,7 @@ class Engine {
     std::deque<EndOfFrameHook> endOfFrameHooks;
     int nextHookId = 1;
     bool paused = false;
+    bool settlesBackgroundWork = false;
     bool quitRequested = false;
     bool shutDown = false;
     std::vector<std::pair<const void*, void*>> services;

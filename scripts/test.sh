@@ -46,6 +46,6 @@ cmake --build build/fuzz --target fuzzers -j "$jobs"
 
 # The browser build (a Debian 13 root with emscripten and a sysroot, both under build/) and its tests
 # in headless Chromium: the UI scripts inside the page against the native run, the exports byte for
-# byte, saves across a reload, the page at a phone's size. About 11 minutes on a clean clone here
-# (15 cores), a few seconds more once build/ holds the root and the sysroot.
+# byte, saves across a reload, the page at a phone's size. 10 to 11 minutes on a clean clone here
+# (15 cores), about 70 s once build/ holds the root and the sysroot.
 ./scripts/test-web.sh

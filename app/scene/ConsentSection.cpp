@@ -152,10 +152,12 @@ SceneObject& BuildConsentPanel(SceneAssembly& a, GDPR& gdpr) {
 SceneObject& BuildAgePanel(SceneAssembly& a, GDPR& gdpr) {
     SceneObject& panel = SceneWidgets::Overlay(a.root, "AgePanel");
     SceneObject& card = SceneWidgets::Card(a, panel, kCardWidth, kAgeHeight);
-    gdpr.ageChildMark = &ChildQuestion(a, card, 90, gdpr);
-    Paragraph(a, card, "gdprchildtip", 200, 200, kTextSize, kTipColor);
+    // The question's heading, then the box and its explanation, then the answer.
+    Paragraph(a, card, "agetitle", 50, 100, kTitleSize * 0.8f, UiBuilder::Hex(0x111111), true);
+    gdpr.ageChildMark = &ChildQuestion(a, card, 180, gdpr);
+    Paragraph(a, card, "gdprchildtip", 270, 180, kTextSize, kTipColor);
     UiButton& ok = WideButton(a, card, "okbutton", true);
-    UiBuilder::TopBand(ok.Object(), 480, kButtonHeight, kInset * 2, kInset * 2);
+    UiBuilder::TopBand(ok.Object(), 490, kButtonHeight, kInset * 2, kInset * 2);
     ok.AddClickListener([&gdpr] { gdpr.ClickAgeOK(); });
     return panel;
 }

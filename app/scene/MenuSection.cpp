@@ -27,7 +27,8 @@ namespace {
 
 // Canvas units.
 constexpr float kMenuCardWidth = 860;
-constexpr float kMenuCardHeight = 980;
+// Six entries: save, load, privacy, rating, the social page and the avatar's link.
+constexpr float kMenuCardHeight = 1130;
 constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
 constexpr float kEntryTop = 190;

@@ -51,6 +51,19 @@ UiButton& PillButton(SceneAssembly& a, SceneObject& parent, const std::string& n
     return button;
 }
 
+// The panel's one main action: filled in the theme's text colour with a white caption, so that it
+// stands apart from the outlined, pale secondary buttons.
+UiButton& FilledButton(SceneObject& parent, const std::string& name) {
+    SceneObject& object = parent.CreateChild(name);
+    UiImage& face = UiBuilder::Panel(object, Theme::ButtonText(), kPillHeight / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& label = object.CreateChild("Caption");
+    UiBuilder::Fill(label, 16);
+    UiBuilder::Label(label, name, 40, RgbaColor::white, HAlign::Center, true);
+    return button;
+}
+
 UiText& Paragraph(SceneAssembly& a, SceneObject& object, float size) {
     UiText& text = UiBuilder::Label(object, "", size, Theme::ButtonText(), HAlign::Center, false);
     text.SetWrap(true);
@@ -85,8 +98,17 @@ void BuildPanel(SceneAssembly& a, UnlockController& unlock) {
     a.layers->UnlockPanel = &panel;
     unlock.UnlockPanel = &panel;
     SceneObject& card = *panel.Find("Card");
+    // A title and the padlock of the locked tiles say what the panel is for at a glance.
+    SceneObject& title = card.CreateChild("unlocktitle");
+    UiBuilder::TopBand(title, 60, 100, 140, 140);
+    UiText& heading = UiBuilder::Label(title, "unlocktitle", 52, Theme::ButtonText(), HAlign::Center, true);
+    heading.SetBestFit(true, 30, 52);
+    a.labels->goArray.push_back(&title);
+    SceneObject& padlock = card.CreateChild("Padlock");
+    UiBuilder::TopBand(padlock, 190, 150);
+    UiBuilder::Picture(padlock, a.LoadSprite("ui/lock")).SetPreserveAspect(true);
     SceneObject& text = card.CreateChild("Text");
-    UiBuilder::TopBand(text, 180, 360, 70, 70);
+    UiBuilder::TopBand(text, 370, 220, 70, 70);
     unlock.UnlockText = &Paragraph(a, text, kTextSize);
     SceneObject& note = card.CreateChild("unlockfail");
     UiBuilder::TopBand(note, 580, 140, 70, 70);
@@ -94,7 +116,7 @@ void BuildPanel(SceneAssembly& a, UnlockController& unlock) {
     note.SetActive(false);
     unlock.FailNote = &note;
     a.labels->goArray.push_back(&note);
-    UiButton& start = PillButton(a, card, "unlockall", nullptr);
+    UiButton& start = FilledButton(card, "unlockall");
     UiBuilder::Span(start.Object(), {0.5f, 0}, {0.5f, 0}, {-kOfferWidth / 2, 70},
                     {kOfferWidth / 2, 70 + kPillHeight});
     a.labels->goArray.push_back(&start.Object());

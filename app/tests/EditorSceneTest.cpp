@@ -1,8 +1,10 @@
 #include "app/EditorScene.h"
+#include "app/AvatarLinks.h"
 
 #include "ads/AdsController.h"
 #include "ads/Rater.h"
 
+#include "avatar/AvatarLink.h"
 #include "avatar/Layers.h"
 #include "editor_ui/PaletteTab.h"
 #include "editor_ui/Tab.h"
@@ -25,6 +27,9 @@
 #include "platform/driver/DeviceScreen.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/input/Input.h"
+#include "platform/native/NativeClipboard.h"
+#include "platform/native/NativeDialogs.h"
+#include "platform/native/desktop/DesktopClipboard.h"
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/render/SdlRenderDevice.h"
 #include "platform/text/FontLibrary.h"
@@ -1129,4 +1134,140 @@ TEST(EditorSceneTest, TheExportChoicesMakeThePictureInTheirSizeAndFrame) {
     EXPECT_EQ(picture->height(), 512);
     EXPECT_EQ(picture->GetPixel(0, 0).a, 0.0f) << "clear outside the circle";
     EXPECT_EQ(picture->GetPixel(256, 256).a, 1.0f);
+}
+
+// A nudge moves or scales the current tab's part on screen and in the avatar's file text, one undo
+// step each; the background tab shows no nudge buttons.
+TEST(EditorSceneTest, ANudgeMovesThePartAndUndoesInOneStep) {
+    EditorSession session;
+    session.Launch();
+    Layers& layers = session.GetLayers();
+    session.TapTab("background");
+    session.Frame();
+    EXPECT_FALSE(session.Object("Editor/Square/Nudge/Buttons").ActiveSelf()) << "the background cannot move";
+    session.TapTab("head");
+    session.Frame();
+    ASSERT_TRUE(session.Object("Editor/Square/Nudge/Buttons").ActiveSelf())
+        << layers.currentLayer()->GetTitle();
+    Layer* head = layers.layersDictionary().Find("head");
+    ASSERT_NE(head, nullptr);
+    ASSERT_FALSE(head->GetImages().empty());
+    LayoutRect& image = head->GetImages().front()->Object().Layout();
+    const Vec2 at = image.anchoredPosition();
+    const float side = image.sizeDelta().x;
+    const std::string plain = layers.AvatarText();
+    ASSERT_EQ(plain.find("nudge"), std::string::npos);
+
+    session.Tap("Editor/Square/Nudge/Buttons/Up");
+    const PartNudge up{0, 1, 0};
+    EXPECT_EQ(head->Nudge(), up);
+    EXPECT_FLOAT_EQ(image.anchoredPosition().y,
+                    at.y + static_cast<float>(up.OffsetY(static_cast<int>(side))));
+    EXPECT_FLOAT_EQ(image.anchoredPosition().x, at.x);
+    const std::string nudged = layers.AvatarText();
+    const std::size_t line = nudged.find("{\"title\" : \"head\"");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(nudged.substr(line, nudged.find('\n', line) - line).find(", \"nudge\" : [0, 1, 0]}"),
+              std::string::npos)
+        << nudged;
+    session.Tap("Editor/Square/Nudge/Buttons/Larger");
+    EXPECT_EQ(head->Nudge(), (PartNudge{0, 1, 1}));
+    EXPECT_FLOAT_EQ(image.sizeDelta().x, static_cast<float>(PartNudge{0, 1, 1}.Side(static_cast<int>(side))));
+    for (int i = 0; i < 4; ++i) {
+        session.Tap("Editor/Square/Nudge/Buttons/Larger");
+    }
+    EXPECT_EQ(head->Nudge().scale, PartNudge::kMaxSteps) << "two steps at most";
+
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(head->Nudge(), (PartNudge{0, 1, 1})) << "one undo takes back one nudge";
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(head->Nudge(), (PartNudge{0, 1, 0})) << "steps that changed nothing made no undo step";
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_TRUE(head->Nudge().IsDefault());
+    EXPECT_EQ(layers.AvatarText(), plain);
+    EXPECT_EQ(image.anchoredPosition(), at);
+    EXPECT_FLOAT_EQ(image.sizeDelta().x, side);
+
+    // Shift with an arrow moves, Ctrl with Up or Down scales.
+    auto press = [&session](std::vector<Key> keys) {
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        session.Frame();
+        for (Key key : keys) {
+            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        session.Frame();
+    };
+    const std::vector<int32_t> parts = session.Parts()["head"];
+    press({Key::Shift, Key::Left});
+    press({Key::Ctrl, Key::Down});
+    EXPECT_EQ(head->Nudge(), (PartNudge{-1, 0, -1}));
+    EXPECT_EQ(session.Parts()["head"], parts) << "Shift+Left is no step to another part";
+}
+
+// Dialogs kept open until the test presses a button (by its place in the dialog).
+class KeptDialogs : public NativeDialogs {
+  public:
+    void Show(AlertDialog dialog) override { open.push_back(std::move(dialog)); }
+    std::size_t OpenCount() const override { return open.size(); }
+    void Press(std::size_t button) {
+        AlertDialog dialog = std::move(open.back());
+        open.pop_back();
+        dialog.buttons.at(button).pressed();
+    }
+    std::vector<AlertDialog> open;
+};
+
+// "Copy link" in the menu puts the avatar on the clipboard as a link; opened over another avatar
+// that no slot holds, the link asks first (Cancel keeps the avatar, OK brings the linked one back
+// byte for byte, as one undo step); a damaged link says so and changes nothing.
+TEST(EditorSceneTest, AnAvatarLinkCopiedFromTheMenuOpensTheSameAvatar) {
+    EditorSession session;
+    session.Launch();
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    Layers& layers = session.GetLayers();
+    session.TapTab("head");
+    session.Tap("Editor/Square/Nudge/Buttons/Up");
+    const std::string linked = layers.AvatarText();
+    session.Tap("Editor/Square/Tools/Menu");
+    session.Frames(10);
+    session.Tap("Editor/MenuPanel/Card/Buttons/copylink");
+    session.Frames(10);
+    const std::string link = clipboard.LastText();
+    ASSERT_EQ(link.rfind(std::string(AvatarLink::kPage), 0), 0u) << link;
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkcopied));
+    dialogs.Press(0);
+    EXPECT_FALSE(session.Object("Editor/MenuPanel").ActiveSelf());
+
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string other = layers.AvatarText();
+    ASSERT_NE(other, linked);
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+
+    std::string damaged = link;
+    damaged[damaged.size() - 5] = damaged[damaged.size() - 5] == 'A' ? 'B' : 'A';
+    for (const std::string& bad :
+         {damaged, link.substr(0, link.size() / 2), std::string("https://example.com/")}) {
+        EXPECT_FALSE(links.Open(bad));
+        ASSERT_EQ(dialogs.open.size(), 1u);
+        EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkbroken));
+        dialogs.Press(0);
+        EXPECT_EQ(layers.AvatarText(), other) << "a damaged link changes nothing";
+    }
+
+    EXPECT_TRUE(links.Open(link));
+    ASSERT_EQ(dialogs.open.size(), 1u) << "the avatar on screen is in no slot: the link asks first";
+    dialogs.Press(1);
+    EXPECT_EQ(layers.AvatarText(), other);
+    EXPECT_TRUE(links.Open(link));
+    dialogs.Press(0);
+    session.Frames(2);
+    EXPECT_EQ(layers.AvatarText(), linked);
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(layers.AvatarText(), other) << "the opened link is one undo step";
 }

@@ -30,7 +30,7 @@ endif()
 if(MODE STREQUAL "fault")
     # Seeds whose sessions reached a multi-select layer's fifth part early; more than one, so that a
     # change of the screens that sends one seed elsewhere does not lose the drill.
-    set(SEEDS 11 15 16 17 22)
+    set(SEEDS 10 26 11 15 16 17 22)
     # The first of SEEDS whose session reaches a fifth part; a session ends at its first failure.
     foreach(seed IN LISTS SEEDS)
         file(REMOVE_RECURSE ${WORK}/data)

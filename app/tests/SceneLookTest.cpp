@@ -3,6 +3,7 @@
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
+#include "editor_ui/Theme.h"
 #include "localisation/Local.h"
 
 #include "platform/DataDirectory.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiColor.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRaycaster.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
@@ -637,6 +639,37 @@ TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->hAlign(), rightToLeft ? HAlign::Right : HAlign::Left) << language;
     }
+}
+
+// The unlock panel says what it is for: a title, the padlock of the locked tiles, and its one action
+// filled in the theme's text colour (white words on it), where the pale buttons are the secondary ones.
+TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
+    Session session({1080, 1920, 480}, "US", true);
+    session.Tap("Editor/Unlock/UnlockButton");
+    const std::string card = "Editor/Unlock/UnlockPanel/Card/";
+    const UiText* title = session.LabelOf(card + "unlocktitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Unlock every item");
+    SceneObject* padlock = session.Find(card + "Padlock");
+    ASSERT_NE(padlock, nullptr);
+    ASSERT_NE(padlock->GetComponent<UiImage>(), nullptr);
+    EXPECT_NE(padlock->GetComponent<UiImage>()->sprite(), nullptr);
+    EXPECT_GT(session.RectOf(card + "Text").yMax(), 0);
+    EXPECT_LT(session.RectOf(card + "Padlock").y, session.RectOf(card + "unlocktitle").y);
+    EXPECT_GT(session.RectOf(card + "Padlock").y, session.RectOf(card + "Text").yMax() - 1);
+    const UiImage* face = session.Find(card + "unlockall")->GetComponent<UiImage>();
+    EXPECT_EQ(face->color(), Theme::ButtonText());
+    EXPECT_EQ(session.LabelOf(card + "unlockall")->color(), RgbaColor::white);
+}
+
+// The age question has a heading above its box.
+TEST(SceneLookTest, TheAgeQuestionHasAHeading) {
+    Session session({1080, 1920, 480}, "US", false);
+    const UiText* heading = session.LabelOf("Editor/AgePanel/Card/agetitle");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), "How old are you?");
+    EXPECT_GT(session.RectOf("Editor/AgePanel/Card/agetitle").y,
+              session.RectOf("Editor/AgePanel/Card/gdprchild").yMax() - 1);
 }
 
 } // namespace

@@ -127,3 +127,71 @@ TEST(AvatarFileTest, PartListJoinsIdsWithACommaAndASpace) {
 }
 
 } // namespace
+
+namespace {
+
+// A nudge is written only where there is one; default nudges leave the text exactly as before, and
+// what is written reads back the same.
+TEST(AvatarFileTest, NudgesAreWrittenOnlyWhereThereAreAndReadBack) {
+    const std::vector<AvatarLayerRecord> layers{{"hair", {3}}, {"eyes", {1}}, {"mouth", {0}}};
+    const AvatarFile::ColorMap colors{{"skin", {1, 0.5f, 0.25f, 1}}};
+    const std::string plain = AvatarFile::Compose(layers, colors);
+    EXPECT_EQ(AvatarFile::Compose(layers, colors, {{"hair", PartNudge{}}}), plain);
+
+    const AvatarFile::NudgeMap nudges{{"eyes", PartNudge{-2, 1, 2}}, {"mouth", PartNudge{0, 0, -1}}};
+    const std::string text = AvatarFile::Compose(layers, colors, nudges);
+    EXPECT_EQ(text, "{\n"
+                    "\"parts\" : [\n"
+                    "{\"title\" : \"hair\", \"parts\" : [3]},\n"
+                    "{\"title\" : \"eyes\", \"parts\" : [1], \"nudge\" : [-2, 1, 2]},\n"
+                    "{\"title\" : \"mouth\", \"parts\" : [0], \"nudge\" : [0, 0, -1]}\n"
+                    "],\n"
+                    "\"colors\" : [\n"
+                    "{\"tag\" : \"skin\", \"color\" : [1, 0.5, 0.25, 1]}\n"
+                    "]\n"
+                    "}");
+    Result<AvatarRecord> record = AvatarFile::Parse(text);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->fault.empty());
+    ASSERT_EQ(record->nudges.size(), 2u);
+    AvatarFile::NudgeMap read;
+    for (const AvatarNudgeRecord& n : record->nudges) {
+        read.emplace(n.title, n.nudge);
+    }
+    EXPECT_EQ(read, nudges);
+    std::vector<AvatarLayerRecord> parts;
+    for (const AvatarLayerRecord& layer : record->layers) {
+        parts.push_back(layer);
+    }
+    EXPECT_EQ(AvatarFile::Compose(parts, colors, read), text) << "the round trip is byte for byte";
+
+    // The parts and colours of a nudged file read exactly as those of the same file without nudges:
+    // the reader before nudges, which skips keys it does not know, loads it as this one does.
+    Result<AvatarRecord> without = AvatarFile::Parse(plain);
+    ASSERT_TRUE(without);
+    ASSERT_EQ(record->layers.size(), without->layers.size());
+    for (std::size_t i = 0; i < record->layers.size(); ++i) {
+        EXPECT_EQ(record->layers[i].title, without->layers[i].title);
+        EXPECT_EQ(record->layers[i].parts, without->layers[i].parts);
+    }
+    EXPECT_EQ(record->colors.size(), without->colors.size());
+}
+
+// A nudge that is not three whole steps within range is left out; the parts still load.
+TEST(AvatarFileTest, ABrokenNudgeIsLeftOutAndTheRestLoads) {
+    for (const char* nudge : {"[3, 0, 0]", "[0, -3, 0]", "[1, 0]", "[1, 0, 0, 0]", "\"up\"", "[1.5, 0, 0]",
+                              "[18446744073709551615, 0, 0]", "[-4294967295, 0, 0]", "{}", "null"}) {
+        std::string text = std::string(R"({"parts":[{"title":"eyes","parts":[1],"nudge":)") + nudge +
+                           R"(},{"title":"hair","parts":[2]}],"colors":[{"tag":"skin","color":[1,1,1,1]}]})";
+        Result<AvatarRecord> record = AvatarFile::Parse(text);
+        ASSERT_TRUE(record) << nudge;
+        EXPECT_TRUE(record->fault.empty()) << nudge;
+        EXPECT_TRUE(record->nudges.empty()) << nudge;
+        EXPECT_EQ(record->refusedNudges, std::vector<std::string>{"eyes"}) << nudge;
+        ASSERT_EQ(record->layers.size(), 2u) << nudge;
+        EXPECT_EQ(record->layers[1].parts, std::vector<std::int32_t>{2}) << nudge;
+        EXPECT_EQ(record->colors.size(), 1u) << nudge;
+    }
+}
+
+} // namespace

@@ -107,6 +107,27 @@ TEST_F(LayersAutoSaveTest, GoingToTheBackgroundSavesAtOnce) {
     scene.GetEngine().SetPaused(false);
 }
 
+// The change back comes while the writer still has the other text: going to the background then must
+// leave the file with what is on screen, not with the write on its way.
+TEST_F(LayersAutoSaveTest, GoingToTheBackgroundRightAfterAChangeBackSavesWhatIsOnScreen) {
+    scene.Start();
+    layers().changeColor("skin", kRed);
+    Seconds(3);
+    const std::string red = layers().AvatarText();
+    ASSERT_EQ(AutoSave(), red);
+    layers().changeColor("skin", kBlue);
+    const std::string blue = layers().AvatarText();
+    for (int frame = 0; frame < 600 && layers().AutoSaveTaken() != blue; ++frame) {
+        scene.GetEngine().StepFrames(1);
+    }
+    ASSERT_EQ(layers().AutoSaveTaken(), blue) << "the delayed save took the blue avatar";
+    layers().changeColor("skin", kRed);
+    scene.GetEngine().SetPaused(true);
+    layers().FlushAutoSave();
+    EXPECT_EQ(AutoSave(), red);
+    scene.GetEngine().SetPaused(false);
+}
+
 TEST_F(LayersAutoSaveTest, AFolderInTheFilesPlaceIsNeverSavedOverAndToldOnce) {
     scene.Start();
     scene.Stop();

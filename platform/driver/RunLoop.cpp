@@ -88,6 +88,7 @@ RunLoop::RunLoop(const RunLoopOptions& options, std::unique_ptr<SdlWindow> ownWi
         quitSignals = std::make_unique<QuitSignals>();
     }
     engine = std::make_unique<Engine>(window ? Clock::Real() : Clock::Virtual(frameTime));
+    engine->SetSettlesBackgroundWork(!window);
     engine->SetScreen(screen.get());
     engine->Provide(&input); // key-down queries: engine.Service<Input>().GetKeyDown(Key::Escape)
     engine->SetRenderCallback([this] { Render(); });

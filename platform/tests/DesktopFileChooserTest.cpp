@@ -1,4 +1,5 @@
 #include "platform/native/desktop/DesktopFileChooser.h"
+#include "platform/tests/support/ChooserAnswerWait.h"
 
 #include <gtest/gtest.h>
 
@@ -86,18 +87,6 @@ class DesktopFileChooserProcessTest : public ::testing::Test {
         std::ofstream(program) << "#!/bin/sh\n" << body << "\n";
         fs::permissions(program, fs::perms::owner_all);
         return program.string();
-    }
-    // Polls as frames would, for at most 10 seconds.
-    std::optional<ChooserAnswer> AskAndWait(DesktopFileChooser& chooser) {
-        std::optional<ChooserAnswer> got;
-        if (!chooser.Ask([&](ChooserAnswer answer) { got = std::move(answer); })) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < 1000 && !got; ++i) {
-            chooser.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return got;
     }
 
     fs::path root;

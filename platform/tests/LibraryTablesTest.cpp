@@ -12,7 +12,7 @@ namespace {
 
 using ::testing::StartsWith;
 
-TEST(LibraryTablesTest, SdlIsOneTableOfTheProcesssFunctions) {
+TEST(LibraryTablesTest, SdlIsOneTableOfTheFunctionsTheProcessUses) {
     auto sdl = SdlLibrary::Shared();
     ASSERT_TRUE(sdl) << sdl.error();
     EXPECT_EQ(SdlLibrary::IfOpened(), sdl.value());
@@ -22,7 +22,7 @@ TEST(LibraryTablesTest, SdlIsOneTableOfTheProcesssFunctions) {
     EXPECT_EQ(sdl.value()->SDL_SetTextureAlphaMod, &::SDL_SetTextureAlphaMod);
 }
 
-TEST(LibraryTablesTest, IcuIsOneTableOfTheProcesssFunctionsInBothLibraries) {
+TEST(LibraryTablesTest, IcuIsOneTableOfTheFunctionsTheProcessUsesInBothLibraries) {
     auto icu = IcuLibrary::Shared();
     ASSERT_TRUE(icu) << icu.error();
     EXPECT_EQ(IcuLibrary::Shared().value(), icu.value()) << "one table for the process";

@@ -5,6 +5,7 @@
 
 #include "platform/native/desktop/PortalFileChooser.h"
 #include "platform/native/desktop/DesktopFileChooser.h"
+#include "platform/tests/support/ChooserAnswerWait.h"
 
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
@@ -185,17 +186,6 @@ class PortalBusTest : public ::testing::Test {
         if (!root.empty()) {
             fs::remove_all(root);
         }
-    }
-    std::optional<ChooserAnswer> AskAndWait(DesktopFileChooser& chooser) {
-        std::optional<ChooserAnswer> got;
-        if (!chooser.Ask([&](ChooserAnswer answer) { got = std::move(answer); })) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < 1000 && !got; ++i) {
-            chooser.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return got;
     }
 
     fs::path root;

@@ -212,7 +212,7 @@ TEST(CurlWebClientTest, ADownloadNobodyHoldsIsAbortedAtTheNextPoll) {
 
 // The test links libcurl itself: the table must reach the very functions the process uses, whether
 // it opened them at run time or they are linked.
-TEST(CurlWebClientTest, TheLibraryTableHoldsTheProcesssFunctions) {
+TEST(CurlWebClientTest, TheLibraryTableHoldsTheFunctionsTheProcessUses) {
     auto curl = CurlLibrary::Load();
     ASSERT_TRUE(curl) << curl.error();
     EXPECT_EQ(curl.value()->curl_easy_init, &::curl_easy_init);

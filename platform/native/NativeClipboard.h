@@ -1,0 +1,13 @@
+#pragma once
+// NativeClipboard: the system clipboard, for text the user copies to paste elsewhere (a link).
+// platform/native/desktop has the desktop one.
+
+#include "platform/Result.h"
+
+#include <string>
+
+class NativeClipboard {
+  public:
+    virtual ~NativeClipboard() = default;
+    virtual Status SetText(const std::string& text) = 0;
+};
