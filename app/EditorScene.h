@@ -35,6 +35,9 @@ class EditorScene {
     static constexpr float kBarHeight = 260;
     // The smallest grid tile the layout leaves on any screen shape: the square shrinks to keep it.
     static constexpr float kMinTileSide = 150;
+    // Below a square beside the tab view: a margin, the unlock offer, a gap, a row of the smallest
+    // editing buttons and a margin (the corner buttons above it need less).
+    static constexpr float kSquareControlsDepth = 28 + 104 + 20 + 64 + 28;
 
     // Builds the editor under the engine's root, before the first frame (the catalogue loads then).
     static SceneObject& Build(Engine& engine);

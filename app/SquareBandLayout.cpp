@@ -116,7 +116,9 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
     float top = band.y - around + margin;
     float room = around - 2 * margin;
     if (offer) {
-        PlaceOffer(band, (band.x - offerSize.x) / 2, top, offerSize.x);
+        // No wider than the band: a square beside the tab view may be narrower than the offer.
+        const float width = std::min(offerSize.x, band.x - 2 * margin);
+        PlaceOffer(band, (band.x - width) / 2, top, width);
         top += offerSize.y + gap;
         room -= offerSize.y + gap;
     }

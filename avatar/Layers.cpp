@@ -1084,7 +1084,7 @@ void Layers::PlaceSquare(const ScreenSplit& split) {
     if (split.lying) {
         band.SetAnchorMin({1, 0});
         band.SetAnchorMax({1, 1});
-        band.SetOffsetMin({-split.square, 0});
+        band.SetOffsetMin({-split.square, split.bannerBand});
     } else {
         band.SetAnchorMin({0, 1});
         band.SetAnchorMax({1, 1});

@@ -12,8 +12,8 @@ float UprightNeed(float across, const TabViewNeeds& needs) {
 }
 
 // The tab view's width that gives tiles of the smallest usable side in rows of four.
-float LyingNeed(const TabViewNeeds& needs) {
-    const float n = ScreenSplit::kLyingTiles;
+float LyingNeed(const TabViewNeeds& needs, int tiles = ScreenSplit::kLyingTiles) {
+    const float n = static_cast<float>(tiles);
     return n * needs.minTileSide + (n + 1) * needs.gridPadding;
 }
 
@@ -33,13 +33,21 @@ ScreenSplit ScreenSplit::For(int width, int height, float scale, const TabViewNe
         if (room < shortSide) {
             room -= split.lying ? 0 : needs.banner;
         }
+        const float beside =
+            std::min(w - LyingNeed(needs, kBesideTiles), h - needs.banner - 2 * needs.squareControls);
+        if (!split.lying && room < shortSide && beside > room) {
+            split.lying = split.beside = true;
+            split.bannerBand = needs.banner;
+            room = beside;
+        }
     }
     split.square = std::clamp(room, 0.0f, shortSide);
     // The whole short side is exactly that side in pixels, whatever the rounding.
     const int side =
         split.square >= shortSide ? std::min(width, height) : static_cast<int>(std::lround(split.square * s));
     if (split.lying) {
-        split.pixels = {width - side, (height - side) / 2, side};
+        const int banner = static_cast<int>(std::lround(split.bannerBand * s));
+        split.pixels = {width - side, banner + (height - banner - side) / 2, side};
     } else {
         split.pixels = {(width - side) / 2, height - side, side};
     }

@@ -23,6 +23,11 @@ int32_t RowsFor(int32_t count, int32_t perRow) {
     return static_cast<int32_t>(std::ceil(static_cast<float>(count) / static_cast<float>(perRow)));
 }
 
+// The whole rows a pool of `count` cells holds: rows of three leave one of the 40 cells spare.
+int32_t PooledRows(int32_t count, int32_t perRow) {
+    return count / perRow;
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -134,8 +139,8 @@ void TableViewController::SetContent(const std::string& title, const std::vector
         BuildPool();
     }
     const int32_t perRow = tilesNumInRow;
-    const int32_t rows = perRow > 0 ? RowsFor(cashSize, perRow) : 0;
-    if (perRow <= 0 || static_cast<size_t>(rows * perRow) > cachePool.size()) {
+    const int32_t rows = perRow > 0 ? PooledRows(static_cast<int32_t>(cachePool.size()), perRow) : 0;
+    if (perRow <= 0 || rows < 1) {
         Log::Error("The part grid's pool of " + std::to_string(cachePool.size()) +
                    " cells cannot hold rows of " + std::to_string(perRow) + " tiles");
         return;
@@ -159,6 +164,10 @@ void TableViewController::SetContent(const std::string& title, const std::vector
     tileSize = (width - padding * static_cast<float>(perRow + 1)) / static_cast<float>(perRow);
     cellSize = padding + tileSize;
 
+    for (std::size_t i = static_cast<std::size_t>(rows * perRow); i < cachePool.size(); ++i) {
+        HideCell(*cachePool[i]);
+        cachePool[i]->SetCurrentNumber(-1);
+    }
     for (int32_t r = 0; r < rowNum; ++r) {
         for (int32_t c = 0; c < perRow; ++c) {
             TableCell& cell = *cachePool[static_cast<size_t>(r * perRow + c)];
@@ -186,6 +195,7 @@ void TableViewController::SetContent(const std::string& title, const std::vector
     moveHeight = padding;
     scrollLimit = cellSize;
     filledPerRow = perRow;
+    filledCells = rows * perRow;
     updateSelected();
 }
 
@@ -271,8 +281,9 @@ void TableViewController::MoveUp() {
     scrollProgress -= scrollLimit;
     Log::Info("MOVE UP!");
     const int32_t perRow = filledPerRow;
+    const auto poolEnd = cachePool.begin() + filledCells;
     const auto rowEnd = cachePool.begin() + perRow;
-    const int32_t k = static_cast<int32_t>(cachePool.size() - static_cast<size_t>(perRow)) / perRow;
+    const int32_t k = (filledCells - perRow) / perRow;
     const float y = -(moveHeight + static_cast<float>(k) * cellSize);
     int32_t g = 0;
     for (auto it = cachePool.begin(); it != rowEnd; ++it, ++g) {
@@ -281,7 +292,7 @@ void TableViewController::MoveUp() {
         ++bottomNum;
     }
     moveHeight += cellSize;
-    std::rotate(cachePool.begin(), rowEnd, cachePool.end());
+    std::rotate(cachePool.begin(), rowEnd, poolEnd);
     updateSelected();
 }
 
@@ -291,17 +302,18 @@ void TableViewController::MoveDown() {
     scrollProgress += scrollLimit;
     Log::Info("MOVE DOWN!");
     const int32_t perRow = filledPerRow;
-    const auto rowBegin = cachePool.end() - perRow;
+    const auto poolEnd = cachePool.begin() + filledCells;
+    const auto rowBegin = poolEnd - perRow;
     const int32_t k = 1; // only the bottom row stays in place while the others are taken out
     const float y = -(moveHeight - static_cast<float>(k + 1) * cellSize);
     int32_t c = perRow - 1;
-    for (auto it = rowBegin; it != cachePool.end(); ++it, --c) {
+    for (auto it = rowBegin; it != poolEnd; ++it, --c) {
         --topNum;
         --bottomNum;
         ShowInSlot(**it, c, y, bottomNum);
     }
     moveHeight -= cellSize;
-    std::rotate(cachePool.begin(), rowBegin, cachePool.end());
+    std::rotate(cachePool.begin(), rowBegin, poolEnd);
     updateSelected();
 }
 

@@ -139,5 +139,7 @@ class TableViewController : public Component {
     float scrollTimer = 0;
     // Tiles per row of the list on show: row moves keep the layout of the last fill.
     int32_t filledPerRow = 0;
+    // The cells of the pool in those rows (the rest, fewer than a row, stay hidden).
+    int32_t filledCells = 0;
     bool connected = false;
 };

@@ -144,9 +144,10 @@ float PictureReshaper::Coverage(PictureFrame frame, int side, int x, int y) {
 }
 
 Texture PictureReshaper::Reshape(const Texture& picture, const PictureFormat& format) {
-    Texture result = picture.width() == format.size && picture.height() == format.size
-                         ? picture
-                         : Resample(picture, format.size, format.size);
+    // The frame writes alpha: a picture without it goes through the resample, which gives RGBA32.
+    const bool asItIs = picture.width() == format.size && picture.height() == format.size &&
+                        picture.format() == TextureFormat::RGBA32;
+    Texture result = asItIs ? picture : Resample(picture, format.size, format.size);
     if (format.frame == PictureFrame::Square) {
         return result;
     }

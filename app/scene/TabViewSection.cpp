@@ -131,7 +131,8 @@ void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
     a.grid->scrollImage = &bar;
     a.grid->lockSprite = a.LoadSprite("ui/lock");
     a.bar->tableViewController = a.grid;
-    a.layers->tabViewNeeds = {EditorScene::kBarHeight, a.grid->padding, EditorScene::kMinTileSide};
+    a.layers->tabViewNeeds = {EditorScene::kBarHeight, a.grid->padding, EditorScene::kMinTileSide, 0,
+                              EditorScene::kSquareControlsDepth};
     a.bar->partsContainerTransform = &content;
     a.bar->contentScrollRect = &scroll;
 }

@@ -199,3 +199,38 @@ TEST_F(ExportCommandTest, SizeAndFrameTakeOnlyTheOfferedValues) {
     ASSERT_TRUE(asked) << asked.error();
     EXPECT_EQ(asked->config.exportFormat, (PictureFormat{2048, PictureFrame::Rounded}));
 }
+
+// The export draws a nudged part where the editor shows it: a nudge of none is the plain picture
+// byte for byte, and the mouth's nudge changes the picture only around the face.
+TEST_F(ExportCommandTest, ANudgedPartIsDrawnMovedAndOnlyIt) {
+    const std::string lines =
+        "{\n\"parts\" : [\n{\"title\" : \"background\", \"parts\" : [2]},\n"
+        "{\"title\" : \"body\", \"parts\" : [0]},\n{\"title\" : \"head\", \"parts\" : [0]},\n"
+        "{\"title\" : \"mouth\", \"parts\" : [0]MOUTH}\n],\n\"colors\" : [\n]\n}";
+    auto slot = [&](const std::string& name, const std::string& mouth) {
+        fs::create_directories(folder / "data");
+        std::string text = lines;
+        text.replace(text.find("MOUTH"), 5, mouth);
+        std::ofstream(folder / "data" / (name + ".avatar"), std::ios::binary) << text;
+    };
+    slot("slot1", "");
+    slot("slot2", ", \"nudge\" : [0, 0, 0]");
+    slot("slot3", ", \"nudge\" : [2, -2, -2]");
+    Texture plain = Export("plain.png", {"--slot slot1"});
+    Export("none.png", {"--slot slot2"});
+    Texture moved = Export("moved.png", {"--slot slot3"});
+    EXPECT_EQ(Bytes(folder / "none.png"), Bytes(folder / "plain.png"));
+    ASSERT_EQ(moved.width(), 1024);
+    int changed = 0;
+    for (int y = 0; y < 1024; y += 2) {
+        for (int x = 0; x < 1024; x += 2) {
+            if (moved.GetPixel(x, y) == plain.GetPixel(x, y)) {
+                continue;
+            }
+            ++changed;
+            EXPECT_TRUE(x > 256 && x < 768 && y > 128 && y < 768)
+                << "changed far from the mouth at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 100) << "the nudge moved the mouth";
+}

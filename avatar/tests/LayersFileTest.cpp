@@ -234,7 +234,7 @@ TEST(LayersSquareTest, TheAvatarSquareIsOnTheRightWhenLyingAndOnTopWhenUpright) 
     EXPECT_EQ(layers.AvatarSquare(800, 800), (ScreenSquare{0, 0, 800}));
     // With needs, the preview reads the square the layout really leaves.
     layers.tabViewNeeds = {260, 40, 150};
-    EXPECT_EQ(layers.AvatarSquare(1080, 1080), (ScreenSquare{358, 716, 364}));
+    EXPECT_EQ(layers.AvatarSquare(1080, 1080), (ScreenSquare{610, 305, 470}));
 }
 
 // A write that fails is not reported as saved, and the previous files stay as they were.

@@ -51,8 +51,9 @@ TEST(ScreenSplitTest, SquareAndTabletShapesShrinkTheSquareSoTheBarAndTwoRowsFit)
         ScreenSquare pixels; // centred in its band
     };
     const Case cases[] = {
-        // Upright and square: the bar (260) and two rows of 168-unit tiles (40 + 2 × 208) below.
-        {1080, 1080, false, 364, {358, 716, 364}},
+        // Square: the tab view beside the square in rows of three tiles of 150 (3 × 150 + 4 × 40 = 610
+        // units) leaves more than the bar (260) and two rows of 168-unit tiles below it (364).
+        {1080, 1080, true, 470, {610, 305, 470}},
         {1536, 2048, false, 724, {253, 1018, 1030}}, // 3:4 tablet upright
         // Lying: four tiles of at least 150 across (4 × 150 + 5 × 40 = 800 units).
         {1200, 1000, true, 496, {741, 270, 459}},
@@ -97,13 +98,30 @@ TEST(ScreenSplitTest, TheTabViewAlwaysHoldsTheBarAndTwoRowsOfUsableTiles) {
 TEST(ScreenSplitTest, TheRowsOfTilesStayAboveTheBanner) {
     TabViewNeeds withBanner = kEditor;
     withBanner.banner = 99;
-    const ScreenSplit plain = ScreenSplit::For(1080, 1080, 1, kEditor);
-    const ScreenSplit split = ScreenSplit::For(1080, 1080, 1, withBanner);
+    const ScreenSplit plain = ScreenSplit::For(1536, 2048, ScaleOf(1536, 2048), kEditor);
+    const ScreenSplit split = ScreenSplit::For(1536, 2048, ScaleOf(1536, 2048), withBanner);
+    EXPECT_FALSE(split.lying);
     EXPECT_NEAR(split.square, plain.square - 99, 0.01f);
-    const TabViewSize view = TabViewOf(split, 1080, 1080);
+    const TabViewSize view = TabViewOf(split, 1536, 2048);
     const float tile = (1080 - 6 * kEditor.gridPadding) / 5;
     EXPECT_GE(view.height - withBanner.banner,
               kEditor.barHeight + kEditor.gridPadding + 2 * (tile + 40) - 0.01f);
+    // Beside the tab view on a square screen, the square's band stops at the banner's band and the
+    // square sits in the middle of what is left.
+    const ScreenSplit beside = ScreenSplit::For(1080, 1080, 1, withBanner);
+    EXPECT_TRUE(beside.beside);
+    EXPECT_FLOAT_EQ(beside.bannerBand, 99);
+    EXPECT_EQ(beside.pixels, (ScreenSquare{610, 99 + (1080 - 99 - 470) / 2, 470}));
+    EXPECT_EQ(beside.TilesPerRow(), 3);
+    // Short of room, the square keeps clear of the banner: at most the height above it.
+    const ScreenSplit tight = ScreenSplit::For(1080, 1080, 1, {260, 40, 150, 700});
+    EXPECT_LE(tight.pixels.size, 1080 - 700);
+    EXPECT_GE(tight.pixels.y, 700);
+    // And it leaves its own buttons their depth above and below it.
+    const ScreenSplit controls = ScreenSplit::For(1080, 1080, 1, {260, 40, 150, 200, 244});
+    EXPECT_TRUE(controls.beside);
+    EXPECT_FLOAT_EQ(controls.square, 1080 - 200 - 2 * 244);
+    EXPECT_EQ(controls.pixels.y, 200 + 244);
     // A phone keeps the whole short side, as without a banner.
     EXPECT_FLOAT_EQ(ScreenSplit::For(1080, 1920, 1, withBanner).square, 1080);
     EXPECT_FLOAT_EQ(ScreenSplit::For(1080, 2400, 1, withBanner).square, 1080);

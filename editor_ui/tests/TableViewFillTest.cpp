@@ -264,12 +264,30 @@ TEST_F(TableViewFillTest, FourTilesARowRefillTheSamePoolInTenRows) {
     scene.ExpectConsistent();
 }
 
+// Rows of three (square screens) use 13 whole rows of the 40 cells; the spare one stays hidden
+// while rows move through a long list and back.
+TEST_F(TableViewFillTest, RowsOfThreeLeaveOneCellOfThePoolSpare) {
+    scene.Fill("hair", 12);
+    grid.SetTilesNumInRow(3);
+    scene.Fill("hair", 100);
+    EXPECT_EQ(grid.Pool().size(), 40u);
+    EXPECT_EQ(grid.TopNum(), 36);
+    EXPECT_EQ(grid.BottomNum(), -3);
+    scene.ExpectConsistent();
+    scene.ExpectViewCovered();
+    for (int rows : {3, 9, 20, 2, 0}) {
+        scene.ScrollTo(float(rows) * grid.CellSize());
+        scene.ExpectConsistent();
+        scene.ExpectViewCovered();
+    }
+}
+
 TEST_F(TableViewFillTest, TooManyCellsPerRowForThePoolLeaveTheGridAsItWas) {
     scene.Fill("hair", 12);
     LogCapture log;
-    grid.SetTilesNumInRow(3); // 14 rows of 3 need 42 cells
+    grid.SetTilesNumInRow(41); // not one whole row in 40 cells
     scene.Fill("background", 12);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot hold rows of 3 tiles"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot hold rows of 41 tiles"));
     EXPECT_EQ(grid.ContentTitle(), "hair");
     EXPECT_EQ(grid.Pool().size(), 40u);
 }

@@ -107,7 +107,12 @@ class TableViewScene {
         const int32_t perRow = grid->TilesNumInRow();
         const float pitch = grid->CellSize();
         const auto& pool = grid->Pool();
-        for (std::size_t i = 0; i < pool.size(); ++i) {
+        // Rows that do not divide the pool leave its last cells out, hidden.
+        const std::size_t used = pool.size() / std::size_t(perRow) * std::size_t(perRow);
+        for (std::size_t i = used; i < pool.size(); ++i) {
+            EXPECT_FALSE(Shown(*pool[i])) << "spare pool place " << i;
+        }
+        for (std::size_t i = 0; i < used; ++i) {
             const TableCell& cell = *pool[i];
             const int32_t n = cell.GetCurrentNumber();
             const int32_t row = n >= 0 ? n / perRow : -((-n + perRow - 1) / perRow);

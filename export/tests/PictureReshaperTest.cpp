@@ -97,6 +97,21 @@ TEST(PictureReshaperTest, FramesClearTheOutsideAndKeepTheInside) {
     }
 }
 
+TEST(PictureReshaperTest, APictureWithoutAlphaIsFramedAsAnOpaqueOne) {
+    Texture opaque(64, 64, TextureFormat::RGB24);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            opaque.SetPixel(x, y, {0.2f, 0.4f, 0.6f, 1});
+        }
+    }
+    for (int side : {64, 32}) {
+        Texture framed = PictureReshaper::Reshape(opaque, {side, PictureFrame::Circle});
+        ASSERT_EQ(framed.format(), TextureFormat::RGBA32);
+        EXPECT_EQ(framed.GetPixel(0, 0).a, 0.0f) << side;
+        EXPECT_EQ(framed.GetPixel(side / 2, side / 2), opaque.GetPixel(0, 0)) << side;
+    }
+}
+
 // The circle's edge is blended over one pixel, not stepped, and stays symmetric.
 TEST(PictureReshaperTest, TheCircleEdgeIsSmoothAndSymmetric) {
     const int side = 512;
