@@ -344,7 +344,12 @@ void App::ProvideServices(Engine& engine) {
         Log::Warning("No downloads: " + client.error());
     }
 #endif
-    engine.Provide<NetworkProbe>(&networkProbe);
+    // A headless run (tests, screenshots, batch export) has no use for the connection probe, and its
+    // ping would reach out of the machine to a public address: without the service the app reads as
+    // offline and sends nothing.
+    if (!loop->Headless()) {
+        engine.Provide<NetworkProbe>(&networkProbe);
+    }
     bannerSettings.configLink = config.bannerConfig;
     engine.Provide(&bannerSettings);
     if (!config.bannerConfig.empty()) {
