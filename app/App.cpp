@@ -1,10 +1,10 @@
 #include "app/App.h"
 
-#include "app/AvatarLinks.h"
-#include "app/EditorScene.h"
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
 #include "app/monkey/MonkeySession.h"
+#include "app/scene/AvatarLinks.h"
+#include "app/scene/EditorScene.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"

@@ -1,6 +1,6 @@
 #include "app/ShowcaseScene.h"
 
-#include "app/UiBuilder.h"
+#include "app/scene/UiBuilder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ResourceStore.h"

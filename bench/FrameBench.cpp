@@ -10,7 +10,7 @@
 //                      writer thread (the text composed and compared on the frame thread)
 //   BM_AutoSaveFrame/1 the same save written on the frame thread instead (as on going to the
 //                      background), to show what the writer thread keeps off the frame
-#include "app/EditorScene.h"
+#include "app/scene/EditorScene.h"
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
 #include "platform/DataDirectory.h"

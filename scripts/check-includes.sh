@@ -29,6 +29,7 @@ layers=(
     "editor_ui"
     "unlock"
     "menu"
+    "app/scene"
     "app"
     "tools"
 )

@@ -1,9 +1,9 @@
 #include "app/scene/ConsentSection.h"
 
-#include "app/ScreenStack.h"
-#include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/ScreenStack.h"
+#include "app/scene/UiBuilder.h"
 
 #include "ads/GDPR.h"
 #include "ads/InternetChecker.h"

@@ -1,9 +1,9 @@
 #include "app/scene/ExportChoicesSection.h"
 
-#include "app/ExportChoices.h"
-#include "app/UiBuilder.h"
+#include "app/scene/ExportChoices.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/UiBuilder.h"
 
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"

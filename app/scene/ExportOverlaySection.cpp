@@ -1,8 +1,8 @@
 #include "app/scene/ExportOverlaySection.h"
 
-#include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/ProgressText.h"

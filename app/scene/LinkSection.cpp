@@ -1,8 +1,8 @@
 #include "app/scene/LinkSection.h"
 
-#include "app/AvatarLinks.h"
-#include "app/UiBuilder.h"
+#include "app/scene/AvatarLinks.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"

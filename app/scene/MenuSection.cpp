@@ -1,10 +1,10 @@
 #include "app/scene/MenuSection.h"
 
-#include "app/ColumnLayout.h"
-#include "app/GridLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/ColumnLayout.h"
+#include "app/scene/GridLayout.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"

@@ -1,8 +1,8 @@
 #include "app/scene/NudgeSection.h"
 
-#include "app/NudgeBar.h"
-#include "app/UiBuilder.h"
+#include "app/scene/NudgeBar.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"

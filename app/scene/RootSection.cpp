@@ -1,9 +1,9 @@
 #include "app/scene/RootSection.h"
 
-#include "app/EditorScene.h"
-#include "app/ScreenStack.h"
-#include "app/UiBuilder.h"
+#include "app/scene/EditorScene.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/ScreenStack.h"
+#include "app/scene/UiBuilder.h"
 
 #include "ads/AdsController.h"
 #include "editor_ui/Theme.h"

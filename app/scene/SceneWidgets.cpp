@@ -1,7 +1,7 @@
 #include "app/scene/SceneWidgets.h"
 
-#include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "editor_ui/Theme.h"
 

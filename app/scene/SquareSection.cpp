@@ -1,11 +1,11 @@
 #include "app/scene/SquareSection.h"
 
-#include "app/EditorScene.h"
-#include "app/SharedTextSize.h"
-#include "app/SquareBandLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/EditorScene.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/SharedTextSize.h"
+#include "app/scene/SquareBandLayout.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/AvatarHistory.h"
 #include "avatar/Layers.h"

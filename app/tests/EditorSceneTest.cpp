@@ -1,5 +1,5 @@
-#include "app/EditorScene.h"
-#include "app/AvatarLinks.h"
+#include "app/scene/EditorScene.h"
+#include "app/scene/AvatarLinks.h"
 
 #include "ads/AdsController.h"
 #include "ads/Rater.h"

@@ -1,4 +1,4 @@
-#include "app/EditorScene.h"
+#include "app/scene/EditorScene.h"
 
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"

@@ -1,4 +1,4 @@
-#include "app/SharedTextSize.h"
+#include "app/scene/SharedTextSize.h"
 
 #include "platform/SceneObject.h"
 #include "platform/ui/UiText.h"

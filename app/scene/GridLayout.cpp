@@ -1,4 +1,4 @@
-#include "app/GridLayout.h"
+#include "app/scene/GridLayout.h"
 
 #include "platform/SceneObject.h"
 

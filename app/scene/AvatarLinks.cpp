@@ -1,4 +1,4 @@
-#include "app/AvatarLinks.h"
+#include "app/scene/AvatarLinks.h"
 
 #include "avatar/AvatarFile.h"
 #include "avatar/AvatarLink.h"

@@ -1,4 +1,4 @@
-#include "app/NudgeBar.h"
+#include "app/scene/NudgeBar.h"
 
 #include "avatar/Layer.h"
 #include "avatar/Layers.h"

@@ -1,7 +1,7 @@
-#include "app/PaletteLayout.h"
+#include "app/scene/PaletteLayout.h"
 
-#include "app/GridLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/GridLayout.h"
+#include "app/scene/UiBuilder.h"
 
 #include "platform/SceneObject.h"
 

@@ -1,4 +1,4 @@
-#include "app/ExportChoices.h"
+#include "app/scene/ExportChoices.h"
 
 #include "avatar/Layers.h"
 #include "platform/SceneObject.h"

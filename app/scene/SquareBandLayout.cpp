@@ -1,6 +1,6 @@
-#include "app/SquareBandLayout.h"
+#include "app/scene/SquareBandLayout.h"
 
-#include "app/UiBuilder.h"
+#include "app/scene/UiBuilder.h"
 
 #include "platform/SceneObject.h"
 

@@ -1,4 +1,4 @@
-#include "app/UiBuilder.h"
+#include "app/scene/UiBuilder.h"
 
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"

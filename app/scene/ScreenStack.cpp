@@ -1,4 +1,4 @@
-#include "app/ScreenStack.h"
+#include "app/scene/ScreenStack.h"
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"

@@ -1,6 +1,5 @@
-#include "app/EditorScene.h"
+#include "app/scene/EditorScene.h"
 
-#include "app/ScreenStack.h"
 #include "app/scene/AdsSection.h"
 #include "app/scene/ConsentSection.h"
 #include "app/scene/ExportChoicesSection.h"
@@ -11,6 +10,7 @@
 #include "app/scene/OfflineBannersSection.h"
 #include "app/scene/RootSection.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/ScreenStack.h"
 #include "app/scene/ShortcutsSection.h"
 #include "app/scene/SquareSection.h"
 #include "app/scene/TabViewSection.h"

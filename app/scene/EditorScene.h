@@ -43,6 +43,6 @@ class EditorScene {
     static SceneObject& Build(Engine& engine);
 
   private:
-    // Puts the overlays into the one order on screen (app/ScreenStack.h).
+    // Puts the overlays into the one order on screen (app/scene/ScreenStack.h).
     static void StackLayers(SceneAssembly& a);
 };

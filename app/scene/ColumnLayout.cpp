@@ -1,4 +1,4 @@
-#include "app/ColumnLayout.h"
+#include "app/scene/ColumnLayout.h"
 
 #include "platform/SceneObject.h"
 
