@@ -6,11 +6,11 @@
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
 #include "menu/MenuController.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
 #include "platform/native/NativeClipboard.h"
 #include "platform/native/NativeDialogs.h"
+#include "platform/scene/Engine.h"
 
 #include <algorithm>
 

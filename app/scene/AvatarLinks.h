@@ -6,7 +6,7 @@
 // the avatar from the link then shows as one undo step. A link given before the editor has started
 // (avatar-maker --open LINK, or the web page's address) waits in `pendingLink` until it has.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <optional>
 #include <string>

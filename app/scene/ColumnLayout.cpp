@@ -1,6 +1,6 @@
 #include "app/scene/ColumnLayout.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void ColumnLayout::Arrange() {
     SceneObject& object = Object();

@@ -3,7 +3,7 @@
 // tall as it already is, with a fixed gap, every frame after the updates: an entry that is hidden
 // (the Privacy entry outside the consent countries) leaves no hole.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ColumnLayout : public Component {
   public:

@@ -16,7 +16,7 @@
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

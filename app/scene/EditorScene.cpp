@@ -19,9 +19,9 @@
 #include "export/Screenshoter.h"
 #include "unlock/MemoryGameController.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 SceneObject& EditorScene::Build(Engine& engine) {
     SceneObject& ads = engine.CreateObject("Ads");

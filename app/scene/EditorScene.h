@@ -19,7 +19,7 @@
 //   Editor/UnlockNotice/Card/{unlocksuccess,okbutton}                    after an earned unlock
 //   Ads                                                                  the ad controller
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 class Engine;
 class SceneObject;

@@ -1,7 +1,7 @@
 #include "app/scene/ExportChoices.h"
 
 #include "avatar/Layers.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void ExportChoices::Open() {
     ShowMarks();

@@ -4,7 +4,7 @@
 // time the panel opens and marks the chosen buttons.
 
 #include "avatar/PictureFormat.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <utility>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

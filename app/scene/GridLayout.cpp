@@ -1,6 +1,6 @@
 #include "app/scene/GridLayout.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // every frame after the updates, so that children added at any time (the palette's swatches) find
 // their places. The object's width decides how many cells fit in a row.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 class GridLayout : public Component {
   public:

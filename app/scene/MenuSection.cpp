@@ -13,7 +13,7 @@
 #include "menu/SlotsUnlocker.h"
 #include "unlock/UnlockController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"

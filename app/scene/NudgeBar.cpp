@@ -4,7 +4,7 @@
 #include "avatar/Layers.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabViewController.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void NudgeBar::LateUpdate() {
     if (!layers || !buttons) {

@@ -2,7 +2,7 @@
 // NudgeBar: shows the nudge buttons only while the current tab is a layer whose part can move (not
 // the background, not a palette).
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class Layers;
 class SceneObject;

@@ -7,7 +7,7 @@
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

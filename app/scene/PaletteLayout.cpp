@@ -3,7 +3,7 @@
 #include "app/scene/GridLayout.h"
 #include "app/scene/UiBuilder.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // updates of a frame in which the sliders were shown or hidden, the number of swatches or the
 // palette's width changed.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstddef>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "localisation/Local.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 

@@ -5,8 +5,8 @@
 
 #include "editor_ui/Theme.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"

@@ -1,8 +1,8 @@
 #include "app/scene/ScreenStack.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/native/NativeDialogs.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <string_view>
 

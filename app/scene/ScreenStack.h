@@ -14,7 +14,7 @@
 //   Dialogs        the unlock notice, the launch's loading screen, the alert dialogs (own canvas)
 //   FullScreenAds  interstitials and rewarded videos (own canvas)
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/scene/SharedTextSize.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiText.h"
 
 #include <algorithm>

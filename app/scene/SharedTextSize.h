@@ -4,8 +4,8 @@
 // button on one line; the row then takes the smallest of those sizes for all of them. A change of text
 // or of a caption's box (another language, another screen) fits them afresh.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 #include <vector>

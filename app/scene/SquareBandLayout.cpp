@@ -2,7 +2,7 @@
 
 #include "app/scene/UiBuilder.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // or above and below it (a tall band), so that they never cover the avatar or each other. It arranges
 // after the updates of a frame in which the band's size changed.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 #include <vector>
 

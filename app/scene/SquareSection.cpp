@@ -13,8 +13,8 @@
 #include "export/TransparencyCapture.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CachedPicture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"

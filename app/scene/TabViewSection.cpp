@@ -14,7 +14,7 @@
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"

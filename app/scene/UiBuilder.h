@@ -3,8 +3,8 @@
 // edges inside the parent (canvas units, y up), rounded panels, pictures and labels. Scenes built in
 // code read as a list of what is where.
 
-#include "platform/Geometry.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/RgbaColor.h"
 #include "platform/text/TextLayout.h"
 
 #include <cstdint>

@@ -14,8 +14,8 @@
 #include "unlock/MemoryGameLayout.h"
 #include "unlock/UnlockController.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
