@@ -4,12 +4,12 @@
 #include "ads/VidoraInterstitial.h"
 #include "ads/VidoraRewarded.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Screen.h"
 #include "platform/ads/VidoraAds.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Screen.h"
 
 #include <cmath>
 

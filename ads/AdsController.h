@@ -16,9 +16,9 @@
 
 #include "ads/AdsSettings.h"
 #include "ads/CallbackList.h"
-#include "platform/Component.h"
 #include "platform/ads/KorvelAds.h"
 #include "platform/ads/VidoraListeners.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // Where the program has no threads (a page), the work runs at once in Start and is ready at the next
 // question.
 
-#include "platform/ParallelFor.h"
+#include "platform/threads/ParallelFor.h"
 
 #include <chrono>
 #include <exception>

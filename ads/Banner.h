@@ -2,7 +2,7 @@
 // Banner: one advertised app of the offline banners: its picture file's id, the minimum user age,
 // and per platform the advertised app's package identifier and the address a tap opens.
 
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ads/BannerConfig.h"
 
-#include "platform/FloatChars.h"
+#include "platform/base/FloatChars.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,7 +6,7 @@
 // banners for this device, user and app.
 
 #include "ads/Banner.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/driver/PlatformInfo.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "ads/BannerPictures.h"
 
 #include "ads/Banner.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <string>

@@ -5,10 +5,10 @@
 // failed (with one warning) and not tried again until Forget().
 
 #include "ads/BackgroundJob.h"
-#include "platform/DataDirectory.h"
-#include "platform/ImageCodec.h"
-#include "platform/Result.h"
-#include "platform/Sprite.h"
+#include "platform/base/Result.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Sprite.h"
 
 #include <cstddef>
 #include <cstdint>

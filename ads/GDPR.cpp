@@ -2,12 +2,12 @@
 
 #include "ads/AdsController.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/PreferenceStore.h"
 #include "platform/native/UrlOpener.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <cstdint>
 

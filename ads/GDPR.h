@@ -6,7 +6,7 @@
 // same question is asked once in a small panel of its own. The stored age reaches `onAge` at every
 // start and after every answer.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "ads/InternetChecker.h"
 
-#include "platform/Awaitables.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/net/NetworkProbe.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Engine.h"
 
 bool InternetChecker::IsConnected = false;
 

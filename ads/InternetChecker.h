@@ -4,7 +4,7 @@
 // waitingTime seconds. A probe starts at creation, is judged on the first frame, and then the loop
 // probes, waits 15 s, judges, waits 20 s, for as long as the checker exists.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <memory>
 #include <string>

@@ -1,17 +1,17 @@
 #include "ads/OfflineAds.h"
 
-#include "platform/Awaitables.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/WebClient.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/DataDirectory.h"
 #include "platform/native/UrlOpener.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/web/WebClient.h"
 
 #include <algorithm>
 #include <cmath>

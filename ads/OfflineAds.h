@@ -21,8 +21,8 @@
 #include "ads/BannerConfig.h"
 #include "ads/BannerPictures.h"
 #include "ads/OfflineBanners.h"
-#include "platform/Component.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
+#include "platform/scene/Component.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,13 +2,13 @@
 
 #include "ads/AdsController.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
 #include "platform/ads/KorvelAds.h"
 #include "platform/ads/KorvelInterstitial.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <limits>
 #include <string>

@@ -4,7 +4,7 @@
 // screen. When its own interstitial is not loaded it hands over to the ad controller's. Nothing is
 // asked for before consent is settled: the launch interstitial waits for the answer.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

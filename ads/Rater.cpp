@@ -1,11 +1,11 @@
 #include "ads/Rater.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/PreferenceStore.h"
 #include "platform/native/UrlOpener.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // Rater: the rate-the-app prompt. OK opens this app's store page and asks again in 30 days, Cancel
 // asks again in 7; "showTime" keeps when (Unix seconds). The maker's developer page opens from it too.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

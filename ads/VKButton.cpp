@@ -1,10 +1,10 @@
 #include "ads/VKButton.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/native/UrlOpener.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 bool VKButton::ShownFor(std::string_view language) {
     return language == "Russian" || language == "Belarusian" || language == "Ukrainian";

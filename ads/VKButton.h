@@ -2,7 +2,7 @@
 // VKButton: a link to the maker's page on the VK social network, shown only on Russian, Belarusian
 // and Ukrainian devices; a tap opens the page and hides the button for the rest of the run.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 #include <string_view>

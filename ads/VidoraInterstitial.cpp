@@ -1,9 +1,9 @@
 #include "ads/VidoraInterstitial.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/ads/VidoraAds.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/scene/Engine.h"
 
 std::string VidoraInterstitial::ChooseAdUnitId() const {
     const PlatformInfo* platform = GetEngine().FindService<PlatformInfo>();

@@ -1,7 +1,7 @@
 #include "ads/VidoraRewarded.h"
 
-#include "platform/Log.h"
 #include "platform/ads/VidoraAds.h"
+#include "platform/base/Log.h"
 
 void VidoraRewarded::ShowAd(std::function<void()> rewarded, std::function<void()> failRewarded) {
     onRewarded.Add(std::move(rewarded));

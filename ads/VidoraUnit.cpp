@@ -1,8 +1,8 @@
 #include "ads/VidoraUnit.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/ads/VidoraAds.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 void VidoraUnit::Awake() {
     _adUnitId = ChooseAdUnitId();

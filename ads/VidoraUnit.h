@@ -4,8 +4,8 @@
 // that grows (LoadRetry), never inside the SDK's answer.
 
 #include "ads/LoadRetry.h"
-#include "platform/Component.h"
 #include "platform/ads/VidoraListeners.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "app/AppCommandLine.h"
 
 #include "avatar/PictureFormat.h"
-#include "platform/Texture.h"
 #include "platform/driver/EngineOptions.h"
 #include "platform/driver/OptionTable.h"
 #include "platform/driver/TextValues.h"
+#include "platform/pictures/Texture.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 // error naming it, which the program prints before exiting with status 2.
 
 #include "app/AppConfig.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <optional>
 #include <string>

@@ -19,7 +19,7 @@
 
 #include "app/AppConfig.h"
 #include "export/ExportPipeline.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 #include "export/ParallelPngEncoder.h"
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 #include <filesystem>
 #include <string_view>

@@ -10,7 +10,7 @@
 //   Showcase/Layers/{Heading,Position,View/Content/Row0..}
 //   Showcase/Actions/{Picture/Thumb,Status,Buttons/Tap,Buttons/Pick}
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 class Engine;
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "app/TestAdNetworks.h"
 
 #include "editor_ui/Theme.h"
-#include "platform/Engine.h"
 #include "platform/ads/desktop/TestAdScreen.h"
+#include "platform/scene/Engine.h"
 
 TestAdNetworks::TestAdNetworks(bool phone, DisplayAdsMode displayMode, VideoAdsMode videoMode,
                                std::uint32_t seed)

@@ -4,9 +4,9 @@
 // ios), since off the phones the app neither makes nor asks anything of it. Their ads draw on a test
 // ad screen above the editor in the theme's colours, and UI scripts end them with "ad" commands.
 
-#include "platform/Result.h"
 #include "platform/ads/desktop/DesktopKorvelAds.h"
 #include "platform/ads/desktop/DesktopVidoraAds.h"
+#include "platform/base/Result.h"
 
 #include <cstdint>
 #include <memory>

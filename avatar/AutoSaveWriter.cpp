@@ -1,6 +1,6 @@
 #include "avatar/AutoSaveWriter.h"
 
-#include "platform/ParallelFor.h"
+#include "platform/threads/ParallelFor.h"
 
 #include <utility>
 

@@ -5,8 +5,8 @@
 // picked up on the frame thread (nothing is logged from the writer's thread). Without threads (a
 // page) the write runs in Post.
 
-#include "platform/DataDirectory.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
+#include "platform/files/DataDirectory.h"
 
 #include <condition_variable>
 #include <mutex>

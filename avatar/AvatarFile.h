@@ -14,8 +14,8 @@
 // reader takes any JSON spacing and keys everything on titles and tags.
 
 #include "avatar/PartNudge.h"
-#include "platform/Result.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/Result.h"
+#include "platform/base/RgbaColor.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "avatar/Layers.h"
 
-#include "platform/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // A step holds the text and the user's own background picture (shared, not copied), so memory grows
 // with the number of steps, never with pictures per step.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // text is not URL-safe base64, does not inflate, inflates beyond kMaxText bytes or does not read
 // as an avatar file.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <string>

@@ -3,11 +3,11 @@
 #include "avatar/Layer.h"
 #include "avatar/Layers.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ResourceStore.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "avatar/CatalogueReader.h"
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <memory>
 #include <string>

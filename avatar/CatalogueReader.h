@@ -10,7 +10,7 @@
 //   colorize     the same; the layer gets a palette tab, and is coloured and saved
 // The whole document is checked before anything is built, so a fault never leaves half a catalogue.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -3,9 +3,9 @@
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/native/NativeDialogs.h"
+#include "platform/scene/Engine.h"
 
 #include <string>
 

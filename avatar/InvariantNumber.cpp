@@ -1,6 +1,6 @@
 #include "avatar/InvariantNumber.h"
 
-#include "platform/FloatChars.h"
+#include "platform/base/FloatChars.h"
 
 #include <charconv>
 #include <cmath>

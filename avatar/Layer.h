@@ -12,9 +12,9 @@
 #include "avatar/PartNudge.h"
 #include "avatar/SizesTable.h"
 
-#include "platform/Result.h"
-#include "platform/RgbaColor.h"
-#include "platform/Sprite.h"
+#include "platform/base/Result.h"
+#include "platform/base/RgbaColor.h"
+#include "platform/pictures/Sprite.h"
 
 #include <cstdint>
 #include <limits>

@@ -42,11 +42,11 @@
 #include "avatar/ScreenSplit.h"
 #include "avatar/SizesTable.h"
 
-#include "platform/Component.h"
-#include "platform/FrameTask.h"
-#include "platform/Geometry.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/RgbaColor.h"
 #include "platform/native/NativeGallery.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FrameTask.h"
 
 #include <cstdint>
 #include <functional>

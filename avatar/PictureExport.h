@@ -4,8 +4,8 @@
 // nothing of the export's; with none set, Layers cannot export and says so.
 
 #include "avatar/PictureFormat.h"
-#include "platform/FrameTask.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
+#include "platform/scene/FrameTask.h"
 
 #include <string>
 #include <vector>

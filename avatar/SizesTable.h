@@ -8,7 +8,7 @@
 // each single space; a line of at least four fields is an entry (key, then three decimal integers with
 // surrounding white space allowed; later fields ignored), shorter lines are skipped.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <array>
 #include <cstddef>

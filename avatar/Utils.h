@@ -1,8 +1,8 @@
 #pragma once
 // Utils: the colour texts of the avatar file and the palette.
 
-#include "platform/Geometry.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/RgbaColor.h"
 
 #include <string>
 

@@ -14,8 +14,8 @@
 #include "export/Compositor.h"
 #include "export/ParallelPngEncoder.h"
 #include "export/PictureDecoder.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "bench/BenchScene.h"
 
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 // (tint channels, then the distances from the right and top edges of the 1024 frame).
 
 #include "export/Compositor.h"
-#include "platform/Result.h"
-#include "platform/Texture.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/Texture.h"
 
 #include <memory>
 #include <string>

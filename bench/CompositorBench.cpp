@@ -7,10 +7,10 @@
 #include "export/ParallelPngEncoder.h"
 #include "export/PictureDecoder.h"
 #include "export/tests/CompositorReference.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/ParallelFor.h"
-#include "platform/UsableCpus.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/threads/ParallelFor.h"
+#include "platform/threads/UsableCpus.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // poll, and reading and filtering a banner configuration.
 
 #include "ads/BannerConfig.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/net/CurlWebClient.h"
 #include "platform/net/tests/LoopbackServer.h"
 

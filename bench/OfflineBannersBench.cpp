@@ -6,13 +6,13 @@
 //   offline_banners_bench [--seconds S]   (default 3 s of frames per case)
 
 #include "ads/OfflineAds.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>

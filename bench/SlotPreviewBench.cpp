@@ -8,9 +8,9 @@
 #include "menu/SlotPreview.h"
 #include "menu/SlotPreviewCache.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/ImageCodec.h"
-#include "platform/Sprite.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Sprite.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/native/NativeDialogs.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 
 #include <algorithm>

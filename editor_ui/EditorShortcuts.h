@@ -6,7 +6,7 @@
 // Ctrl+Up and Ctrl+Down scale it. Nothing fires while a panel, a dialog or the game covers
 // the editor (Escape is the menu's, not handled here).
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

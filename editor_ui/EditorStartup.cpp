@@ -6,9 +6,9 @@
 
 #include "avatar/Layers.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/Log.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/picker/ColorPicker.h"
 

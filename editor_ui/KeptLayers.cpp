@@ -5,7 +5,7 @@
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 
 void KeptLayers::Attach(Layers& layers, TabViewController& tabViewController) {

@@ -1,7 +1,7 @@
 #include "editor_ui/MoveBetweenTwoPoints.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Engine.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,8 +3,8 @@
 // Each time it is enabled the first leg, from Point1 to Point2, lasts a random fraction of a full leg,
 // so several such objects started together drift apart; every later leg lasts moveTime.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 class MoveBetweenTwoPoints : public Component {
   public:

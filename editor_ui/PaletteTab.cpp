@@ -7,9 +7,9 @@
 #include "avatar/Layers.h"
 #include "avatar/Utils.h"
 
-#include "platform/Awaitables.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

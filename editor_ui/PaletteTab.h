@@ -9,8 +9,8 @@
 #include "editor_ui/GridTab.h"
 #include "editor_ui/Tab.h"
 
-#include "platform/FrameTask.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
+#include "platform/scene/FrameTask.h"
 
 #include <cstdint>
 #include <memory>

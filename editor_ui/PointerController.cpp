@@ -1,7 +1,7 @@
 #include "editor_ui/PointerController.h"
 
-#include "platform/Engine.h"
-#include "platform/LayoutRect.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/LayoutRect.h"
 
 #include <algorithm>
 #include <cassert>

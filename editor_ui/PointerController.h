@@ -2,8 +2,8 @@
 // PointerController: slides the tab bar's pointer along the icons. A move runs linearly at 22 tab
 // steps per second and the pointer then stays at its target.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 class LayoutRect;
 

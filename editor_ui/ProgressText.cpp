@@ -1,6 +1,6 @@
 #include "editor_ui/ProgressText.h"
 
-#include "platform/LayoutRect.h"
+#include "platform/scene/LayoutRect.h"
 #include "platform/ui/UiText.h"
 
 std::string ProgressText::Format(float x) {

@@ -2,7 +2,7 @@
 // ProgressText: shows a progress bar's fill as a whole percentage. The bar's horizontal scale runs from
 // 0 to 1; an empty bar shows no text at all.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 

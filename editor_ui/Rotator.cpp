@@ -1,6 +1,6 @@
 #include "editor_ui/Rotator.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiImage.h"
 
 void Rotator::Awake() {

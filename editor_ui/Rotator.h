@@ -3,8 +3,8 @@
 // is the time per frame in seconds, not a rate. At most one frame step happens per engine frame, and
 // the first step shows frame 1: frame 0 first shows after a full cycle.
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "editor_ui/TabIcon.h"
 
-#include "platform/LayoutRect.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/LayoutRect.h"
 
 Tab::Tab(Layers& layers, std::string title, std::shared_ptr<Sprite> icon)
     : layers(&layers), icon(std::move(icon)), title(std::move(title)) {}

@@ -4,7 +4,7 @@
 // tab bar enlarges its icon and lets it fill the working area; selecting it without one (the bar
 // moving on to another tab) only shrinks the icon back.
 
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "editor_ui/Theme.h"
 
-#include "platform/CloneMap.h"
+#include "platform/scene/CloneMap.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 

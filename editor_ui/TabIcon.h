@@ -2,7 +2,7 @@
 // TabIcon: one icon of the tab bar, on a copy of the bar's icon template. It holds the icon's parts
 // and paints them with the theme when it is created.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class LayoutRect;
 class UiButton;

@@ -5,8 +5,8 @@
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TableViewController.h"
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

@@ -13,7 +13,7 @@
 
 #include "avatar/EditorLink.h"
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

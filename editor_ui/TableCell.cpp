@@ -1,7 +1,7 @@
 #include "editor_ui/TableCell.h"
 
 #include "editor_ui/Theme.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
 namespace {

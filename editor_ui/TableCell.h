@@ -2,7 +2,7 @@
 // TableCell: one pooled tile of the part grid. It remembers which list index it shows and owns no
 // objects: the grid builds the cell's scene object and hands over its image, mark, button and rectangle.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 

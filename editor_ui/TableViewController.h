@@ -21,9 +21,9 @@
 // this component's own object until the first fill moves them into the content. A cell moved to a slot
 // outside the list is hidden and still takes that slot's number.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
-#include "platform/Sprite.h"
+#include "platform/base/Geometry.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "editor_ui/Theme.h"
 
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

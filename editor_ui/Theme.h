@@ -3,8 +3,8 @@
 // their HTML notation on every read); a Theme component in the scene paints its listed backgrounds,
 // borders, labels and buttons with them when it is created.
 
-#include "platform/Component.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
+#include "platform/scene/Component.h"
 
 #include <vector>
 

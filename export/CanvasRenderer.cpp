@@ -1,8 +1,8 @@
 #include "export/CanvasRenderer.h"
 
 #include "export/MergeKernel.h"
-#include "platform/Log.h"
-#include "platform/ParallelFor.h"
+#include "platform/base/Log.h"
+#include "platform/threads/ParallelFor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 // holding only a float row per worker and the 8-bit result, with the very numbers that merging
 // whole float pixel arrays one part after another gives. Call both on the frame thread.
 
-#include "platform/Result.h"
-#include "platform/RgbaColor.h"
-#include "platform/Texture.h"
+#include "platform/base/Result.h"
+#include "platform/base/RgbaColor.h"
+#include "platform/pictures/Texture.h"
 
 #include <array>
 #include <cstddef>

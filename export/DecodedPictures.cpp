@@ -1,7 +1,7 @@
 #include "export/DecodedPictures.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/ParallelFor.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/threads/ParallelFor.h"
 
 #include <algorithm>
 

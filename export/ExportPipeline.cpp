@@ -2,7 +2,7 @@
 
 #include "export/ParallelPngEncoder.h"
 #include "export/PictureReshaper.h"
-#include "platform/ParallelFor.h"
+#include "platform/threads/ParallelFor.h"
 
 #include <algorithm>
 #include <new>

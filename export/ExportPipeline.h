@@ -13,7 +13,7 @@
 #include "avatar/PictureFormat.h"
 #include "export/Compositor.h"
 #include "export/DecodedPictures.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "export/LayerSnapshot.h"
 
 #include "avatar/Layer.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // is bit for bit what the same steps give on whole float pixel arrays: levels become level / 255, a
 // tint multiplies each channel once, blends run in single precision without fused operations.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "export/ParallelPngEncoder.h"
 
-#include "platform/OverwriteAllocator.h"
-#include "platform/ParallelFor.h"
-#include "platform/PngFormat.h"
+#include "platform/pictures/OverwriteAllocator.h"
+#include "platform/pictures/PngFormat.h"
+#include "platform/threads/ParallelFor.h"
 
 #include <zlib.h>
 

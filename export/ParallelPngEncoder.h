@@ -5,8 +5,8 @@
 // into one zlib stream with its checksum. The bytes depend on the picture and the level only, not
 // on the number of threads.
 
-#include "platform/Result.h"
-#include "platform/Texture.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/Texture.h"
 
 #include <cstdint>
 #include <vector>

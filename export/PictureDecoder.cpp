@@ -1,7 +1,7 @@
 #include "export/PictureDecoder.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/ParallelFor.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/threads/ParallelFor.h"
 
 std::vector<Result<Texture>> PictureDecoder::DecodeAll(std::span<const EncodedPicture> pictures,
                                                        unsigned threads) {

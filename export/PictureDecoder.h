@@ -3,8 +3,8 @@
 // texture of its own, so the lazy decode of shared textures (frame thread only) is never touched;
 // the finished textures are handed back to the caller's thread.
 
-#include "platform/Result.h"
-#include "platform/Texture.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/Texture.h"
 
 #include <cstdint>
 #include <span>

@@ -6,7 +6,7 @@
 // outside transparent, with an edge one pixel wide blended by how much of each pixel lies inside.
 
 #include "avatar/PictureFormat.h"
-#include "platform/Texture.h"
+#include "platform/pictures/Texture.h"
 
 class PictureReshaper {
   public:

@@ -3,12 +3,12 @@
 #include "export/ParallelPngEncoder.h"
 
 #include "avatar/InvariantNumber.h"
-#include "platform/Awaitables.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Screen.h"
 
 std::string Screenshoter::FileName(float secondsSinceStart) {
     return "Screenshot" + InvariantNumber::FormatFloat(secondsSinceStart) + ".png";

@@ -3,7 +3,7 @@
 // "Screenshot" + the seconds since start-up + ".png" into the data directory. Nothing else reacts
 // to the key. The editor scene adds it on the development host only.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 

@@ -11,16 +11,16 @@
 #include "avatar/Layers.h"
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
-#include "platform/AtomicFile.h"
-#include "platform/Awaitables.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/ResourceStore.h"
 #include "platform/native/NativeDialogs.h"
 #include "platform/native/NativeShare.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Engine.h"
 
 #include <cstdio>
 #include <filesystem>

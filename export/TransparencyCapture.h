@@ -25,12 +25,12 @@
 #include "avatar/PictureExport.h"
 #include "avatar/PictureFormat.h"
 #include "export/Compositor.h"
-#include "platform/Clock.h"
-#include "platform/FrameTask.h"
-#include "platform/Result.h"
-#include "platform/Texture.h"
-#include "platform/WeakHandle.h"
+#include "platform/base/Result.h"
+#include "platform/base/WeakHandle.h"
 #include "platform/native/NativeGallery.h"
+#include "platform/pictures/Texture.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/FrameTask.h"
 
 #include <memory>
 #include <optional>

@@ -4,9 +4,9 @@
 // and give the very same pixels.
 
 #include "FuzzCheck.h"
-#include "platform/ImageCodec.h"
-#include "platform/PngCodec.h"
-#include "platform/PngDirectDecoder.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/PngCodec.h"
+#include "platform/pictures/PngDirectDecoder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,9 +3,9 @@
 // file that the next store accepts whole.
 
 #include "FuzzCheck.h"
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
 
 #include <cstddef>
 #include <cstdint>

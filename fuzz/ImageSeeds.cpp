@@ -4,7 +4,7 @@
 // libpng and libjpeg are driven directly where the codec's own encoder writes only 8-bit RGB(A) PNG
 // and baseline JPEG. Their default error handlers abort, which is what a one-off tool wants.
 
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // KeysSource: the C++ source of localisation/Keys.h, the `Keys` enumeration and the names of its
 // enumerators, written from the keys of a text table in table order. UTF-8 with a byte-order mark.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <string>
 #include <vector>

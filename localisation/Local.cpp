@@ -2,7 +2,7 @@
 
 #include "localisation/KeysSource.h"
 #include "localisation/LanguageTable.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <cassert>
 #include <fstream>

@@ -5,7 +5,7 @@
 
 #include "localisation/Keys.h"
 #include "localisation/TextTable.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <filesystem>
 #include <functional>

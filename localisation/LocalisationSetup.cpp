@@ -1,9 +1,9 @@
 #include "localisation/LocalisationSetup.h"
 
-#include "platform/DeviceLanguage.h"
-#include "platform/Engine.h"
-#include "platform/ResourceStore.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/system/DeviceLanguage.h"
 
 #include <optional>
 #include <utility>

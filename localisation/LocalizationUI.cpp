@@ -2,8 +2,8 @@
 
 #include "localisation/LanguageTable.h"
 #include "localisation/Local.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiText.h"
 
 #include <algorithm>

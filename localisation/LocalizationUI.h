@@ -3,8 +3,8 @@
 // first frame. Each object is named after its key; its own label, or else the first label among its
 // descendants, gets the text, shrinking to fit and wrapping so that every language stays inside it.
 
-#include "platform/Component.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 #include <vector>

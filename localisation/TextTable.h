@@ -3,7 +3,7 @@
 // every "string" element below the root is an entry, keyed by its first attribute's value
 // (lower-cased, whatever the attribute is called), its text being all its inner text.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <string>

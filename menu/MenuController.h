@@ -10,8 +10,8 @@
 #include "menu/LiveMenuAds.h"
 #include "menu/SlotPreviewCache.h"
 
-#include "platform/Component.h"
-#include "platform/FrameTask.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FrameTask.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "menu/SlotPreview.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/pictures/Texture.h"
 
 #include <cstdint>
 #include <vector>

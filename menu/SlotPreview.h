@@ -3,7 +3,7 @@
 // named after the file without its extension, as a sprite of the whole texture (pivot at the centre,
 // 100 pixels per unit).
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "menu/SlotPreview.h"
 
-#include "platform/DataDirectory.h"
+#include "platform/files/DataDirectory.h"
 
 #include <system_error>
 

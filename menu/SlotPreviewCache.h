@@ -3,7 +3,7 @@
 // modification time, to the file system's resolution), so that opening the slot window again decodes
 // only the previews written since it was last open.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "localisation/Local.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 

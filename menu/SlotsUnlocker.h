@@ -6,7 +6,7 @@
 
 #include "menu/LiveMenuAds.h"
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <string>
 

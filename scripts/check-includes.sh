@@ -12,6 +12,13 @@ cd "$(dirname "$0")/.."
 
 layers=(
     "platform"
+    "platform/base"
+    "platform/threads"
+    "platform/system"
+    "platform/pictures"
+    "platform/files"
+    "platform/web"
+    "platform/scene"
     "platform/net"
     "platform/text"
     "platform/sdl"
@@ -29,6 +36,7 @@ layers=(
     "editor_ui"
     "unlock"
     "menu"
+    "app/scene"
     "app"
     "tools"
 )

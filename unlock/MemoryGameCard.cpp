@@ -1,7 +1,7 @@
 #include "unlock/MemoryGameCard.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // Turning over, the new side opens out from the card's middle line in a few hundredths of a second,
 // well inside the game's shortest wait, so the face shows as long as the game means it to.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <memory>
 

@@ -4,11 +4,11 @@
 #include "unlock/UnlockAds.h"
 #include "unlock/UnlockController.h"
 
-#include "platform/Awaitables.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 

@@ -7,7 +7,7 @@
 
 #include "unlock/Player.h"
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <functional>
 #include <memory>

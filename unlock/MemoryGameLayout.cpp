@@ -2,7 +2,7 @@
 
 #include "unlock/MemoryGameCard.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 

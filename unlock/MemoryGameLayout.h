@@ -3,8 +3,8 @@
 // gives them the largest size, so that the field fills an upright screen as well as a lying one.
 // It looks at its object's size after each frame's updates and moves the cards when it changed.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 #include <vector>
 

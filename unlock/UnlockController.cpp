@@ -7,10 +7,10 @@
 #include "localisation/Local.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiText.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // the unlock button (or removes the whole unlock interface when nothing is locked); its panel names
 // the way the next unlock takes, a rewarded video when one is loaded, else the memory game.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "ads/AdsController.h"
 #include "ads/tests/AdsTestScene.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -11,14 +11,14 @@
 #include "ads/VidoraInterstitial.h"
 #include "ads/VidoraRewarded.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Screen.h"
 #include "platform/ads/desktop/DesktopKorvelAds.h"
 #include "platform/ads/desktop/DesktopVidoraAds.h"
 #include "platform/ads/desktop/TestAdScreen.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Screen.h"
 
 #include <filesystem>
 #include <memory>

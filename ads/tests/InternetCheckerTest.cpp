@@ -3,10 +3,10 @@
 
 #include "ads/InternetChecker.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/net/NetworkProbe.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 #include "ads/BannerConfig.h"
 #include "ads/tests/ScratchDataTest.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/DataDirectory.h"
 #include "platform/native/desktop/DesktopUrlOpener.h"
 #include "platform/net/CurlWebClient.h"
 #include "platform/net/tests/LoopbackServer.h"
+#include "platform/pictures/ImageCodec.h"
 #include "platform/tests/UiTestHarness.h"
 #include "platform/ui/UiImage.h"
 

@@ -4,13 +4,13 @@
 #include "ads/VKButton.h"
 #include "ads/tests/ScratchDataTest.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
 #include "platform/native/desktop/DesktopUrlOpener.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the temporary folder ("<prefix>-<pid>-<serial>") for each test, removed after it, with the log
 // quiet unless AM_VERBOSE is set. Fixtures that set up more call SetUp first and stop on a failure.
 
-#include "platform/DataDirectory.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "ads/tests/AdsTestScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

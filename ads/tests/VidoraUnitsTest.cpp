@@ -1,6 +1,6 @@
 #include "ads/tests/AdsTestScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "avatar/Layers.h"
 #include "editor_ui/TableCell.h"
 #include "editor_ui/TableViewController.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // step wrote parsing back to the avatar on screen; the part grid's pool consistent (distinct cells, no
 // part shown twice); the export overlay gone within its time after an export.
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <map>
 #include <optional>

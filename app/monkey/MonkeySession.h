@@ -10,7 +10,7 @@
 // same checks after every command.
 
 #include "app/monkey/MonkeyChecks.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 #include "platform/driver/ScriptCommand.h"
 #include "platform/driver/ScriptRunner.h"
 

@@ -8,8 +8,8 @@
 #include "ads/VidoraRewarded.h"
 #include "avatar/Layers.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 void AdsSection::Build(SceneAssembly& a) {
     SceneObject& object = *a.adsObject;

@@ -1,9 +1,9 @@
 #include "app/scene/ConsentSection.h"
 
-#include "app/ScreenStack.h"
-#include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/ScreenStack.h"
+#include "app/scene/UiBuilder.h"
 
 #include "ads/GDPR.h"
 #include "ads/InternetChecker.h"
@@ -16,7 +16,7 @@
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -1,15 +1,15 @@
 #include "app/scene/ExportChoicesSection.h"
 
-#include "app/ExportChoices.h"
-#include "app/UiBuilder.h"
+#include "app/scene/ExportChoices.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/UiBuilder.h"
 
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

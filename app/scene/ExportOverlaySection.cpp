@@ -1,8 +1,8 @@
 #include "app/scene/ExportOverlaySection.h"
 
-#include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/ProgressText.h"
@@ -10,8 +10,8 @@
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

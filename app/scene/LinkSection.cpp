@@ -1,14 +1,14 @@
 #include "app/scene/LinkSection.h"
 
-#include "app/AvatarLinks.h"
-#include "app/UiBuilder.h"
+#include "app/scene/AvatarLinks.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "editor_ui/Theme.h"
 #include "localisation/LocalizationUI.h"
 #include "menu/MenuController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

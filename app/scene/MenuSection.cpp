@@ -1,10 +1,10 @@
 #include "app/scene/MenuSection.h"
 
-#include "app/ColumnLayout.h"
-#include "app/GridLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/ColumnLayout.h"
+#include "app/scene/GridLayout.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
@@ -13,7 +13,7 @@
 #include "menu/SlotsUnlocker.h"
 #include "unlock/UnlockController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"

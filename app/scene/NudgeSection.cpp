@@ -1,13 +1,13 @@
 #include "app/scene/NudgeSection.h"
 
-#include "app/NudgeBar.h"
-#include "app/UiBuilder.h"
+#include "app/scene/NudgeBar.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

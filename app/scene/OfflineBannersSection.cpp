@@ -5,8 +5,8 @@
 #include "ads/BannerSettings.h"
 #include "ads/OfflineAds.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <array>
 #include <string>

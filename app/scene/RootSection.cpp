@@ -1,9 +1,9 @@
 #include "app/scene/RootSection.h"
 
-#include "app/EditorScene.h"
-#include "app/ScreenStack.h"
-#include "app/UiBuilder.h"
+#include "app/scene/EditorScene.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/ScreenStack.h"
+#include "app/scene/UiBuilder.h"
 
 #include "ads/AdsController.h"
 #include "editor_ui/Theme.h"
@@ -11,7 +11,7 @@
 #include "localisation/Local.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 

@@ -1,12 +1,12 @@
 #include "app/scene/SceneWidgets.h"
 
-#include "app/UiBuilder.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "editor_ui/Theme.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"

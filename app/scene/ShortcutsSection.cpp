@@ -5,7 +5,7 @@
 #include "editor_ui/EditorShortcuts.h"
 #include "menu/MenuController.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void ShortcutsSection::Build(SceneAssembly& a) {
     EditorShortcuts& shortcuts = a.root.AddComponent<EditorShortcuts>();

@@ -1,11 +1,11 @@
 #include "app/scene/SquareSection.h"
 
-#include "app/EditorScene.h"
-#include "app/SharedTextSize.h"
-#include "app/SquareBandLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/EditorScene.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/SharedTextSize.h"
+#include "app/scene/SquareBandLayout.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/AvatarHistory.h"
 #include "avatar/Layers.h"
@@ -13,8 +13,8 @@
 #include "export/TransparencyCapture.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CachedPicture.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiButton.h"

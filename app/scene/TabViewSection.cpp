@@ -1,10 +1,10 @@
 #include "app/scene/TabViewSection.h"
 
-#include "app/EditorScene.h"
-#include "app/GridLayout.h"
-#include "app/PaletteLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/EditorScene.h"
+#include "app/scene/GridLayout.h"
+#include "app/scene/PaletteLayout.h"
 #include "app/scene/SceneAssembly.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/EditorStartup.h"
@@ -14,7 +14,7 @@
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"

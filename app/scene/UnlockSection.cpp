@@ -1,10 +1,10 @@
 #include "app/scene/UnlockSection.h"
 
-#include "app/EditorScene.h"
-#include "app/SquareBandLayout.h"
-#include "app/UiBuilder.h"
+#include "app/scene/EditorScene.h"
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
+#include "app/scene/SquareBandLayout.h"
+#include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/Theme.h"
@@ -14,8 +14,8 @@
 #include "unlock/MemoryGameLayout.h"
 #include "unlock/UnlockController.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

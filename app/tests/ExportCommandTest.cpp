@@ -1,9 +1,9 @@
 #include "app/AppCommandLine.h"
 #include "export/PictureReshaper.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/Texture.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Texture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // was, a slot that does not load, one instance per data directory, and the clean-up of writes that a
 // crash cut short.
 
-#include "platform/DataDirectory.h"
-#include "platform/DataDirectoryLock.h"
-#include "platform/ImageCodec.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/DataDirectoryLock.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

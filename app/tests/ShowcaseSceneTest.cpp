@@ -1,10 +1,10 @@
 #include "app/ShowcaseScene.h"
 
-#include "platform/Engine.h"
-#include "platform/ImageCodec.h"
 #include "platform/input/Input.h"
 #include "platform/native/desktop/DesktopGallery.h"
+#include "platform/pictures/ImageCodec.h"
 #include "platform/render/SdlRenderDevice.h"
+#include "platform/scene/Engine.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"

@@ -2,7 +2,7 @@
 // screenshot at the same size: the program is run twice, `screenshot` headless and
 // `screenshot --window` inside xvfb-run, and the two PNG files are compared pixel for pixel.
 
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -2,9 +2,9 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

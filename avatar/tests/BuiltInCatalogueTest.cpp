@@ -4,7 +4,7 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "avatar/Layer.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>

@@ -10,11 +10,11 @@
 #include "avatar/tests/support/FileSizeLimit.h"
 #include "avatar/tests/support/RecordingDialogs.h"
 
-#include "platform/Engine.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Texture.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "avatar/tests/support/EnglishTexts.h"
 #include "avatar/tests/support/FileSizeLimit.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/LayoutRect.h"
+#include "platform/scene/LayoutRect.h"
 
 #include <gtest/gtest.h>
 

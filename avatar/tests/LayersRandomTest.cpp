@@ -2,9 +2,9 @@
 #include "avatar/Layers.h"
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/ColorUtils.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/ColorUtils.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/tests/TabBarScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "editor_ui/TableCell.h"
 #include "editor_ui/tests/TabBarScene.h"
 
-#include "platform/ResourceStore.h"
+#include "platform/files/ResourceStore.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 

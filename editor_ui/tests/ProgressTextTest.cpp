@@ -1,6 +1,6 @@
 #include "editor_ui/ProgressText.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "editor_ui/Theme.h"
 #include "editor_ui/tests/TabBarScene.h"
 
-#include "platform/Log.h"
-#include "platform/Texture.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/Texture.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 

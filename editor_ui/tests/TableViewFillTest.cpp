@@ -1,7 +1,7 @@
 #include "editor_ui/tests/TableViewScene.h"
 
 #include "editor_ui/Theme.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/UiButton.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "editor_ui/TableViewController.h"
 
 #include "avatar/tests/support/TestCatalogue.h"
-#include "platform/DataDirectory.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ResourceStore.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/files/ResourceStore.h"
 #include "platform/tests/UiTestHarness.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"

@@ -1,6 +1,6 @@
 #include "editor_ui/tests/TableViewScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

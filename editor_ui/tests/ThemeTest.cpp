@@ -1,6 +1,6 @@
 #include "editor_ui/Theme.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -1,6 +1,6 @@
 #include "export/tests/CompositorReference.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <cassert>
 #include <string>

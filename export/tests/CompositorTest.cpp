@@ -2,8 +2,8 @@
 #include "export/tests/CompositorPictures.h"
 #include "export/tests/CompositorReference.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

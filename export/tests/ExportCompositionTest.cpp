@@ -4,8 +4,8 @@
 #include "export/tests/support/ExportScene.h"
 
 #include "avatar/Layers.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>

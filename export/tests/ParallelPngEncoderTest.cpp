@@ -1,7 +1,7 @@
 #include "export/ParallelPngEncoder.h"
 #include "export/tests/CompositorPictures.h"
 
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

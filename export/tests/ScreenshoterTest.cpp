@@ -1,10 +1,10 @@
 #include "export/Screenshoter.h"
 
 #include "avatar/tests/support/FakeScreen.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/ImageCodec.h"
+#include "platform/files/DataDirectory.h"
 #include "platform/input/Input.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

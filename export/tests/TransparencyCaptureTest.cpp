@@ -1,7 +1,7 @@
 #include "export/TransparencyCapture.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "localisation/KeysSource.h"
 #include "localisation/Local.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

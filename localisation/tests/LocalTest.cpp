@@ -1,6 +1,6 @@
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

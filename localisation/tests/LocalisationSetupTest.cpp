@@ -3,10 +3,10 @@
 
 #include "localisation/LocalisationSetup.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/Log.h"
 #include "platform/driver/PlatformInfo.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

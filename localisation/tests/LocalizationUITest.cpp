@@ -6,9 +6,9 @@
 #include "localisation/LanguageTable.h"
 #include "localisation/Local.h"
 #include "localisation/LocalisationSetup.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/Log.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/scene/Engine.h"
 #include "platform/tests/UiTestHarness.h"
 #include "platform/ui/UiText.h"
 

@@ -9,12 +9,12 @@
 
 #include "avatar/tests/support/FileSizeLimit.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/pictures/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

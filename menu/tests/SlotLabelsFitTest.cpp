@@ -9,9 +9,9 @@
 #include "localisation/LocalisationSetup.h"
 #include "localisation/LocalizationUI.h"
 
-#include "platform/DeviceLanguage.h"
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/Log.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/system/DeviceLanguage.h"
 #include "platform/tests/UiTestHarness.h"
 #include "platform/ui/UiText.h"
 

@@ -4,9 +4,9 @@
 #include "menu/SlotPreviewCache.h"
 #include "menu/SlotPreview.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/ImageCodec.h"
-#include "platform/Sprite.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Sprite.h"
 
 #include <gtest/gtest.h>
 

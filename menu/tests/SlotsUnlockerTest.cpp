@@ -5,8 +5,8 @@
 #include "menu/MenuController.h"
 #include "menu/tests/support/MenuScene.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 

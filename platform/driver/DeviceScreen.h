@@ -3,8 +3,8 @@
 // per inch are given (the window's display or the command line), and reading pixels copies the
 // frame just drawn into a new texture, bottom row first as textures keep their rows.
 
-#include "platform/Screen.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/Screen.h"
 
 class DeviceScreen : public Screen {
   public:

@@ -1,7 +1,7 @@
 #include "platform/driver/EngineOptions.h"
 
-#include "platform/DeviceLanguage.h"
 #include "platform/driver/TextValues.h"
+#include "platform/system/DeviceLanguage.h"
 
 #include <cctype>
 #include <limits>

@@ -5,7 +5,7 @@
 // "--help". One command word may stand anywhere among the options ("program --data-dir D run").
 // An unknown option, a missing or unexpected value, or a second word is an error naming it.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <functional>
 #include <optional>

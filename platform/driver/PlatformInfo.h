@@ -4,7 +4,7 @@
 // whether this is the desktop development host. The app provides one as an engine service
 // (engine.Service<PlatformInfo>()); on the desktop the command line decides each answer.
 
-#include "platform/DeviceLanguage.h"
+#include "platform/system/DeviceLanguage.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/driver/RunLoop.h"
 
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/base/Log.h"
 #include "platform/driver/QuitSignals.h"
+#include "platform/files/PreferenceStore.h"
 #include "platform/input/SdlEventSource.h"
 #include "platform/render/BlankRenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"

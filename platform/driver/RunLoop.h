@@ -15,11 +15,11 @@
 // of spinning; in a page the browser calls the frames instead (RunInBrowser). Finish() (also run by the
 // destructor) shuts the engine down, so every destroy hook runs, and then saves the preferences.
 
-#include "platform/Engine.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/driver/DeviceScreen.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/Engine.h"
 
 #include <chrono>
 #include <functional>

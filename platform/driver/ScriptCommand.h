@@ -3,8 +3,8 @@
 // that failure messages start with. ScriptCommandSpec: one form of a command in the table of the
 // language (ScriptCommands), which the parser and the runner both follow.
 
-#include "platform/Geometry.h"
-#include "platform/Result.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Result.h"
 #include "platform/input/Key.h"
 
 #include <span>

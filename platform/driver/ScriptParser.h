@@ -9,7 +9,7 @@
 //
 // Errors carry the origin and line ("ui.script:3: ..."); every bad line is reported, one a line.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/driver/ScriptCommand.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "platform/driver/ScriptRunner.h"
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
 #include "platform/driver/RunLoop.h"
+#include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // object, a wrong text, a screenshot that cannot be written ...) is logged as an error with the
 // script's line and counted; the run goes on to the end, a quit command, or the app quitting.
 
-#include "platform/Geometry.h"
-#include "platform/Result.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Result.h"
 #include "platform/driver/ScriptCommand.h"
 #include "platform/input/InputEvent.h"
 

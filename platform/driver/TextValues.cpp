@@ -1,6 +1,6 @@
 #include "platform/driver/TextValues.h"
 
-#include "platform/FloatChars.h"
+#include "platform/base/FloatChars.h"
 #include "platform/render/PixelSource.h"
 
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <bitset>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 

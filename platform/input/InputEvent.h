@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/input/Key.h"
 
 enum class InputEventType {

@@ -1,6 +1,6 @@
 #include "platform/input/SdlEventSource.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/sdl/SdlLibrary.h"
 
 SdlEventSource::SdlEventSource(std::function<ScreenMapping()> mapping) : mapping(std::move(mapping)) {

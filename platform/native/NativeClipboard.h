@@ -2,7 +2,7 @@
 // NativeClipboard: the system clipboard, for text the user copies to paste elsewhere (a link).
 // platform/native/desktop has the desktop one.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // implementation to the engine (engine.Provide<NativeGallery>(&gallery)); platform/native/desktop has the
 // desktop one.
 
-#include "platform/Result.h"
-#include "platform/Texture.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/Texture.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // (shared, cancelled, or the sharing failed), on the frame loop's thread and possibly before Show
 // returns. platform/native/desktop has the desktop one.
 
-#include "platform/Texture.h"
+#include "platform/pictures/Texture.h"
 
 #include <functional>
 #include <memory>

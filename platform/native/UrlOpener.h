@@ -2,7 +2,7 @@
 // UrlOpener: opens an address with the system, as a phone does: a store address in the store app,
 // a web address in the browser. The app provides one as an engine service.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // global set-up for as long as it lives. A build with AM_LINKED_LIBRARIES links libcurl instead and
 // fills the table from the linked functions.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #include "platform/net/CurlWebClient.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/net/WebAddress.h"
 
 #include <algorithm>

@@ -14,9 +14,9 @@
 // that downloads nothing never loads it. When it cannot be opened, that download and every later one
 // fail with the reason.
 
-#include "platform/Result.h"
-#include "platform/WebClient.h"
+#include "platform/base/Result.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/web/WebClient.h"
 
 #include <cstddef>
 #include <memory>

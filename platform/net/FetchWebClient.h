@@ -13,7 +13,7 @@
 // there is no separate connect timeout and no per-frame byte budget (the browser hands a body over
 // whole).
 
-#include "platform/WebClient.h"
+#include "platform/web/WebClient.h"
 
 #include <cstddef>
 #include <cstdint>

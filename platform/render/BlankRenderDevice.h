@@ -4,7 +4,7 @@
 // but keeps no pixels: a frame costs only the device's bookkeeping, and no SDL is needed. Reading its
 // pixels fails.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/render/RenderDevice.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // downward. The conversion from Rect (lower-left origin, y up) snaps each edge to the nearest pixel
 // boundary, so rectangles that share an edge share it exactly after snapping.
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 struct DeviceRect {
     int x = 0, y = 0, width = 0, height = 0;

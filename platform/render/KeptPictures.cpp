@@ -5,7 +5,7 @@
 
 #include <cassert>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

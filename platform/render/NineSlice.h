@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/render/RenderTypes.h"
 
 struct NineSlicePiece {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/OverwriteAllocator.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/OverwriteAllocator.h"
 
 struct PixelSource {
     uint64_t id = 0;      // the caller's texture id; the device caches one texture per id

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/DiscMask.h"
 #include "platform/render/NineSlice.h"
 #include "platform/render/ScreenshotPng.h"

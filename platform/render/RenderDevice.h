@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Geometry.h"
-#include "platform/Result.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Result.h"
 #include "platform/render/DeviceRect.h"
 #include "platform/render/PixelSource.h"
 #include "platform/render/RenderTypes.h"

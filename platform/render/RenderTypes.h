@@ -1,11 +1,11 @@
 #pragma once
 // Plain value types shared by the drawing layer: colours, pixel sizes, texture handles, filtering and
-// nine-slice borders. Screen and texture rectangles use Rect from platform/Geometry.h: pixels with the
+// nine-slice borders. Screen and texture rectangles use Rect from platform/base/Geometry.h: pixels with the
 // origin at the lower-left corner and y growing upward.
 
 #include <cstdint>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 // A colour as four floats, nominally 0..1, straight (not premultiplied) alpha.
 struct DrawColor {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/OverwriteAllocator.h"
-#include "platform/Result.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/OverwriteAllocator.h"
 #include "platform/render/PixelSource.h"
 
 // image is RGBA bottom row first, as ReadPixels gives it; the file runs top row first as PNG does.

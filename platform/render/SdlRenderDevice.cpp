@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SdlWindow.h"
 
 namespace {

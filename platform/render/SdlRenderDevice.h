@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/RenderDevice.h"
 

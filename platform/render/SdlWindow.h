@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/input/ScreenMapping.h"
 #include "platform/render/PixelSource.h"
 #include "platform/render/RenderTypes.h"

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlLibrary.h"
 
 #if !AM_LINKED_LIBRARIES
-#include "platform/SharedLibrary.h"
+#include "platform/system/SharedLibrary.h"
 #endif
 
 #include <atomic>

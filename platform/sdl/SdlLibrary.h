@@ -6,7 +6,7 @@
 // SDL's macros, constants and event structures come from its headers and need no library. A build
 // with AM_LINKED_LIBRARIES links SDL instead and fills the table from the linked functions.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <SDL.h>
 

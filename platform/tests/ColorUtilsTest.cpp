@@ -1,4 +1,4 @@
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/DataDirectoryLock.h"
-#include "platform/AtomicFile.h"
-#include "platform/DataDirectory.h"
+#include "platform/files/DataDirectoryLock.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/DataDirectory.h"
 
 #include <gtest/gtest.h>
 

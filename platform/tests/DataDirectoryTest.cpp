@@ -1,4 +1,4 @@
-#include "platform/DataDirectory.h"
+#include "platform/files/DataDirectory.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "platform/native/desktop/DesktopGallery.h"
 
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

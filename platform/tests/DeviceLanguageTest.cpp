@@ -1,4 +1,4 @@
-#include "platform/DeviceLanguage.h"
+#include "platform/system/DeviceLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "platform/driver/RunLoop.h"
 
-#include "platform/Awaitables.h"
-#include "platform/Component.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Texture.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/pictures/Texture.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

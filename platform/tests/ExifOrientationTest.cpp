@@ -1,6 +1,6 @@
-#include "platform/ExifReader.h"
-#include "platform/ImageCodec.h"
 #include "platform/native/desktop/DesktopGallery.h"
+#include "platform/pictures/ExifReader.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

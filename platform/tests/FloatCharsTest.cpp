@@ -1,4 +1,4 @@
-#include "platform/FloatChars.h"
+#include "platform/base/FloatChars.h"
 
 #include <gtest/gtest.h>
 

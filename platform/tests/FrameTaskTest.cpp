@@ -1,7 +1,7 @@
-#include "platform/Awaitables.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 #include "platform/tests/support/FakeWebClient.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/native/desktop/DesktopGallery.h"
 #include "platform/native/desktop/UniqueFile.h"
 
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/native/desktop/DesktopShare.h"
 #include "platform/native/desktop/SystemOpener.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Paths.h"
+#include "platform/system/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>

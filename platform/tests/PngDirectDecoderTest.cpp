@@ -1,5 +1,5 @@
-#include "platform/PngDirectDecoder.h"
-#include "platform/ImageCodec.h"
+#include "platform/pictures/PngDirectDecoder.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/PreferenceStore.h"
+#include "platform/files/PreferenceStore.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/tests/HeadlessDeviceTest.h"
 #include "platform/tests/RenderTestScene.h"
 

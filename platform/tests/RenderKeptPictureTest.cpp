@@ -4,7 +4,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SdlRenderDevice.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/tests/RenderTestScene.h"
 
 #include <SDL.h>

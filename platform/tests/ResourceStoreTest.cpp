@@ -1,6 +1,6 @@
-#include "platform/ResourceStore.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

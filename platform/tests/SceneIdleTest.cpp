@@ -1,9 +1,9 @@
 // Idle frames must allocate nothing. The test program links the allocation counter (the only
 // replacement of its allocation functions); under AddressSanitizer the test compiles to nothing.
 
-#include "platform/Awaitables.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 #include "platform/tests/support/AllocationCounter.h"
 #include "platform/tests/support/FakeWebClient.h"
 

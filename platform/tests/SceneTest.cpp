@@ -1,7 +1,7 @@
-#include "platform/CloneMap.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

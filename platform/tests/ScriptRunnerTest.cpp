@@ -1,10 +1,10 @@
 #include "platform/driver/ScriptRunner.h"
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/driver/RunLoop.h"
 #include "platform/driver/ScriptParser.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The loader behind the run-time loading of SDL, ICU and libcurl (built only when they are not linked).
 
-#include "platform/SharedLibrary.h"
+#include "platform/system/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 

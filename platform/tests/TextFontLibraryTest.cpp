@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextRasterizer.h"
 #include "platform/text/TextShaper.h"

@@ -1,5 +1,5 @@
 #include "platform/text/TextShaper.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/Utf8.h"

@@ -1,7 +1,7 @@
-#include "platform/Texture.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Texture.h"
+#include "platform/base/Log.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Sprite.h"
 
 #include <gtest/gtest.h>
 

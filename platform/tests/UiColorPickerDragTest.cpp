@@ -2,7 +2,7 @@
 // events, UiSystem::DispatchInput, a frame on the virtual clock) on the square, the hue bar and the
 // channel sliders.
 
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 #include "platform/tests/UiColorPickerTestScene.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiImage.h"

@@ -1,7 +1,7 @@
 // The colour picker on the headless screen: the square's gradient at its corners and inside, and the
 // hue strip, read back from the rendered frame.
 
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 #include "platform/tests/UiColorPickerTestScene.h"
 #include "platform/ui/UiImage.h"
 

@@ -1,7 +1,7 @@
 // The colour picker as code drives it: set-colour with its update flags, the notification, the
 // refresh of the whole display, the hexadecimal text and the hue kept through greys and black.
 
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 #include "platform/tests/UiColorPickerTestScene.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -1,5 +1,5 @@
 #include "platform/ui/UiImage.h"
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/SceneRenderer.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/pictures/Texture.h"
 #include "platform/tests/RenderTestScene.h"
 #include "platform/tests/UiTestHarness.h"
 #include "platform/text/TextRasterizer.h"

@@ -3,9 +3,9 @@
 // a headless device and the UiSystem, with one top-level canvas whose units are screen pixels. Taps and
 // drags go through the real path: injected events, DispatchInput, then a frame.
 
-#include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/SdlRenderDevice.h"
+#include "platform/scene/Engine.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"

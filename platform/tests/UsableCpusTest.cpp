@@ -1,4 +1,4 @@
-#include "platform/UsableCpus.h"
+#include "platform/threads/UsableCpus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/WeakHandle.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
+#include "platform/base/WeakHandle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

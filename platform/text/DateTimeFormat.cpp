@@ -1,6 +1,6 @@
 #include "platform/text/DateTimeFormat.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/text/IcuLibrary.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // FontLibrary. Shaping reads it through HarfBuzz in font units; rasterising renders its glyphs with
 // FreeType at a pixel size.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/text/FontLibrary.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

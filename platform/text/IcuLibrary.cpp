@@ -1,7 +1,7 @@
 #include "platform/text/IcuLibrary.h"
 
 #if !AM_LINKED_LIBRARIES
-#include "platform/SharedLibrary.h"
+#include "platform/system/SharedLibrary.h"
 #endif
 
 #define AM_ICU_TEXT(name) #name

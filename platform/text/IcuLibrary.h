@@ -6,7 +6,7 @@
 // those of the version built against, and so does this table. A build with AM_LINKED_LIBRARIES links
 // ICU instead and fills the table from the linked functions.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <unicode/ubrk.h>
 #include <unicode/udat.h>

@@ -1,6 +1,6 @@
 #include "platform/text/LineBreaker.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/text/FallbackLineBreaks.h"
 #include "platform/text/IcuLibrary.h"
 

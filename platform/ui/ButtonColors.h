@@ -2,7 +2,7 @@
 // ButtonColors: a button's colour set. The target graphic's state tint fades to the colour of the
 // button's state times colorMultiplier over fadeDuration seconds of the frame clock.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 struct ButtonColors {
     RgbaColor normalColor = RgbaColor::white;

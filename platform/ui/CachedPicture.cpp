@@ -1,6 +1,6 @@
 #include "platform/ui/CachedPicture.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiGeometry.h"
 
 Rect CachedPicture::ScreenRect() const {

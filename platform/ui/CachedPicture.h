@@ -5,8 +5,8 @@
 // size, what shows, the order) draws them afresh. Drawing is cut to the object's rectangle (its mask's,
 // when it has one); a disabled one draws as if it were not there.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 

@@ -9,8 +9,8 @@
 // proportions through a rotation whatever the screen's aspect. WidthOrHeight blends the two axes in
 // log space instead (match 0: width, 1: height, 0.5: the geometric mean), as scaling toolkits offer.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/CardFit.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Screen.h"
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>

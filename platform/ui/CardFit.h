@@ -10,8 +10,8 @@
 // The card's rectangle is centred on the free area and sized in its own units; its children keep the
 // units they were built in (anchor the title band to the top edge and the actions to the bottom one).
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 // hovers handlers; the wheel goes to the scroll handler under the pointer. Losing focus cancels every
 // press and drag.
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/input/InputEvent.h"
 #include "platform/ui/PointerHandler.h"
 

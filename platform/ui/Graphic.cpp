@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiGeometry.h"

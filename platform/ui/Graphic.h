@@ -5,10 +5,10 @@
 // Draw in hierarchy order, so later siblings cover earlier ones. A parent's tint does not reach its
 // children.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/RgbaColor.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/Component.h"
 
 class Texture;
 struct UiDrawContext;

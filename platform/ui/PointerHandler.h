@@ -9,7 +9,7 @@
 // threshold, BeginDrag, Drag… and EndDrag, with the press handler told Up (cancelled) if it is another
 // one. Enter and Exit follow the hovered handler (for a touch only while the finger is down).
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/input/InputEvent.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/ui/RectMask.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiGeometry.h"
 
 Rect RectMask::ScreenRect() const {

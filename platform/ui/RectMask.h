@@ -3,8 +3,8 @@
 // rectangle (a scroll view's viewport). Masks nest: what shows is inside every enclosing mask. A
 // disabled mask clips nothing.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 
 class RectMask : public ComponentOf<RectMask> {
   public:

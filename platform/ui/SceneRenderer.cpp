@@ -1,8 +1,8 @@
 #include "platform/ui/SceneRenderer.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Texture.h"
+#include "platform/pictures/Texture.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CachedPicture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -5,7 +5,7 @@
 // every enclosing mask and leaving out what lies outside the clip. A CachedPicture's subtree is drawn
 // as one picture the device keeps.
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/ui/UiTextureCache.h"
 
 #include <vector>

@@ -10,8 +10,8 @@
 // is the scroll view's own object unless set; give it a RectMask to clip, and a graphic that takes taps
 // so drags on empty space reach the scroll view.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/PointerHandler.h"
 
 #include <functional>

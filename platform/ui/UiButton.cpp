@@ -1,7 +1,7 @@
 #include "platform/ui/UiButton.h"
 
-#include "platform/CloneMap.h"
-#include "platform/Engine.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiColor.h"
 

@@ -5,7 +5,7 @@
 // click listeners when a press is released over it. A press that turns into a drag (a scroll) is
 // cancelled and does not click.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/ButtonColors.h"
 #include "platform/ui/PointerHandler.h"
 

@@ -2,7 +2,7 @@
 // UiColor: the colour arithmetic widgets share: tints multiply, fades interpolate, and the renderer takes
 // DrawColor.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 #include "platform/render/RenderTypes.h"
 
 struct UiColor {

@@ -2,7 +2,7 @@
 // UiDrawContext: what a graphic needs while the SceneRenderer draws it: the device, the texture cache,
 // the text engine and the clip in force (the screen cut by every enclosing mask).
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class RenderDevice;
 class TextRasterizer;

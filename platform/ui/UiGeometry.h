@@ -3,8 +3,8 @@
 // world rectangle of anything under a canvas is a screen rectangle (pixels, lower-left origin, y up);
 // these helpers keep such rectangles normalised (no negative sizes) and intersect them.
 
-#include "platform/Geometry.h"
-#include "platform/LayoutRect.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/LayoutRect.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/UiImage.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Texture.h"
+#include "platform/pictures/Texture.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiDrawContext.h"
 #include "platform/ui/UiTextureCache.h"
 

@@ -5,7 +5,7 @@
 // corners keep their size while the edges and the middle stretch. A disabled image is not drawn and
 // takes no taps.
 
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/Graphic.h"
 

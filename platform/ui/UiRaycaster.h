@@ -5,7 +5,7 @@
 // many drawn controls: a tap that lands on no control but close to one drawn above what it did land on
 // goes to that control (the nearest), so each control answers over a square of a minimum size.
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class Graphic;
 class SceneObject;

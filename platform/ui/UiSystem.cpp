@@ -1,8 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
-#include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 
 UiSystem::UiSystem(Engine& engine, RenderDevice& device, FontLibrary& fonts)

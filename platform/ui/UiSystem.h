@@ -5,7 +5,7 @@
 // rescales every canvas (also canvases made later) and sets the drag threshold for the screen's density.
 // The engine can find it as a service: engine.FindService<UiSystem>().
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/text/TextRasterizer.h"
 #include "platform/text/TextShaper.h"

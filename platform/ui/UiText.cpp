@@ -1,8 +1,8 @@
 #include "platform/ui/UiText.h"
 
-#include "platform/SceneObject.h"
 #include "platform/render/PixelSource.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/text/TextBitmap.h"
 #include "platform/text/TextRasterizer.h"
 #include "platform/text/TextShaper.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTextureCache.h"
 
-#include "platform/Texture.h"
+#include "platform/pictures/Texture.h"
 #include "platform/render/PixelSource.h"
 #include "platform/render/RenderDevice.h"
 

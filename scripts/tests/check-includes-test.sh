@@ -31,13 +31,13 @@ expect() {
     fi
 }
 
-expect 0 "" 'platform/Log.h=#include <vector>' 'avatar/Layers.h=#include "platform/Log.h"' \
-    'avatar/Layer.cpp=#include <platform/Log.h>'
-expect 1 "platform/Log.h includes avatar/Layers.h: avatar is above platform" \
-    'platform/Log.h=#include "avatar/Layers.h"'
-expect 1 "platform/Log.h includes avatar/Layers.h: avatar is above platform" \
-    'platform/Log.h=#include <avatar/Layers.h>'
-expect 1 "platform/Log.h includes avatar/Layers.h" 'platform/Log.h=  #  include   <avatar/Layers.h>  // spaced'
+expect 0 "" 'platform/base/Log.h=#include <vector>' 'avatar/Layers.h=#include "platform/base/Log.h"' \
+    'avatar/Layer.cpp=#include <platform/base/Log.h>'
+expect 1 "platform/base/Log.h includes avatar/Layers.h: avatar is above platform" \
+    'platform/base/Log.h=#include "avatar/Layers.h"'
+expect 1 "platform/base/Log.h includes avatar/Layers.h: avatar is above platform" \
+    'platform/base/Log.h=#include <avatar/Layers.h>'
+expect 1 "platform/base/Log.h includes avatar/Layers.h" 'platform/base/Log.h=  #  include   <avatar/Layers.h>  // spaced'
 expect 1 "avatar/tests/LayersTest.cpp includes export/Compositor.h: export is above avatar" \
     'avatar/tests/LayersTest.cpp=#include "export/Compositor.h"'
 expect 1 "avatar/tests/support/Scene.cpp includes export/Compositor.h: export is above avatar" \

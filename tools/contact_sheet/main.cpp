@@ -12,7 +12,7 @@
 #include "tools/content/PngFile.h"
 #include "tools/content/RandomAvatarSource.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // attribute defaults, flag parsing and child inheritance of the catalogue format. The pipeline uses
 // it to know which pictures each layer needs; the resource check and the contact sheet read it too.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <string>
 #include <string_view>

@@ -11,7 +11,7 @@
 //
 // Every SVG of a part is drawn on the 1024 × 1024 avatar frame; all pictures render in parallel.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "tools/content/Catalogue.h"
 #include "tools/content/PreviewSettings.h"
 

@@ -1,6 +1,6 @@
 #include "tools/content/JobPool.h"
 
-#include "platform/UsableCpus.h"
+#include "platform/threads/UsableCpus.h"
 
 #include <algorithm>
 #include <atomic>

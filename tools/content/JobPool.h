@@ -1,7 +1,7 @@
 #pragma once
 // JobPool: runs independent jobs on every core and gathers the errors they report.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <functional>
 #include <string>

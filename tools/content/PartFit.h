@@ -7,7 +7,7 @@
 // Coverage masks are square, row 0 at the top; a pixel is covered when the layer changes the
 // picture there.
 
-#include "platform/Texture.h"
+#include "platform/pictures/Texture.h"
 
 #include <cstdint>
 #include <map>

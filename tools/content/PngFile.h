@@ -2,7 +2,7 @@
 // PngFile: writes rasters (or one box of a raster) as 8-bit straight-alpha RGBA PNG files and reads
 // PNG files back into rasters, with libpng.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "tools/content/Raster.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // the colour each tag is shown in, and per layer the window of the avatar frame to show (or "auto":
 // around the part itself) and the stage parts drawn with it (a neutral head under a face part).
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "tools/content/Raster.h"
 #include "tools/content/SvgRenderer.h"
 

@@ -5,13 +5,13 @@
 #include "avatar/Layers.h"
 #include "export/Compositor.h"
 #include "export/LayerSnapshot.h"
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/ResourceStore.h"
-#include "platform/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/files/ResourceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Screen.h"
 
 #include <cstdlib>
 #include <optional>

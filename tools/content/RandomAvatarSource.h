@@ -8,8 +8,8 @@
 // The data directory and preferences live in a temporary folder removed on destruction, so user
 // files are never touched.
 
-#include "platform/Result.h"
-#include "platform/Texture.h"
+#include "platform/base/Result.h"
+#include "platform/pictures/Texture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // "_", part number), its side in pixels, its distance from the right edge of the 1024 × 1024 avatar
 // frame and its distance from the top edge, separated by single spaces.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <array>
 #include <map>

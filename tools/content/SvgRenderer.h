@@ -3,7 +3,7 @@
 // square window of the document scaled to a given side (previews). Safe to use from many threads:
 // every call makes its own handle.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "tools/content/Raster.h"
 
 #include <string>

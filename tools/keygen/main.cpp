@@ -6,7 +6,7 @@
 //     --out      the file to write (default: localisation/Keys.h)
 
 #include "localisation/Local.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "unlock/tests/support/UnlockScene.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "unlock/tests/support/UnlockScene.h"
 
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "avatar/tests/support/AvatarScene.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/UiImage.h"
 
 #include <gtest/gtest.h>

@@ -16,12 +16,12 @@
 #include "avatar/tests/support/RecordingEditorLink.h"
 #include "avatar/tests/support/TestCatalogue.h"
 
-#include "platform/DataDirectory.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/ResourceStore.h"
+#include "platform/base/Random.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/files/ResourceStore.h"
 #include "platform/native/desktop/DesktopGallery.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiImage.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // FakeScreen: a screen of a set size whose "drawn frame" is a known picture: every pixel holds its
 // own coordinates (red = x / 255, green = y / 255), so a read-back shows which rectangle was read.
 
-#include "platform/Screen.h"
+#include "platform/scene/Screen.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "avatar/tests/support/PngPictureExport.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/ImageCodec.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <span>
 

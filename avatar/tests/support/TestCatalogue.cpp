@@ -1,7 +1,7 @@
 #include "avatar/tests/support/TestCatalogue.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Texture.h"
+#include "platform/pictures/ImageCodec.h"
+#include "platform/pictures/Texture.h"
 
 #include <fstream>
 

@@ -11,7 +11,7 @@
 
 #include "avatar/SizesTable.h"
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "export/tests/support/ExportCatalogue.h"
 
 #include "export/tests/CompositorPictures.h"
-#include "platform/ImageCodec.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <cstdlib>
 #include <fstream>

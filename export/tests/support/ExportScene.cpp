@@ -2,7 +2,7 @@
 
 #include "export/TransparencyCapture.h"
 #include "localisation/Local.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <chrono>
 #include <ctime>

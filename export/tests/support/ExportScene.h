@@ -7,10 +7,10 @@
 #include "avatar/tests/support/AvatarScene.h"
 
 #include "export/tests/support/RecordingExportAds.h"
-#include "platform/Clock.h"
 #include "platform/driver/PlatformInfo.h"
 #include "platform/native/desktop/DesktopDialogs.h"
 #include "platform/native/desktop/DesktopShare.h"
+#include "platform/scene/Clock.h"
 
 #include <filesystem>
 #include <functional>

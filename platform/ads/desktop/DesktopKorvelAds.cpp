@@ -1,10 +1,10 @@
 #include "platform/ads/desktop/DesktopKorvelAds.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
 #include "platform/ads/desktop/DesktopKorvelObjects.h"
 #include "platform/ads/desktop/TestAdScreen.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Screen.h"
 
 #include <algorithm>
 

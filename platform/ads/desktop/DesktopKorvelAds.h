@@ -5,11 +5,11 @@
 //   answer with the SDK's notices on later frames; banners refresh themselves every minute.
 //   Missing: real ads, networking, revenue, consent forms; requests are recorded, not sent.
 
-#include "platform/Random.h"
 #include "platform/ads/KorvelAds.h"
 #include "platform/ads/desktop/TestAdModes.h"
 #include "platform/ads/desktop/TestAdNetwork.h"
 #include "platform/ads/desktop/TestAdQueue.h"
+#include "platform/base/Random.h"
 
 #include <cstdint>
 #include <string>

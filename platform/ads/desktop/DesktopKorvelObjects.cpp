@@ -1,7 +1,7 @@
 #include "platform/ads/desktop/DesktopKorvelObjects.h"
 
-#include "platform/Log.h"
 #include "platform/ads/desktop/DesktopKorvelAds.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "platform/ads/desktop/DesktopVidoraAds.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 

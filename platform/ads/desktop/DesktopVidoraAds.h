@@ -6,12 +6,12 @@
 //   countdown and a skip button on the TestAdScreen; every notice on a later frame.
 //   Missing: real ads, networking, placement configuration; nothing leaves the machine.
 
-#include "platform/Random.h"
 #include "platform/ads/VidoraAds.h"
 #include "platform/ads/desktop/TestAdModes.h"
 #include "platform/ads/desktop/TestAdNetwork.h"
 #include "platform/ads/desktop/TestAdQueue.h"
 #include "platform/ads/desktop/TestAdScreen.h"
+#include "platform/base/Random.h"
 
 #include <cstdint>
 #include <set>

@@ -1,8 +1,8 @@
 #include "platform/ads/desktop/TestAdScreen.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
 #include "platform/ads/desktop/TestAdNetwork.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

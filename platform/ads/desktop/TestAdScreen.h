@@ -8,9 +8,9 @@
 //   Missing: what a network's own ad views add: real creatives, their clicks to a store or a page,
 //   sound, and the networks' own close timers and reporting.
 
-#include "platform/Component.h"
-#include "platform/Result.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/Result.h"
+#include "platform/base/RgbaColor.h"
+#include "platform/scene/Component.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,9 @@
 // AdsTestEngine: an engine on the virtual clock with a screen and the test ad screen, for the desktop
 // networks' tests.
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
 #include "platform/ads/desktop/TestAdScreen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Screen.h"
 
 class FixedScreen : public Screen {
   public:

@@ -1,7 +1,7 @@
 #include "platform/ads/desktop/DesktopKorvelAds.h"
 #include "platform/ads/tests/AdsTestEngine.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

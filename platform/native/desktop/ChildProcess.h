@@ -4,7 +4,7 @@
 // waiting: Poll() takes what has come and tells whether the program has ended. A child still running
 // when its owner goes is terminated and reaped, so none is left behind.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/native/desktop/DbusLibrary.h"
 
 #if !AM_LINKED_LIBRARIES
-#include "platform/SharedLibrary.h"
+#include "platform/system/SharedLibrary.h"
 #endif
 
 #if AM_LINKED_LIBRARIES

@@ -4,7 +4,7 @@
 // holds typed pointers to the functions the portal's client calls, under their own names
 // (dbus.dbus_connection_send()).
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <dbus/dbus.h>
 

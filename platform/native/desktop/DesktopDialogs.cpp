@@ -1,6 +1,6 @@
 #include "platform/native/desktop/DesktopDialogs.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CardFit.h"
 #include "platform/ui/UiButton.h"

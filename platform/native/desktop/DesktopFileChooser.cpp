@@ -1,6 +1,6 @@
 #include "platform/native/desktop/DesktopFileChooser.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/native/desktop/PortalFileChooser.h"
 #include "platform/native/desktop/SystemOpener.h"
 

@@ -2,7 +2,7 @@
 // DesktopMessageBox: a message in the desktop's own box, for what the app must tell before it has a
 // window of its own (it cannot start): started from a desktop menu, it has no terminal to say it on.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <string>
 

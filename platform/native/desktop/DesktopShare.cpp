@@ -1,9 +1,9 @@
 #include "platform/native/desktop/DesktopShare.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/native/desktop/SystemOpener.h"
+#include "platform/pictures/ImageCodec.h"
 #include "platform/sdl/SdlLibrary.h"
 
 #include <filesystem>

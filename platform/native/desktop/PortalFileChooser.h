@@ -4,7 +4,7 @@
 // without waiting for its reply; Poll() reads the bus without blocking and gives the answer once the
 // portal's Response signal (or an error reply: no portal, no FileChooser) has come.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 #include "platform/native/desktop/DesktopFileChooser.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // share sheet. The program is started with an argument vector, never through a shell, and detached
 // (started from a short-lived child), so the app neither waits for it nor leaves a zombie behind.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 // name (a link fails rather than replace); where the file system has no links, the free name is
 // claimed with an exclusive create and written in place.
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 // BrowserDownload: hands bytes to the browser as a downloaded file under a given name, as a page
 // saves anything to the user's device (the browser puts it in its downloads folder, or asks where).
 
-#include "platform/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstdint>
 #include <span>

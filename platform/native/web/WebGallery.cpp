@@ -1,7 +1,7 @@
 #include "platform/native/web/WebGallery.h"
 
-#include "platform/ImageCodec.h"
 #include "platform/native/web/BrowserDownload.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <emscripten/emscripten.h>
 #include <filesystem>

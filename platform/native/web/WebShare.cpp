@@ -1,8 +1,8 @@
 #include "platform/native/web/WebShare.h"
 
-#include "platform/ImageCodec.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/native/web/BrowserDownload.h"
+#include "platform/pictures/ImageCodec.h"
 
 #include <emscripten/emscripten.h>
 

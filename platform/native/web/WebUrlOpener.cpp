@@ -1,6 +1,6 @@
 #include "platform/native/web/WebUrlOpener.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/native/desktop/DesktopUrlOpener.h"
 
 #include <emscripten/emscripten.h>

@@ -2,7 +2,7 @@
 // FakeWebClient: a WebClient for tests. It records every request and leaves each download
 // pending until the test completes it (Succeed / Fail on the download).
 
-#include "platform/WebClient.h"
+#include "platform/web/WebClient.h"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // ColorEvent: a colour notification's listeners, called in the order they were added.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 #include <cstddef>
 #include <functional>

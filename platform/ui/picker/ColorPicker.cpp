@@ -1,6 +1,6 @@
 #include "platform/ui/picker/ColorPicker.h"
 
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/picker/ColorPickerBuilder.h"

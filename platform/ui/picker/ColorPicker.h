@@ -7,8 +7,8 @@
 // Build makes the whole widget under a parent; the component sits on the widget's root object, the
 // object the editor shows and hides. Not clonable: build another one instead.
 
-#include "platform/Component.h"
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/picker/ColorEvent.h"
 #include "platform/ui/picker/ColorPickerStyle.h"
 #include "platform/ui/picker/HsvColor.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/picker/ColorPickerBuilder.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/picker/ColorPicker.h"

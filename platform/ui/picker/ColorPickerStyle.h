@@ -3,7 +3,7 @@
 // parent it is built under (canvas units by default: a 1080-wide phone canvas). The picker stacks, from
 // the top: the saturation-value square, the hue bar, the hexadecimal row and the three channel sliders.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 struct ColorPickerStyle {
     float width = 900;         // the square's side and the length of every row

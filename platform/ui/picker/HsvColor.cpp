@@ -1,6 +1,6 @@
 #include "platform/ui/picker/HsvColor.h"
 
-#include "platform/ColorUtils.h"
+#include "platform/base/ColorUtils.h"
 
 namespace {
 

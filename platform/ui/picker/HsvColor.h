@@ -4,7 +4,7 @@
 // saturation of black) from the colour held before, so dragging to white or black never snaps the hue
 // back to red.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 struct HsvColor {
     float h = 0, s = 0, v = 0;

@@ -1,6 +1,6 @@
 #include "platform/ui/picker/PickerDragArea.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiGeometry.h"
 
 namespace {

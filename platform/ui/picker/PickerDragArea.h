@@ -5,8 +5,8 @@
 // outside it. One finger at a time: others are ignored until it lifts. Its object needs a graphic that
 // takes taps over the whole area.
 
-#include "platform/Component.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/PointerHandler.h"
 
 #include <functional>

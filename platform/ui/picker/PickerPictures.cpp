@@ -1,7 +1,7 @@
 #include "platform/ui/picker/PickerPictures.h"
 
-#include "platform/ColorUtils.h"
-#include "platform/Texture.h"
+#include "platform/base/ColorUtils.h"
+#include "platform/pictures/Texture.h"
 
 #include <cassert>
 #include <cstdint>

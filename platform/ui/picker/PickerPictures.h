@@ -3,7 +3,7 @@
 // repainting while the user drags allocates nothing). Texel i of n along an axis stands for i / (n - 1),
 // so the first and last texels hold the exact end colours.
 
-#include "platform/RgbaColor.h"
+#include "platform/base/RgbaColor.h"
 
 class Texture;
 

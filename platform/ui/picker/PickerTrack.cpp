@@ -1,6 +1,6 @@
 #include "platform/ui/picker/PickerTrack.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 void PickerTrack::PlaceHandle(Vec2 normalised) const {
     // Point anchors at the spot with a centred pivot and no offset put the handle's middle on it,

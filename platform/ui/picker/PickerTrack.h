@@ -3,8 +3,8 @@
 // hue bar or a channel slider. The drag area holds the picture of the part's gradient and a round
 // handle whose middle shows a colour; a slider also has its value label.
 
-#include "platform/Geometry.h"
-#include "platform/Texture.h"
+#include "platform/base/Geometry.h"
+#include "platform/pictures/Texture.h"
 
 #include <memory>
 

@@ -2,12 +2,12 @@
 
 #include "localisation/Local.h"
 
-#include "platform/Awaitables.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/pictures/Sprite.h"
+#include "platform/pictures/Texture.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

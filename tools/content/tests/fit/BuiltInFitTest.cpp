@@ -7,7 +7,7 @@
 
 #include "avatar/Layer.h"
 #include "avatar/Layers.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

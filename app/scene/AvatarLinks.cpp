@@ -1,0 +1,139 @@
+#include "app/scene/AvatarLinks.h"
+
+#include "avatar/AvatarFile.h"
+#include "avatar/AvatarLink.h"
+#include "avatar/Layer.h"
+#include "avatar/Layers.h"
+#include "localisation/Local.h"
+#include "menu/MenuController.h"
+#include "platform/base/Log.h"
+#include "platform/files/DataDirectory.h"
+#include "platform/native/NativeClipboard.h"
+#include "platform/native/NativeDialogs.h"
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+
+void AvatarLinks::Update() {
+    if (pendingLink && layers && layers->IsLoaded()) {
+        std::string link = std::move(*pendingLink);
+        pendingLink.reset();
+        Open(link);
+    }
+}
+
+std::string AvatarLinks::LinkText(bool& pictureLeftOut) const {
+    pictureLeftOut = false;
+    Result<AvatarRecord> record = AvatarFile::Parse(layers->AvatarText());
+    if (!record) {
+        return layers->AvatarText();
+    }
+    AvatarFile::NudgeMap nudges;
+    for (const AvatarNudgeRecord& n : record->nudges) {
+        nudges.emplace(n.title, n.nudge);
+    }
+    for (AvatarLayerRecord& layer : record->layers) {
+        const auto before = layer.parts.size();
+        std::erase(layer.parts, Layer::kCustomPart);
+        pictureLeftOut = pictureLeftOut || layer.parts.size() != before;
+    }
+    AvatarFile::ColorMap colors;
+    for (const AvatarColorRecord& c : record->colors) {
+        colors.insert_or_assign(c.tag, c.color);
+    }
+    return AvatarFile::Compose(record->layers, colors, nudges);
+}
+
+void AvatarLinks::CopyLink() {
+    if (!layers) {
+        return;
+    }
+    const Local& local = Local::getInstance();
+    bool pictureLeftOut = false;
+    const std::string link = AvatarLink::Make(LinkText(pictureLeftOut));
+    NativeClipboard* clipboard = GetEngine().FindService<NativeClipboard>();
+    Status copied = clipboard ? clipboard->SetText(link) : Status(MakeError("this device has no clipboard"));
+    Log::Info("Avatar link: " + link);
+    if (!copied) {
+        Log::Error("The avatar link is not on the clipboard: " + copied.error());
+        Tell(local.TextOr(Keys::copylink, "Copy link"), copied.error());
+        return;
+    }
+    Tell(local.TextOr(Keys::copylink, "Copy link"),
+         pictureLeftOut
+             ? local.TextOr(Keys::linknopicture, "Link copied without your own background picture.")
+             : local.TextOr(Keys::linkcopied, "Link copied."));
+}
+
+bool AvatarLinks::Open(std::string_view link) {
+    if (!layers) {
+        return false;
+    }
+    const Local& local = Local::getInstance();
+    Result<std::string> text = AvatarLink::Read(link);
+    if (!text) {
+        Log::Warning("Avatar link refused: " + text.error());
+        Tell(local.TextOr(Keys::notloaded, "Not loaded"),
+             local.TextOr(Keys::linkbroken, "This link holds no avatar of this app, or it is damaged."));
+        return false;
+    }
+    const std::string current = layers->AvatarText();
+    if (*text == current || SavedInASlot(current)) {
+        Show(*text);
+        return true;
+    }
+    NativeDialogs* dialogs = GetEngine().FindService<NativeDialogs>();
+    if (!dialogs) {
+        Show(*text);
+        return true;
+    }
+    Log::Info("The avatar on screen is in no slot: asking before the link's avatar replaces it");
+    AlertDialog dialog;
+    dialog.title = local.TextOr(Keys::copylink, "Link");
+    dialog.message = local.TextOr(Keys::linkreplace, "Open the avatar from the link?");
+    dialog.AddButton(local.TextOr(Keys::okbutton, "OK"), [this, opened = *text] { Show(opened); });
+    dialog.AddButton(local.TextOr(Keys::cancelbutton, "Cancel"), [] {});
+    dialogs->Show(std::move(dialog));
+    return true;
+}
+
+bool AvatarLinks::SavedInASlot(const std::string& text) const {
+    DataDirectory& data = GetEngine().Data();
+    const int slots = menu ? menu->slotsCount : MenuController::kStartSlots;
+    for (int n = 1; n <= slots; ++n) {
+        const std::string name = "slot" + std::to_string(n) + ".avatar";
+        if (!data.Exists(name)) {
+            continue;
+        }
+        Result<std::vector<std::string>> lines = data.ReadLines(name);
+        if (!lines) {
+            continue;
+        }
+        std::string saved;
+        for (std::size_t i = 0; i < lines->size(); ++i) {
+            saved += (i == 0 ? "" : "\n") + (*lines)[i];
+        }
+        if (saved == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AvatarLinks::Show(const std::string& text) {
+    layers->RestoreAvatar(text, nullptr);
+    Log::Info("Avatar opened from a link");
+}
+
+void AvatarLinks::Tell(const std::string& title, const std::string& message) {
+    NativeDialogs* dialogs = GetEngine().FindService<NativeDialogs>();
+    if (!dialogs) {
+        Log::Info(title + ": " + message);
+        return;
+    }
+    AlertDialog dialog;
+    dialog.title = title;
+    dialog.message = message;
+    dialog.AddButton(Local::getInstance().TextOr(Keys::okbutton, "OK"), [] {});
+    dialogs->Show(std::move(dialog));
+}

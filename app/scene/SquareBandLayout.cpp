@@ -1,0 +1,174 @@
+#include "app/scene/SquareBandLayout.h"
+
+#include "app/scene/UiBuilder.h"
+
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace {
+
+// The smallest editing button that still takes a finger, stacked three high.
+constexpr float kSmallestAction = 64;
+// The narrowest unlock offer whose caption still reads.
+constexpr float kSmallestOffer = 160;
+
+} // namespace
+
+SquareBandLayout::Mode SquareBandLayout::ModeFor(Vec2 band) const {
+    const float square = std::min(band.x, band.y);
+    const float beside = (band.x - square) / 2, around = (band.y - square) / 2;
+    if (beside >= 2 * toolSide + gap + 2 * margin) {
+        return Mode::Wide;
+    }
+    if (around >= std::max(toolSide, actionHeight) + 2 * margin) {
+        return Mode::Tall;
+    }
+    return Mode::Square;
+}
+
+void SquareBandLayout::LateUpdate() {
+    const Vec2 band = Object().Layout().Size();
+    if (band == arrangedFor) {
+        return;
+    }
+    Arrange();
+}
+
+void SquareBandLayout::Arrange() {
+    const Vec2 band = Object().Layout().Size();
+    arrangedFor = band;
+    mode = ModeFor(band);
+    switch (mode) {
+    case Mode::Square:
+        ArrangeSquare(band);
+        break;
+    case Mode::Wide:
+        ArrangeWide(band);
+        break;
+    case Mode::Tall:
+        ArrangeTall(band);
+        break;
+    }
+}
+
+// Corner buttons in the square's corners, the editing buttons in a row along its lower edge.
+void SquareBandLayout::ArrangeSquare(Vec2 band) {
+    const float right = band.x - margin - toolSide;
+    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
+    UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
+    PlaceTool(undo, margin, margin + toolSide + gap, toolSide);
+    PlaceTool(redo, margin, margin + 2 * (toolSide + gap), toolSide);
+    PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
+    const float count = static_cast<float>(actions.size());
+    const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
+    const float top = band.y - margin - actionHeight;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        UiBuilder::FromTopLeft(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width,
+                               actionHeight);
+    }
+}
+
+// The square in the middle: the offer and the editing buttons stacked at its left, the corner
+// buttons in two columns at its right, smaller where three rows of them would not fit the band.
+void SquareBandLayout::ArrangeWide(Vec2 band) {
+    const float beside = (band.x - band.y) / 2;
+    const float rows = undo || redo ? 3 : 2;
+    const float side = std::min(toolSide, (band.y - 2 * margin - (rows - 1) * gap) / rows);
+    const float right = band.x - margin - side;
+    const float left = right - gap - side;
+    UiBuilder::FromTopLeft(*menu, left, margin, side, side);
+    UiBuilder::FromTopLeft(*share, right, margin, side, side);
+    UiBuilder::FromTopLeft(*exportButton, right, margin + side + gap, side, side);
+    PlaceTool(undo, left, margin + side + gap, side);
+    PlaceTool(redo, left, margin + 2 * (side + gap), side);
+    // The offer heads the column when the editing buttons keep a finger's size under it; else it
+    // goes between the square and the corner buttons, and only where that is too narrow too over
+    // the square's top edge.
+    float top = margin;
+    const float count = static_cast<float>(actions.size());
+    const float under = band.y - 2 * margin - offerSize.y - gap;
+    const float between = left - gap - (beside + band.y + margin);
+    if (offer && under >= count * kSmallestAction + (count - 1) * gap) {
+        PlaceOffer(band, margin, top, std::min(offerSize.x, beside - 2 * margin));
+        top += offerSize.y + gap;
+    } else if (between >= kSmallestOffer) {
+        PlaceOffer(band, beside + band.y + margin, margin, std::min(offerSize.x, between));
+    } else {
+        PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
+    }
+    Stack(margin, top, beside - 2 * margin, band.y - margin - top);
+}
+
+// The square in the middle: the corner buttons in a row above it (smaller where the band is too
+// narrow for all of them), the offer and the editing buttons below it.
+void SquareBandLayout::ArrangeTall(Vec2 band) {
+    const float around = (band.y - band.x) / 2;
+    const float tools = 3.0f + (undo ? 1.0f : 0.0f) + (redo ? 1.0f : 0.0f);
+    const float side = std::min(toolSide, (band.x - 2 * margin - (tools - 1) * gap) / tools);
+    const float right = band.x - margin - side;
+    UiBuilder::FromTopLeft(*menu, margin, margin, side, side);
+    UiBuilder::FromTopLeft(*share, right, margin, side, side);
+    UiBuilder::FromTopLeft(*exportButton, right - gap - side, margin, side, side);
+    PlaceTool(undo, margin + side + gap, margin, side);
+    PlaceTool(redo, margin + 2 * (side + gap), margin, side);
+    float top = band.y - around + margin;
+    float room = around - 2 * margin;
+    if (offer) {
+        // No wider than the band: a square beside the tab view may be narrower than the offer.
+        const float width = std::min(offerSize.x, band.x - 2 * margin);
+        PlaceOffer(band, (band.x - width) / 2, top, width);
+        top += offerSize.y + gap;
+        room -= offerSize.y + gap;
+    }
+    const float count = static_cast<float>(actions.size());
+    if (room >= count * kSmallestAction + (count - 1) * gap) {
+        Stack(margin, top, band.x - 2 * margin, room);
+        return;
+    }
+    // Two rows of half the band each, the last button centred, before one row of narrow buttons.
+    if (room >= 2 * kSmallestAction + gap && actions.size() > 2) {
+        const float width = (band.x - 2 * margin - gap) / 2;
+        const float height = std::min(actionHeight, (room - gap) / 2);
+        for (size_t i = 0; i < actions.size(); ++i) {
+            const size_t row = i / 2, column = i % 2;
+            const bool alone = i + 1 == actions.size() && column == 0;
+            const float x =
+                alone ? (band.x - width) / 2 : margin + static_cast<float>(column) * (width + gap);
+            UiBuilder::FromTopLeft(*actions[i], x, top + static_cast<float>(row) * (height + gap), width,
+                                   height);
+        }
+        return;
+    }
+    const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
+    const float height = std::min(actionHeight, room);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        UiBuilder::FromTopLeft(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width,
+                               height);
+    }
+}
+
+// The editing buttons one under the other in the rectangle, no taller than usual.
+void SquareBandLayout::Stack(float left, float top, float width, float height) {
+    const float count = static_cast<float>(actions.size());
+    const float each = std::min(actionHeight, (height - (count - 1) * gap) / count);
+    for (size_t i = 0; i < actions.size(); ++i) {
+        UiBuilder::FromTopLeft(*actions[i], left, top + static_cast<float>(i) * (each + gap), width, each);
+    }
+}
+
+void SquareBandLayout::PlaceTool(SceneObject* tool, float left, float top, float side) const {
+    if (tool) {
+        UiBuilder::FromTopLeft(*tool, left, top, side, side);
+    }
+}
+
+// The band's upper-right corner is the canvas's in either split, so the offer, anchored there on its
+// canvas-filling object, takes the band's place measured from that corner.
+void SquareBandLayout::PlaceOffer(Vec2 band, float left, float top, float width) const {
+    if (offer) {
+        UiBuilder::Span(*offer, {1, 1}, {1, 1}, {left - band.x, -top - offerSize.y},
+                        {left + width - band.x, -top});
+    }
+}

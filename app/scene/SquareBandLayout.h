@@ -1,0 +1,57 @@
+#pragma once
+// SquareBandLayout: places the avatar's buttons in the band that holds the avatar's square. When the
+// band is the square itself, the menu, share and export buttons sit in its corners and the editing
+// buttons along its lower edge, over the avatar. When the square has shrunk to leave the tab view room
+// (square and tablet screens), the buttons move into the free room beside the square (a wide band)
+// or above and below it (a tall band), so that they never cover the avatar or each other. It arranges
+// after the updates of a frame in which the band's size changed.
+
+#include "platform/base/Geometry.h"
+#include "platform/scene/Component.h"
+
+#include <vector>
+
+class SceneObject;
+
+class SquareBandLayout : public Component {
+  public:
+    enum class Mode { Square, Wide, Tall };
+
+    // Scene references: the corner buttons and the editing buttons (left to right or top to bottom).
+    SceneObject* menu = nullptr;
+    SceneObject* share = nullptr;
+    SceneObject* exportButton = nullptr;
+    // Undo and redo go with the menu button (left unset, they are not placed).
+    SceneObject* undo = nullptr;
+    SceneObject* redo = nullptr;
+    std::vector<SceneObject*> actions;
+    // The unlock offer's button, on an object that fills the canvas (left unset, it is not placed):
+    // over the square's top edge when the band is the square, above the editing buttons otherwise.
+    SceneObject* offer = nullptr;
+    Vec2 offerSize{460, 104};
+    // Canvas units.
+    float margin = 28;
+    float toolSide = 120;
+    float gap = 20;
+    float actionHeight = 104;
+
+    // The mode for a band of that size: beside or around the square once the free room takes the
+    // buttons.
+    Mode ModeFor(Vec2 band) const;
+    Mode CurrentMode() const { return mode; }
+    void Arrange();
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    void ArrangeSquare(Vec2 band);
+    void ArrangeWide(Vec2 band);
+    void ArrangeTall(Vec2 band);
+    void Stack(float left, float top, float width, float height);
+    void PlaceTool(SceneObject* tool, float left, float top, float side) const;
+    void PlaceOffer(Vec2 band, float left, float top, float width) const;
+
+    Vec2 arrangedFor{-1, -1};
+    Mode mode = Mode::Square;
+};
