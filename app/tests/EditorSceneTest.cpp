@@ -44,6 +44,8 @@
 
 #include "platform/tests/support/AllocationCounter.h"
 
+#include "app/tests/support/BuiltInResources.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,22 +63,6 @@
 #include <vector>
 
 namespace {
-
-// The built-in resources and fonts, shared by the whole program: the text table keeps its loader.
-ResourceStore& BuiltIn() {
-    static ResourceStore store = [] {
-        Result<ResourceStore> opened = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
-        EXPECT_TRUE(opened.ok()) << opened.error();
-        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
-        return std::move(*opened);
-    }();
-    return store;
-}
-
-FontLibrary& Fonts() {
-    static FontLibrary fonts;
-    return fonts;
-}
 
 // The editor on a headless phone screen with the built-in catalogue, driven through injected
 // pointer events, with a data directory that outlives a quit, as the app's does between launches.

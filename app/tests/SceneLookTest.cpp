@@ -29,6 +29,8 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
+#include "app/tests/support/BuiltInResources.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,21 +47,6 @@
 #include <vector>
 
 namespace {
-
-ResourceStore& BuiltIn() {
-    static ResourceStore store = [] {
-        Result<ResourceStore> opened = ResourceStore::Open(AM_BUILT_IN_RESOURCES);
-        EXPECT_TRUE(opened.ok()) << opened.error();
-        Local::UseSources({[](const std::string& path) { return BuiltIn().LoadText(path); }, "English"});
-        return std::move(*opened);
-    }();
-    return store;
-}
-
-FontLibrary& Fonts() {
-    static FontLibrary fonts;
-    return fonts;
-}
 
 std::string PathOf(const SceneObject& object) {
     std::string path = object.Name();
