@@ -182,6 +182,12 @@ class Session {
         return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
     }
 
+    // The mouse moved to a point with no button held, for a frame.
+    void Hover(Vec2 at) {
+        input.Inject(InputEvent::Pointer(InputEventType::PointerMove, kMousePointer, at));
+        Frames(2);
+    }
+
     void Press(std::vector<Key> keys) {
         for (Key key : keys) {
             input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
@@ -719,6 +725,66 @@ TEST(SceneLookTest, TheAgeQuestionsAnswerIsAFilledButton) {
     const Rect box = session.RectOf(card + "gdprchild/Box/Inner");
     const RgbaColor pale = shot.GetPixel(int(box.center().x), int(box.center().y));
     EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f);
+}
+
+// The tab bar's three marks draw apart: the selected tab is filled in the selection colour, a tab under
+// the mouse shows a faint outline and no fill, and a palette tab's frame is a strip of hues where a grid
+// tab's is one colour; an icon with none of them is its plain background.
+TEST(SceneLookTest, SelectionHoverAndThePaletteMarkDrawDifferently) {
+    Session session({1080, 1920, 480}, "US", true);
+    TabViewController& bar = session.Bar();
+    ASSERT_EQ(bar.currentTab, 0);
+    ASSERT_FALSE(bar.tabs[0]->isPalette());
+    int palette = -1, hovered = -1, plain = -1;
+    for (int i = 1; i < static_cast<int>(bar.tabs.size()) && plain < 0; ++i) {
+        int& slot = bar.tabs[static_cast<size_t>(i)]->isPalette() ? palette : hovered < 0 ? hovered : plain;
+        if (slot < 0) {
+            slot = i;
+        }
+    }
+    ASSERT_GT(palette, 0);
+    ASSERT_GT(plain, 0);
+    auto iconRect = [&](int tab) {
+        return bar.tabs[static_cast<size_t>(tab)]->tabIcon->Object().Layout().WorldRect();
+    };
+    const Rect view = session.RectOf("Editor/TabView/Tabs");
+    for (int tab : {0, palette, hovered, plain}) {
+        ASSERT_LE(iconRect(tab).xMax(), view.xMax()) << "tab " << tab << " is out of the bar's view";
+    }
+    session.Hover(iconRect(hovered).center());
+    const Texture shot = session.Capture();
+    // Sampled down the icon's middle: its edge, the band between the edge and the picture, and the
+    // frame under the picture at a quarter and three quarters of its length.
+    struct Look {
+        RgbaColor edge, inside, frameLeft, frameRight;
+    };
+    auto lookOf = [&](const Texture& shot, int tab) {
+        const Rect r = iconRect(tab);
+        const float unit = r.width / 200; // the icon is 200 canvas units wide
+        auto at = [&](float x, float y) { return shot.GetPixel(int(x), int(y)); };
+        return Look{at(r.center().x, r.yMax() - 2 * unit), at(r.center().x, r.yMax() - 12 * unit),
+                    at(r.x + r.width * 0.3f, r.y + 10 * unit), at(r.x + r.width * 0.7f, r.y + 10 * unit)};
+    };
+    auto near = [](RgbaColor a, RgbaColor b) {
+        return std::abs(a.r - b.r) < 3 / 255.0f && std::abs(a.g - b.g) < 3 / 255.0f &&
+               std::abs(a.b - b.b) < 3 / 255.0f;
+    };
+    const Look selectedLook = lookOf(shot, 0), hoveredLook = lookOf(shot, hovered),
+               paletteLook = lookOf(shot, palette), plainLook = lookOf(shot, plain);
+    EXPECT_TRUE(near(selectedLook.inside, Theme::PartSelected()));
+    EXPECT_TRUE(near(selectedLook.edge, Theme::PartSelected()));
+    EXPECT_TRUE(near(hoveredLook.inside, Theme::IconBackground()));
+    EXPECT_TRUE(near(hoveredLook.edge, Theme::Border()));
+    EXPECT_TRUE(near(plainLook.inside, Theme::IconBackground()));
+    EXPECT_TRUE(near(plainLook.edge, Theme::IconBackground()));
+    EXPECT_TRUE(near(paletteLook.edge, Theme::IconBackground()));
+    EXPECT_TRUE(near(plainLook.frameLeft, plainLook.frameRight));
+    EXPECT_FALSE(near(paletteLook.frameLeft, paletteLook.frameRight));
+    EXPECT_FALSE(near(paletteLook.frameLeft, plainLook.frameLeft) &&
+                 near(paletteLook.frameRight, plainLook.frameRight));
+    // The mouse leaving takes the outline away.
+    session.Hover({view.center().x, view.y - 400});
+    EXPECT_TRUE(near(lookOf(session.Capture(), hovered).edge, Theme::IconBackground()));
 }
 
 // The age question has a heading above its box.
