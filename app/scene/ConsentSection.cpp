@@ -147,7 +147,9 @@ SceneObject& BuildAgePanel(SceneAssembly& a, GDPR& gdpr) {
     Paragraph(a, card, "agetitle", 50, 100, kTitleSize * 0.8f, UiBuilder::Hex(0x111111), true);
     gdpr.ageChildMark = &ChildQuestion(a, card, 180, gdpr);
     Paragraph(a, card, "gdprchildtip", 270, 180, kTextSize, kTipColor);
-    UiButton& ok = WideButton(a, card, "okbutton", true);
+    // The answer is the card's one action: filled, where the box above it is a secondary control.
+    UiButton& ok = SceneWidgets::FilledButton(card, "okbutton", kButtonHeight, kTextSize);
+    a.labels->goArray.push_back(&ok.Object());
     UiBuilder::TopBand(ok.Object(), 490, kButtonHeight, kInset * 2, kInset * 2);
     ok.AddClickListener([&gdpr] { gdpr.ClickAgeOK(); });
     return panel;

@@ -14,6 +14,8 @@
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 
+#include "platform/pictures/Sprite.h"
+#include "platform/pictures/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
@@ -21,11 +23,14 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/picker/ColorPicker.h"
+#include "platform/ui/picker/PickerPictures.h"
 
 namespace {
 
 // Canvas units.
 constexpr float kIconSide = 200;
+constexpr float kIconRadius = 44;
+constexpr float kHoverEdge = 5;
 constexpr float kSwatchSide = 104;
 constexpr float kSwatchFontSize = 24;
 constexpr float kSwatchGap = 18;
@@ -52,15 +57,30 @@ const ColorPickerStyle& PaletteStyle() {
     return style;
 }
 
+std::shared_ptr<Sprite> HueStrip() {
+    auto texture = std::make_shared<Texture>(64, 1, TextureFormat::RGBA32, "Palette mark");
+    PickerPictures::PaintHueStrip(*texture);
+    return Sprite::Create(texture);
+}
+
 TabIcon& BuildIconTemplate(SceneAssembly& a) {
     SceneObject& object = a.templates->CreateChild("TabIcon");
     object.SetActive(false);
     UiBuilder::Span(object, {0, 1}, {0, 1}, {0, -kIconSide}, {kIconSide, 0});
     object.Layout().SetPivot({0, 1});
     TabIcon& icon = object.AddComponent<TabIcon>();
-    icon.BG = &UiBuilder::Panel(object, RgbaColor::white, 44);
+    icon.BG = &UiBuilder::Panel(object, RgbaColor::white, kIconRadius);
     icon.Button = &object.AddComponent<UiButton>();
     icon.Button->SetTargetGraphic(icon.BG);
+    // Under the picture: a faint edge in the frame's colour, the inside in the background's.
+    SceneObject& hover = object.CreateChild("Hover");
+    UiBuilder::Fill(hover);
+    UiBuilder::Panel(hover, Theme::Border(), kIconRadius).SetRaycastTarget(false);
+    SceneObject& inside = hover.CreateChild("Inside");
+    UiBuilder::Fill(inside, kHoverEdge);
+    icon.HoverFill = &UiBuilder::Panel(inside, Theme::IconBackground(), kIconRadius - kHoverEdge);
+    icon.HoverFill->SetRaycastTarget(false);
+    icon.Hover = &hover;
     SceneObject& picture = object.CreateChild("Picture");
     UiBuilder::Fill(picture, 20);
     icon.Icon = &UiBuilder::Picture(picture, nullptr);
@@ -69,9 +89,10 @@ TabIcon& BuildIconTemplate(SceneAssembly& a) {
     UiBuilder::Span(frame, {0, 0}, {1, 0}, {40, 6}, {-40, 14});
     icon.Border = &UiBuilder::Panel(frame, RgbaColor::white, 4);
     icon.Border->SetRaycastTarget(false);
+    // A palette tab's frame is a strip of every hue: it reads as colour, not as a badge to clear.
     SceneObject& mark = object.CreateChild("PaletteMark");
-    UiBuilder::Span(mark, {1, 1}, {1, 1}, {-52, -52}, {-12, -12});
-    UiBuilder::Panel(mark, Theme::Border(), 20).SetRaycastTarget(false);
+    UiBuilder::Span(mark, {0, 0}, {1, 0}, {40, 4}, {-40, 16});
+    UiBuilder::Picture(mark, HueStrip()).SetPreserveAspect(false);
     icon.Palette = &mark;
     SceneObject& kept = object.CreateChild("Kept");
     UiBuilder::Span(kept, {0, 1}, {0, 1}, {10, -66}, {66, -10});

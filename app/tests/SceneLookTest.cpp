@@ -186,6 +186,12 @@ class Session {
         return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
     }
 
+    // The mouse moved to a point with no button held, for a frame.
+    void Hover(Vec2 at) {
+        input.Inject(InputEvent::Pointer(InputEventType::PointerMove, kMousePointer, at));
+        Frames(2);
+    }
+
     void Press(std::vector<Key> keys) {
         for (Key key : keys) {
             input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
@@ -449,14 +455,27 @@ const std::vector<Screenful>& Screenfuls() {
     return all;
 }
 
-// Every control a finger can reach answers over a square of 48 dp about its centre, on phones, a
-// tablet, a square screen and a desktop window, upright and lying, at several densities.
+// Phones, a tablet, a square screen and a desktop window, upright and lying, at several densities.
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes = {{1080, 1920, 480}, {720, 1280, 320},  {480, 800, 240},
+                                              {1920, 1080, 480}, {1200, 1200, 240}, {1536, 2048, 320}};
+    return shapes;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool Within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.xMax() <= outer.xMax() + 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.yMax() <= outer.yMax() + 0.5f;
+}
+
+// Every control a finger can reach answers over a square of 48 dp about its centre on every shape.
 TEST(SceneLookTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
-    const Shape shapes[] = {{1080, 1920, 480}, {720, 1280, 320},  {480, 800, 240},
-                            {1920, 1080, 480}, {1200, 1200, 240}, {1536, 2048, 320}};
     // Arabic's mirrored layout as well: its controls stand elsewhere and have other neighbours.
     for (const char* language : {"English", "Arabic"}) {
-        for (const Shape& shape : shapes) {
+        for (const Shape& shape : Shapes()) {
             for (const Screenful& screenful : Screenfuls()) {
                 Session session(shape, screenful.region, screenful.answered, language);
                 screenful.reach(session);
@@ -664,6 +683,125 @@ TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
     const UiImage* face = session.Find(card + "unlockall")->GetComponent<UiImage>();
     EXPECT_EQ(face->color(), Theme::ButtonText());
     EXPECT_EQ(session.LabelOf(card + "unlockall")->color(), RgbaColor::white);
+}
+
+// The unlock panel shows the game's own cards (a pair face up beside one face down) inside the card
+// and clear of its buttons on every shape; the note of a failed attempt takes their place while it
+// shows, and they come back once it is gone.
+TEST(SceneLookTest, TheUnlockPanelShowsTheGamesCardsClearOfItsButtons) {
+    const std::string card = "Editor/Unlock/UnlockPanel/Card";
+    for (const Shape& shape : Shapes()) {
+        Session session(shape, "US", true);
+        session.Frames(70); // the offer shows a second after the start
+        session.Tap("Editor/Unlock/UnlockButton");
+        const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        ASSERT_TRUE(session.Find("Editor/Unlock/UnlockPanel")->ActiveSelf()) << where;
+        SceneObject* cards = session.Find(card + "/Cards");
+        ASSERT_NE(cards, nullptr) << where;
+        ASSERT_TRUE(cards->ActiveInHierarchy()) << where;
+        const Rect panel = session.RectOf(card);
+        ASSERT_EQ(cards->ChildCount(), 3u) << where;
+        for (std::size_t i = 0; i < cards->ChildCount(); ++i) {
+            const UiImage* picture = cards->Child(i).GetComponent<UiImage>();
+            ASSERT_NE(picture, nullptr) << where;
+            ASSERT_NE(picture->sprite(), nullptr) << where << " card " << i;
+            const Rect drawn = picture->ScreenRect();
+            EXPECT_GT(drawn.width, 0) << where << " card " << i;
+            EXPECT_TRUE(Within(drawn, panel)) << where << " card " << i;
+            for (const char* button : {"/unlockall", "/Close", "/Text", "/Padlock"}) {
+                EXPECT_FALSE(Overlap(drawn, session.RectOf(card + button)))
+                    << where << " card " << i << button;
+            }
+        }
+        SceneObject* note = session.Find(card + "/unlockfail");
+        ASSERT_NE(note, nullptr);
+        note->SetActive(true);
+        EXPECT_FALSE(cards->ActiveSelf()) << where;
+        note->SetActive(false);
+        EXPECT_TRUE(cards->ActiveSelf()) << where;
+    }
+}
+
+// The age question's answer is a filled button, drawn in the theme's text colour with white words,
+// where the under-16 box is drawn pale: the one action stands out.
+TEST(SceneLookTest, TheAgeQuestionsAnswerIsAFilledButton) {
+    Session session({1080, 1920, 480}, "US", false);
+    const std::string card = "Editor/AgePanel/Card/";
+    const UiText* caption = session.LabelOf(card + "okbutton");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "OK");
+    EXPECT_EQ(caption->color(), RgbaColor::white);
+    const Texture shot = session.Capture();
+    // Beside the caption, inside the rounded ends.
+    const Rect ok = session.RectOf(card + "okbutton");
+    const RgbaColor fill = shot.GetPixel(int(ok.x + ok.height), int(ok.center().y));
+    const RgbaColor ink = Theme::ButtonText();
+    EXPECT_NEAR(fill.r, ink.r, 2 / 255.0f);
+    EXPECT_NEAR(fill.g, ink.g, 2 / 255.0f);
+    EXPECT_NEAR(fill.b, ink.b, 2 / 255.0f);
+    const Rect box = session.RectOf(card + "gdprchild/Box/Inner");
+    const RgbaColor pale = shot.GetPixel(int(box.center().x), int(box.center().y));
+    EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f);
+}
+
+// The tab bar's three marks draw apart: the selected tab is filled in the selection colour, a tab under
+// the mouse shows a faint outline and no fill, and a palette tab's frame is a strip of hues where a grid
+// tab's is one colour; an icon with none of them is its plain background.
+TEST(SceneLookTest, SelectionHoverAndThePaletteMarkDrawDifferently) {
+    Session session({1080, 1920, 480}, "US", true);
+    TabViewController& bar = session.Bar();
+    ASSERT_EQ(bar.currentTab, 0);
+    ASSERT_FALSE(bar.tabs[0]->isPalette());
+    int palette = -1, hovered = -1, plain = -1;
+    for (int i = 1; i < static_cast<int>(bar.tabs.size()) && plain < 0; ++i) {
+        int& slot = bar.tabs[static_cast<size_t>(i)]->isPalette() ? palette : hovered < 0 ? hovered : plain;
+        if (slot < 0) {
+            slot = i;
+        }
+    }
+    ASSERT_GT(palette, 0);
+    ASSERT_GT(plain, 0);
+    auto iconRect = [&](int tab) {
+        return bar.tabs[static_cast<size_t>(tab)]->tabIcon->Object().Layout().WorldRect();
+    };
+    const Rect view = session.RectOf("Editor/TabView/Tabs");
+    for (int tab : {0, palette, hovered, plain}) {
+        ASSERT_LE(iconRect(tab).xMax(), view.xMax()) << "tab " << tab << " is out of the bar's view";
+    }
+    session.Hover(iconRect(hovered).center());
+    const Texture shot = session.Capture();
+    // Sampled down the icon's middle: its edge, the band between the edge and the picture, and the
+    // frame under the picture at a quarter and three quarters of its length.
+    struct Look {
+        RgbaColor edge, inside, frameLeft, frameRight;
+    };
+    auto lookOf = [&](const Texture& shot, int tab) {
+        const Rect r = iconRect(tab);
+        const float unit = r.width / 200; // the icon is 200 canvas units wide
+        auto at = [&](float x, float y) { return shot.GetPixel(int(x), int(y)); };
+        return Look{at(r.center().x, r.yMax() - 2 * unit), at(r.center().x, r.yMax() - 12 * unit),
+                    at(r.x + r.width * 0.3f, r.y + 10 * unit), at(r.x + r.width * 0.7f, r.y + 10 * unit)};
+    };
+    auto near = [](RgbaColor a, RgbaColor b) {
+        return std::abs(a.r - b.r) < 3 / 255.0f && std::abs(a.g - b.g) < 3 / 255.0f &&
+               std::abs(a.b - b.b) < 3 / 255.0f;
+    };
+    const Look selectedLook = lookOf(shot, 0), hoveredLook = lookOf(shot, hovered),
+               paletteLook = lookOf(shot, palette), plainLook = lookOf(shot, plain);
+    EXPECT_TRUE(near(selectedLook.inside, Theme::PartSelected()));
+    EXPECT_TRUE(near(selectedLook.edge, Theme::PartSelected()));
+    EXPECT_TRUE(near(hoveredLook.inside, Theme::IconBackground()));
+    EXPECT_TRUE(near(hoveredLook.edge, Theme::Border()));
+    EXPECT_TRUE(near(plainLook.inside, Theme::IconBackground()));
+    EXPECT_TRUE(near(plainLook.edge, Theme::IconBackground()));
+    EXPECT_TRUE(near(paletteLook.edge, Theme::IconBackground()));
+    EXPECT_TRUE(near(plainLook.frameLeft, plainLook.frameRight));
+    EXPECT_FALSE(near(paletteLook.frameLeft, paletteLook.frameRight));
+    EXPECT_FALSE(near(paletteLook.frameLeft, plainLook.frameLeft) &&
+                 near(paletteLook.frameRight, plainLook.frameRight));
+    // The mouse leaving takes the outline away.
+    session.Hover({view.center().x, view.y - 400});
+    EXPECT_TRUE(near(lookOf(session.Capture(), hovered).edge, Theme::IconBackground()));
 }
 
 // The age question has a heading above its box.

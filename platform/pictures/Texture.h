@@ -19,7 +19,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct ImageInfo;
 
 enum class TextureFormat {
     RGB24,  // red, green, blue; reads give alpha 1
@@ -42,6 +45,9 @@ class Texture {
     // RGBA32, a JPEG to RGB24); the pixels are decoded on first access. `origin` names the file in
     // error messages. Fails when the header is unreadable or the picture is too large.
     static Result<Texture> FromEncoded(std::vector<uint8_t> bytes, std::string name, std::string origin = {});
+    // PNG or JPEG bytes decoded at once, with `info` from ImageCodec::ReadImageInfo on the same bytes.
+    static Result<Texture> Decode(std::span<const uint8_t> bytes, std::string_view nameForErrors,
+                                  const ImageInfo& info);
 
     int width() const { return widthValue; }
     int height() const { return heightValue; }
@@ -107,6 +113,10 @@ class Texture {
     void Allocate();
     void AllocateForOverwrite();
     void Materialise() const;
+    // Decodes into `pixels`, sized with the decoder's working room and not cleared first: the decoders
+    // write every pixel or fail. They end sized to the picture.
+    static Status DecodeIntoFresh(OverwriteBytes& pixels, std::span<const uint8_t> bytes,
+                                  std::string_view nameForErrors, const ImageInfo& info);
     void FinishDecode(const Status& status) const;
     void Touch() { ++versionValue; }
 
