@@ -432,10 +432,9 @@ void App::AssembleScene(Engine& engine) {
         adNetworks->BuildScreen(engine);
     }
     // An avatar link opens once the editor has started (AvatarLinks waits for it).
-    if (config.openLink) {
-        if (AvatarLinks* links = sceneRoot->GetComponentInChildren<AvatarLinks>(true)) {
-            links->pendingLink = *config.openLink;
-        }
+    if (AvatarLinks* links = sceneRoot->GetComponentInChildren<AvatarLinks>(true)) {
+        links->pendingLink = config.openLink;
+        links->page = config.linkPage;
     }
 }
 

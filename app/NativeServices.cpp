@@ -76,6 +76,7 @@ void NativeServices::ProvideTo(Engine& engine) {
     engine.Provide<NativeDialogs>(&dialogs);
     engine.Provide<NativeClipboard>(&clipboard);
 #ifdef __EMSCRIPTEN__
+    engine.Provide<IncomingLinks>(&pageLinks);
     if (window) {
         engine.Provide<NativeGallery>(&webGallery);
         engine.Provide<NativeShare>(&webShare);

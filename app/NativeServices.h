@@ -7,7 +7,7 @@
 // with the desktop's opener and the text put on the clipboard), and the opening of addresses (in the browser,
 // with a window).
 // In a page with a window (not a headless script run) the browser's gallery, share sheet and tabs
-// take their places; the dialogs stay the app's own.
+// take their places; the dialogs stay the app's own. Any page hands over the links in its address.
 
 #include "platform/native/desktop/DesktopClipboard.h"
 #include "platform/native/desktop/DesktopDialogs.h"
@@ -17,6 +17,7 @@
 #include "platform/native/desktop/DesktopUrlOpener.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/native/web/WebGallery.h"
+#include "platform/native/web/WebPageLinks.h"
 #include "platform/native/web/WebShare.h"
 #include "platform/native/web/WebUrlOpener.h"
 #endif
@@ -61,6 +62,7 @@ class NativeServices {
     WebGallery webGallery;
     WebShare webShare;
     WebUrlOpener webOpener;
+    WebPageLinks pageLinks;
     bool window;
 #endif
 };

@@ -8,6 +8,7 @@
 #include "menu/MenuController.h"
 #include "platform/base/Log.h"
 #include "platform/files/DataDirectory.h"
+#include "platform/native/IncomingLinks.h"
 #include "platform/native/NativeClipboard.h"
 #include "platform/native/NativeDialogs.h"
 #include "platform/scene/Engine.h"
@@ -15,11 +16,33 @@
 #include <algorithm>
 
 void AvatarLinks::Update() {
-    if (pendingLink && layers && layers->IsLoaded()) {
+    if (!layers || !layers->IsLoaded()) {
+        return;
+    }
+    if (pendingLink) {
         std::string link = std::move(*pendingLink);
         pendingLink.reset();
         Open(link);
+        return;
     }
+    if (IncomingLinks* incoming = GetEngine().FindService<IncomingLinks>()) {
+        if (std::optional<std::string> link = incoming->TakeLink()) {
+            Log::Info("Opening a link handed to the app");
+            Open(*link);
+        }
+    }
+}
+
+std::string AvatarLinks::LinkPage() const {
+    if (page) {
+        return *page;
+    }
+    if (const IncomingLinks* incoming = GetEngine().FindService<IncomingLinks>()) {
+        if (std::string own = incoming->OwnAddress(); !own.empty()) {
+            return own;
+        }
+    }
+    return std::string(AvatarLink::kDefaultPage);
 }
 
 std::string AvatarLinks::LinkText(bool& pictureLeftOut) const {
@@ -50,7 +73,7 @@ void AvatarLinks::CopyLink() {
     }
     const Local& local = Local::getInstance();
     bool pictureLeftOut = false;
-    const std::string link = AvatarLink::Make(LinkText(pictureLeftOut));
+    const std::string link = AvatarLink::Make(LinkText(pictureLeftOut), LinkPage());
     NativeClipboard* clipboard = GetEngine().FindService<NativeClipboard>();
     Status copied = clipboard ? clipboard->SetText(link) : Status(MakeError("this device has no clipboard"));
     Log::Info("Avatar link: " + link);

@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace {
 
@@ -90,6 +91,18 @@ UiButton& SceneWidgets::RoundButton(SceneAssembly& a, SceneObject& parent, const
     UiBuilder::Span(icon, {kGlyphInset, kGlyphInset}, {1 - kGlyphInset, 1 - kGlyphInset});
     UiBuilder::Picture(icon, a.LoadSprite(glyph));
     a.theme->Buttons.push_back(&button);
+    return button;
+}
+
+UiButton& SceneWidgets::FilledButton(SceneObject& parent, const std::string& name, float height,
+                                     float fontSize) {
+    SceneObject& object = parent.CreateChild(name);
+    UiImage& face = UiBuilder::Panel(object, Theme::ButtonText(), height / 2);
+    UiButton& button = object.AddComponent<UiButton>();
+    button.SetTargetGraphic(&face);
+    SceneObject& label = object.CreateChild("Caption");
+    UiBuilder::Fill(label, 16);
+    UiBuilder::Label(label, name, fontSize, RgbaColor::white, HAlign::Center, true);
     return button;
 }
 

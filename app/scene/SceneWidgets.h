@@ -30,6 +30,9 @@ class SceneWidgets {
     // A round button with the theme's colours and a glyph picture.
     static UiButton& RoundButton(SceneAssembly& a, SceneObject& parent, const std::string& name,
                                  const std::string& glyph);
+    // A card's one main action: a pill filled in the theme's text colour with a white caption, so that
+    // it stands apart from the pale secondary buttons. `name` is its text key; the caption is "Caption".
+    static UiButton& FilledButton(SceneObject& parent, const std::string& name, float height, float fontSize);
     // An overlay with a card that its close button hides.
     static SceneObject& ClosablePanel(SceneAssembly& a, const std::string& name);
 };

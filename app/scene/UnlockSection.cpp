@@ -4,6 +4,7 @@
 #include "app/scene/SceneAssembly.h"
 #include "app/scene/SceneWidgets.h"
 #include "app/scene/SquareBandLayout.h"
+#include "app/scene/StandIn.h"
 #include "app/scene/UiBuilder.h"
 
 #include "avatar/Layers.h"
@@ -31,6 +32,13 @@ constexpr float kOfferWidth = 460;
 constexpr float kTextSize = 46;
 constexpr float kTimerHeight = 150;
 constexpr int kCards = 12;
+// The panel's picture of the game's cards: its band under the text, a card's width for its height
+// (the card pictures are 256 x 320), the gap between cards and the motif the pair shows.
+constexpr float kPictureTop = 586;
+constexpr float kPictureHeight = 176;
+constexpr float kCardAspect = 256.0f / 320.0f;
+constexpr float kPictureGap = 28;
+constexpr int kPictureCard = 1;
 // The built-in card pictures are "memory/card_0" … as far as they go.
 constexpr int kMostPictures = 100;
 
@@ -48,19 +56,6 @@ UiButton& PillButton(SceneAssembly& a, SceneObject& parent, const std::string& n
     if (caption) {
         *caption = &text;
     }
-    return button;
-}
-
-// The panel's one main action: filled in the theme's text colour with a white caption, so that it
-// stands apart from the outlined, pale secondary buttons.
-UiButton& FilledButton(SceneObject& parent, const std::string& name) {
-    SceneObject& object = parent.CreateChild(name);
-    UiImage& face = UiBuilder::Panel(object, Theme::ButtonText(), kPillHeight / 2);
-    UiButton& button = object.AddComponent<UiButton>();
-    button.SetTargetGraphic(&face);
-    SceneObject& label = object.CreateChild("Caption");
-    UiBuilder::Fill(label, 16);
-    UiBuilder::Label(label, name, 40, RgbaColor::white, HAlign::Center, true);
     return button;
 }
 
@@ -91,6 +86,29 @@ void BuildOffer(SceneAssembly& a, UnlockController& unlock) {
     button.AddClickListener([controller] { controller->UnlockPanel->SetActive(true); });
 }
 
+// The game's own cards: a pair face up beside a card face down, as the game deals them.
+SceneObject& BuildCardsPicture(SceneAssembly& a, SceneObject& card) {
+    SceneObject& pairs = card.CreateChild("Cards");
+    UiBuilder::TopBand(pairs, kPictureTop, kPictureHeight);
+    const std::shared_ptr<Sprite> back = a.LoadSprite("memory/card_back"),
+                                  face = a.LoadSprite("memory/card_face"),
+                                  picture = a.LoadSprite("memory/card_" + std::to_string(kPictureCard));
+    const float width = kPictureHeight * kCardAspect, span = 3 * width + 2 * kPictureGap;
+    for (int i = 0; i < 3; ++i) {
+        const bool faceUp = i != 1;
+        SceneObject& shown = pairs.CreateChild("Card" + std::to_string(i));
+        const float left = -span / 2 + static_cast<float>(i) * (width + kPictureGap);
+        UiBuilder::Span(shown, {0.5f, 0}, {0.5f, 1}, {left, 0}, {left + width, 0});
+        UiBuilder::Picture(shown, faceUp ? face : back);
+        if (faceUp) {
+            SceneObject& motif = shown.CreateChild("Image");
+            UiBuilder::Span(motif, {0.1f, 0.1f}, {0.9f, 0.9f});
+            UiBuilder::Picture(motif, picture);
+        }
+    }
+    return pairs;
+}
+
 void BuildPanel(SceneAssembly& a, UnlockController& unlock) {
     SceneObject& panel = SceneWidgets::ClosablePanel(a, "UnlockPanel");
     panel.SetParent(unlock.Object());
@@ -108,15 +126,18 @@ void BuildPanel(SceneAssembly& a, UnlockController& unlock) {
     UiBuilder::TopBand(padlock, 190, 150);
     UiBuilder::Picture(padlock, a.LoadSprite("ui/lock")).SetPreserveAspect(true);
     SceneObject& text = card.CreateChild("Text");
-    UiBuilder::TopBand(text, 370, 220, 70, 70);
+    UiBuilder::TopBand(text, 360, 220, 70, 70);
     unlock.UnlockText = &Paragraph(a, text, kTextSize);
+    SceneObject& pairs = BuildCardsPicture(a, card);
+    // The note of a failed attempt takes the picture's place.
     SceneObject& note = card.CreateChild("unlockfail");
-    UiBuilder::TopBand(note, 580, 140, 70, 70);
+    UiBuilder::TopBand(note, kPictureTop, kPictureHeight, 70, 70);
     Paragraph(a, note, 36);
     note.SetActive(false);
+    note.AddComponent<StandIn>().replaced = &pairs;
     unlock.FailNote = &note;
     a.labels->goArray.push_back(&note);
-    UiButton& start = FilledButton(card, "unlockall");
+    UiButton& start = SceneWidgets::FilledButton(card, "unlockall", kPillHeight, 40);
     UiBuilder::Span(start.Object(), {0.5f, 0}, {0.5f, 0}, {-kOfferWidth / 2, 70},
                     {kOfferWidth / 2, 70 + kPillHeight});
     a.labels->goArray.push_back(&start.Object());

@@ -145,10 +145,7 @@ Result<Texture> ImageCodec::DecodeImage(std::span<const uint8_t> bytes, std::str
     if (!info) {
         return MakeError(info.error());
     }
-    Texture texture(info->width, info->height, info->DecodedFormat());
-    std::span<uint8_t> pixels(texture.MutableData(), DecodedBytes(*info));
-    AM_TRY(DecodeInto(bytes, nameForErrors, *info, pixels));
-    return texture;
+    return Texture::Decode(bytes, nameForErrors, *info);
 }
 
 Result<Texture> ImageCodec::DecodeUpright(std::span<const uint8_t> bytes, std::string_view nameForErrors) {

@@ -179,12 +179,28 @@ void Texture::Materialise() const {
     }
     std::shared_ptr<PendingDecode> source = std::move(pending);
     pending.reset();
-    // The decoders write every pixel or fail (and a failure clears them).
+    FinishDecode(DecodeIntoFresh(pixels, source->bytes, source->origin, source->info));
+}
+
+Result<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string_view nameForErrors,
+                                const ImageInfo& info) {
+    Texture texture;
+    texture.widthValue = info.width;
+    texture.heightValue = info.height;
+    texture.formatValue = info.DecodedFormat();
+    AM_TRY(DecodeIntoFresh(texture.pixels, bytes, nameForErrors, info));
+    return texture;
+}
+
+// The buffer's first touches happen in the decoder's own writes, on the thread that decodes.
+Status Texture::DecodeIntoFresh(OverwriteBytes& pixels, std::span<const uint8_t> bytes,
+                                std::string_view nameForErrors, const ImageInfo& info) {
     pixels.clear();
-    pixels.resize(ImageCodec::DecodeRoom(source->info));
-    const Status status = ImageCodec::DecodeInto(source->bytes, source->origin, source->info, pixels);
-    pixels.resize(RowStride() * static_cast<size_t>(heightValue));
-    FinishDecode(status);
+    pixels.resize(ImageCodec::DecodeRoom(info));
+    const Status status = ImageCodec::DecodeInto(bytes, nameForErrors, info, pixels);
+    pixels.resize(static_cast<size_t>(info.width) * static_cast<size_t>(info.height) *
+                  (info.DecodedFormat() == TextureFormat::RGB24 ? 3 : 4));
+    return status;
 }
 
 void Texture::FinishDecode(const Status& status) const {
@@ -228,11 +244,8 @@ void Texture::DecodeAll(std::span<const Texture* const> textures, unsigned threa
     // every core; they are not cleared, the decoders write every pixel or fail.
     ParallelFor::Run(jobs.size(), threads, [&](size_t i, unsigned) {
         Job& job = jobs[order[i]];
-        OverwriteBytes& pixels = job.texture->pixels;
-        pixels.clear();
-        pixels.resize(ImageCodec::DecodeRoom(job.source->info));
-        job.status = ImageCodec::DecodeInto(job.source->bytes, job.source->origin, job.source->info, pixels);
-        pixels.resize(job.texture->RowStride() * static_cast<size_t>(job.texture->heightValue));
+        job.status =
+            DecodeIntoFresh(job.texture->pixels, job.source->bytes, job.source->origin, job.source->info);
     });
     for (const Job& job : jobs) {
         job.texture->FinishDecode(job.status);

@@ -23,7 +23,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct ImageInfo;
 
 enum class TextureFormat {
     RGB24,  // red, green, blue; reads give alpha 1
@@ -51,6 +54,9 @@ class Texture {
     // is the one the bytes will decode to. Sizes outside 0..kMaxDimension are a programmer error.
     static Texture Awaiting(int width, int height, TextureFormat format, std::string name,
                             std::string origin);
+    // PNG or JPEG bytes decoded at once, with `info` from ImageCodec::ReadImageInfo on the same bytes.
+    static Result<Texture> Decode(std::span<const uint8_t> bytes, std::string_view nameForErrors,
+                                  const ImageInfo& info);
 
     int width() const { return widthValue; }
     int height() const { return heightValue; }
@@ -124,6 +130,10 @@ class Texture {
     void Allocate();
     void AllocateForOverwrite();
     void Materialise() const;
+    // Decodes into `pixels`, sized with the decoder's working room and not cleared first: the decoders
+    // write every pixel or fail. They end sized to the picture.
+    static Status DecodeIntoFresh(OverwriteBytes& pixels, std::span<const uint8_t> bytes,
+                                  std::string_view nameForErrors, const ImageInfo& info);
     void FinishDecode(const Status& status) const;
     void Touch() { ++versionValue; }
 

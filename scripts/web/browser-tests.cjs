@@ -1,6 +1,7 @@
 // The browser build's tests, in Debian's headless Chromium driven by puppeteer-core: the app's UI
 // scripts run inside the page with the native pass lines and their screenshots compared with the
-// native headless ones; saves that survive a reload; the export's PNG against the native export.
+// native headless ones; saves that survive a reload; the export's PNG against the native export;
+// avatar links opened from the page's address.
 // Every run of the page gets a fresh browser context (its own storage); the native program runs in
 // a temporary folder. Usage: node browser-tests.cjs REPO [TEST ...]; TEST "bench" also measures the
 // first frame and the frame time of a grid drag in the page.
@@ -91,8 +92,12 @@ function runNative(args, firstLaunch, dataFiles = {}) {
     for (const name of fs.readdirSync(work)) {
         if (name.endsWith('.png')) files[name] = fs.readFileSync(path.join(work, name));
     }
+    const avatars = {};
+    for (const name of fs.readdirSync(path.join(work, 'data'))) {
+        if (name.endsWith('.avatar')) avatars[name] = fs.readFileSync(path.join(work, 'data', name));
+    }
     fs.rmSync(work, {recursive: true, force: true});
-    return {status: run.status, output: (run.stdout || '') + (run.stderr || ''), files};
+    return {status: run.status, output: (run.stdout || '') + (run.stderr || ''), files, avatars};
 }
 
 // The page reaches nothing but the test server: the app's network probe would fetch outside
@@ -115,14 +120,15 @@ class Page {
         this.address = address;
     }
 
-    async open(context) {
+    // `fragment`: the page's address ends in it (#...).
+    async open(context, fragment = '') {
         this.context = context || (await this.browser.createBrowserContext());
         this.page = await this.context.newPage();
         this.page.setDefaultTimeout(kTimeoutMs);
         this.errors = [];
         this.page.on('pageerror', (error) => this.errors.push(String(error)));
         await keepToLoopback(this.page);
-        await this.page.goto(`${this.address}?test`);
+        await this.page.goto(`${this.address}?test${fragment}`);
         await this.page.evaluate(() => window.amReady);
         return this;
     }
@@ -575,6 +581,143 @@ async function fetchTest(browser, address) {
         Boolean(line) && line.includes('failed: HTTP status 404'), line || 'no download was logged');
 }
 
+// ---------------------------------------------------------------------------------------------
+// Avatar links in the page: the page's address hands its link to the editor, at the start and on a
+// hashchange, and loses it once taken; links copied in the page are made on the page's address.
+
+// The link a run copied (its log line) and the avatar file text its fragment holds.
+function copiedLink(output) {
+    const line = output.split('\n').find((l) => l.includes('Avatar link: '));
+    return line ? line.slice(line.indexOf('Avatar link: ') + 'Avatar link: '.length).trim() : null;
+}
+
+function linkText(link) {
+    const packed = link.slice(link.indexOf('#avatar=1.') + '#avatar=1.'.length);
+    return require('zlib').inflateSync(Buffer.from(packed, 'base64url')).toString('utf8');
+}
+
+// The page's address after a run: what its fragment and query are now.
+function addressOf(page) {
+    return page.page.evaluate(() => ({hash: location.hash, search: location.search}));
+}
+
+// A copy in the native program and one in the page, opened in the page from its address: the
+// saved avatar and its export equal the original byte for byte; Cancel at the question and a damaged
+// link change nothing. Each run takes the address's link and clears it.
+async function linkTest(browser, address) {
+    const copy = appTest('link_copy');
+    const damaged = appTest('link_damaged');
+    const nativeCopy = runNative(copy.args.map((a) => a.replace('${SCRIPTS}', path.join(repo, 'app/tests'))), false);
+    const link = copiedLink(nativeCopy.output);
+    const original = nativeCopy.avatars['autoSave.avatar'];
+    if (nativeCopy.status !== 0 || !link || !original) {
+        record('a link copied natively', false, `status ${nativeCopy.status}\n${nativeCopy.output}`);
+        return;
+    }
+    const fragment = link.slice(link.indexOf('#'));
+    // The link_damaged run's options without its link, with another script.
+    const withScript = (script, folder) => {
+        const args = [...damaged.args];
+        args.splice(args.indexOf('--open'), 2);
+        return args.map((a) => a.replace('${SCRIPTS}', folder)).map((a) => a.replace('link-damaged.script', script));
+    };
+
+    const page = await new Page(browser, address).open(null, fragment);
+    const opened = await page.run(withScript('link-open.script', '/tests'));
+    const saved = await page.readFile('/work/data/autoSave.avatar');
+    const after = await addressOf(page);
+    const exported = await page.run(['export', '--out', 'link.png']);
+    await page.close();
+    const sameText = Boolean(saved) && Buffer.compare(saved, original) === 0;
+    record('a native link opened from the page\'s address asks first, then the saved avatar is the original byte for byte',
+        opened.status === 0 && opened.output.includes('link-open.script: 4 of 4 commands run, 0 failed') && sameText,
+        `status ${opened.status}, ${saved ? saved.length + ' bytes' + (sameText ? '' : ', differs') : 'nothing saved'}` +
+            (opened.status === 0 ? '' : '\n' + opened.output.split('\n').filter((l) => /rror|fail/.test(l)).join('\n')));
+    record('the page\'s address loses the link once taken (the query stays)', after.hash === '' && after.search === '?test',
+        `hash "${after.hash}", query "${after.search}"`);
+    const nativeExport = runNative(['export', '--out', 'link.png'], false, {'autoSave.avatar': original});
+    const samePicture = exported.files['link.png'] && nativeExport.files['link.png'] &&
+        Buffer.compare(exported.files['link.png'], nativeExport.files['link.png']) === 0;
+    record('the opened avatar\'s export in the page equals the native export of the original byte for byte',
+        Boolean(samePicture), exported.files['link.png'] ? `${exported.files['link.png'].length} bytes` : exported.output);
+
+    // Copied in the page: the link is made on the page's own address and holds the same avatar.
+    const copier = await new Page(browser, address).open();
+    const copied = await copier.run(copy.args.map((a) => a.replace('${SCRIPTS}', '/tests')));
+    const pageSaved = await copier.readFile('/work/data/autoSave.avatar');
+    await copier.close();
+    const pageLink = copiedLink(copied.output);
+    let holds = false;
+    try {
+        holds = Boolean(pageLink) && linkText(pageLink) === original.toString('utf8') && Boolean(pageSaved) &&
+            Buffer.compare(pageSaved, original) === 0;
+    } catch (error) {
+        holds = false;
+    }
+    record('a link copied in the page is made on the page\'s address and holds the avatar byte for byte',
+        copied.status === 0 && Boolean(pageLink) && pageLink.startsWith(`${address}#avatar=1.`) && holds,
+        pageLink ? pageLink.slice(0, 60) + '...' : `no link copied (status ${copied.status})`);
+
+    // Nothing changes: Cancel at the question, and a damaged link (refused with its message), leave
+    // the avatar the page started with, as natively.
+    const nativeDamaged = runNative(damaged.args.map((a) => a.replace('${SCRIPTS}', path.join(repo, 'app/tests'))), false);
+    const unchanged = nativeDamaged.avatars['autoSave.avatar'];
+    const broken = `#avatar=1.${fragment.slice(10, 40)}${fragment[40] === 'A' ? 'B' : 'A'}${fragment.slice(41)}`;
+    for (const [name, hash, script, pass] of [
+        ['Cancel at the question', fragment, 'link-cancel.script', 'link-cancel.script: 4 of 4 commands run, 0 failed'],
+        ['a damaged link', broken, 'link-damaged.script', 'link-damaged.script: 5 of 5 commands run, 0 failed']]) {
+        const tab = await new Page(browser, address).open(null, hash);
+        const run = await tab.run(withScript(script, '/tests'));
+        const kept = await tab.readFile('/work/data/autoSave.avatar');
+        const now = await addressOf(tab);
+        await tab.close();
+        const same = Boolean(kept) && Boolean(unchanged) && Buffer.compare(kept, unchanged) === 0 &&
+            Buffer.compare(kept, original) !== 0;
+        record(`${name} in the page changes nothing (the saved avatar equals the native run's)`,
+            run.status === 0 && run.output.includes(pass) && same && now.hash === '',
+            `status ${run.status}, ${kept ? (same ? 'unchanged' : 'changed') : 'nothing saved'}, hash "${now.hash}"` +
+                (run.status === 0 ? '' : '\n' + run.output.split('\n').filter((l) => /rror|fail/.test(l)).join('\n')));
+    }
+    await linkWindowTest(browser, address, fragment, original);
+}
+
+// The page as a person meets it, sent a link while it runs (hashchange): it asks, the address loses
+// the link at once, OK (tapped at its place, CSS pixels at 400x720) opens the avatar, which the
+// automatic save then holds byte for byte; a reload does not ask again.
+async function linkWindowTest(browser, address, fragment, original) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await tab.mouse.click(200, 561); // "No, thanks" on the consent panel
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await tab.evaluate((fragment) => { location.hash = fragment; }, fragment);
+    const asked = await tab.waitForFunction(() => window.amLines.some((l) => l.includes('asking before the link')),
+        {timeout: 10000}).then(() => true).catch(() => false);
+    const now = await tab.evaluate(() => ({hash: location.hash, search: location.search}));
+    record('a link sent to the running page (hashchange) asks first and leaves the address at once',
+        asked && now.hash === '' && now.search === '?language=en',
+        `${asked ? 'asked' : 'not asked'}; hash "${now.hash}", query "${now.search}"`);
+    await tab.mouse.click(125, 414); // OK
+    const file = '/data/avatar-maker/autoSave.avatar';
+    const saved = await tab.waitForFunction((file, text) => {
+        const FS = Module.FS;
+        return FS.analyzePath(file).exists && FS.readFile(file, {encoding: 'utf8'}) === text;
+    }, {timeout: 15000, polling: 200}, file, original.toString('utf8')).then(() => true).catch(() => false);
+    const opened = await tab.evaluate(() => window.amLines.some((l) => l.includes('Avatar opened from a link')));
+    record('OK opens the link\'s avatar in the running page; its automatic save is the original byte for byte',
+        opened && saved, `${opened ? 'opened' : 'not opened'}, ${saved ? 'saved the same' : 'not saved the same'}`);
+    await tab.reload();
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const again = await tab.evaluate(() => window.amLines.filter((l) => /link/i.test(l)).join('\n'));
+    record('a reload after the link was taken opens nothing', again === '', again || 'no link lines');
+    await context.close();
+}
+
 async function main() {
     const server = await serve(path.join(repo, 'build/web'), 0);
     const address = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -594,6 +737,7 @@ async function main() {
         if (wanted('fetch')) await fetchTest(browser, address);
         if (wanted('firstload')) await firstLoadTest(browser, address, server);
         if (wanted('missing')) await missingPictureTest(browser, address);
+        if (wanted('link')) await linkTest(browser, address);
         if (wanted('offline')) await offlineTest(browser, path.join(repo, 'build/web'));
         if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));
     } finally {
