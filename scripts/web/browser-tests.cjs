@@ -681,40 +681,67 @@ async function linkTest(browser, address) {
     await linkWindowTest(browser, address, fragment, original);
 }
 
-// The page as a person meets it, sent a link while it runs (hashchange): it asks, the address loses
-// the link at once, OK (tapped at its place, CSS pixels at 400x720) opens the avatar, which the
-// automatic save then holds byte for byte; a reload does not ask again.
+// The page as a person meets it (CSS pixels at 400x720): "Copy link" in its menu puts a link on
+// the page's own address on the browser's clipboard (WebClipboard). Links sent to the running page
+// (hashchange) ask first, leave the address at once and, with OK, open: the automatic save then
+// holds the native original, and after that the avatar the page copied, byte for byte. A reload
+// asks nothing.
 async function linkWindowTest(browser, address, fragment, original) {
     const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
     const tab = await context.newPage();
     await keepToLoopback(tab);
     await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
     await tab.goto(address.replace('index.html', 'index.html?language=en'));
     await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const logged = (text, timeout) => tab.waitForFunction((text) => window.amLines.some((l) => l.includes(text)),
+        {timeout}, text).then(() => true).catch(() => false);
+    await pause(300);
     await tab.mouse.click(200, 561); // "No, thanks" on the consent panel
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    await tab.evaluate((fragment) => { location.hash = fragment; }, fragment);
-    const asked = await tab.waitForFunction(() => window.amLines.some((l) => l.includes('asking before the link')),
-        {timeout: 10000}).then(() => true).catch(() => false);
-    const now = await tab.evaluate(() => ({hash: location.hash, search: location.search}));
-    record('a link sent to the running page (hashchange) asks first and leaves the address at once',
-        asked && now.hash === '' && now.search === '?language=en',
-        `${asked ? 'asked' : 'not asked'}; hash "${now.hash}", query "${now.search}"`);
-    await tab.mouse.click(125, 414); // OK
+    await pause(500);
+    await tab.mouse.click(32, 32); // the menu
+    await pause(800);
+    await tab.mouse.click(200, 437); // Copy link
+    const onClipboard = await logged('The avatar link is on the clipboard', 10000);
+    const copied = await tab.evaluate(() => navigator.clipboard.readText().catch((e) => 'refused: ' + e));
+    record('"Copy link" in the page puts a link on the page\'s own address on the browser\'s clipboard',
+        onClipboard && copied.startsWith(`${address}#avatar=1.`), copied.slice(0, 60) + '...');
+    await tab.mouse.click(200, 414); // OK under "Link copied."
+    await pause(300);
+
     const file = '/data/avatar-maker/autoSave.avatar';
-    const saved = await tab.waitForFunction((file, text) => {
-        const FS = Module.FS;
-        return FS.analyzePath(file).exists && FS.readFile(file, {encoding: 'utf8'}) === text;
-    }, {timeout: 15000, polling: 200}, file, original.toString('utf8')).then(() => true).catch(() => false);
-    const opened = await tab.evaluate(() => window.amLines.some((l) => l.includes('Avatar opened from a link')));
-    record('OK opens the link\'s avatar in the running page; its automatic save is the original byte for byte',
-        opened && saved, `${opened ? 'opened' : 'not opened'}, ${saved ? 'saved the same' : 'not saved the same'}`);
+    const open = async (link, name, text) => {
+        const from = await tab.evaluate(() => window.amLines.length);
+        await tab.evaluate((hash) => { location.hash = hash; }, link.slice(link.indexOf('#')));
+        const asked = await tab.waitForFunction((from) => window.amLines.slice(from).some(
+            (l) => l.includes('asking before the link')), {timeout: 10000}, from).then(() => true).catch(() => false);
+        const now = await tab.evaluate(() => ({hash: location.hash, search: location.search}));
+        await tab.mouse.click(125, 414); // OK
+        const saved = await tab.waitForFunction((file, text) => {
+            const FS = Module.FS;
+            return FS.analyzePath(file).exists && FS.readFile(file, {encoding: 'utf8'}) === text;
+        }, {timeout: 15000, polling: 200}, file, text).then(() => true).catch(() => false);
+        record(`${name} sent to the running page asks first, leaves the address at once, and OK opens it ` +
+            '(the automatic save is its avatar byte for byte)', asked && now.hash === '' &&
+            now.search === '?language=en' && saved,
+            `${asked ? 'asked' : 'not asked'}; hash "${now.hash}", query "${now.search}"; ` +
+            (saved ? 'saved the same' : 'not saved the same'));
+    };
+    await open(`https://avatarmaker.app/${fragment}`, 'a native link', original.toString('utf8'));
+    let text = null;
+    try {
+        text = linkText(copied);
+    } catch (error) {
+        text = null;
+    }
+    if (text) await open(copied, 'the link the page copied', text);
+    else record('the link the page copied holds an avatar', false, copied.slice(0, 60));
     await tab.reload();
     await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await pause(1000);
     const again = await tab.evaluate(() => window.amLines.filter((l) => /link/i.test(l)).join('\n'));
-    record('a reload after the link was taken opens nothing', again === '', again || 'no link lines');
+    record('a reload after the links were taken opens nothing', again === '', again || 'no link lines');
     await context.close();
 }
 
