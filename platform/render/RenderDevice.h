@@ -91,6 +91,9 @@ class RenderDevice {
     void EndKeptPicture();
     // How often the picture under id was drawn afresh and kept (0 for one not kept).
     int KeptPictureCompositions(uint64_t id) const;
+    // Off: later frames read back no new kept pictures (one still the same is still shown as its copy).
+    // For a last frame, such as a screenshot's before the run ends, whose pictures no frame would reuse.
+    void SetKeepNewPictures(bool keep) { keepNewPictures = keep; }
 
     // The screen's pixels inside rect (which must lie on the screen), bottom row first. In a window the
     // picture is defined only before EndFrame, so read back before it.
@@ -239,6 +242,7 @@ class RenderDevice {
     KeptGroup openGroup;
     int keptDepth = 0;
     bool groupOpen = false;
+    bool keepNewPictures = true;
     uint64_t nextSerial = 1;
     uint64_t framesDrawn = 0, framesSkipped = 0;
 };
