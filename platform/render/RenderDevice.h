@@ -124,6 +124,15 @@ class RenderDevice {
     virtual void OnPresent() = 0;
     virtual Result<std::unique_ptr<DeviceTexture>> OnCreateTexture(int width, int height) = 0;
     virtual Status OnUpdateTexture(DeviceTexture& texture, const uint8_t* rgba) = 0;
+    // Room to write a texture's new pixels in place (RGBA, top row first, `pitch` bytes from row to
+    // row) until OnUnlockTexture, for a backend whose textures lie in memory it can lend; none (the
+    // default): the pixels are staged and handed to OnUpdateTexture.
+    struct TextureRoom {
+        uint8_t* rows = nullptr;
+        size_t pitch = 0;
+    };
+    virtual TextureRoom OnLockTexture(DeviceTexture&) { return {}; }
+    virtual void OnUnlockTexture(DeviceTexture&) {}
     // nullptr: no clipping.
     virtual void OnSetClip(const DeviceRect* clip) = 0;
     virtual void OnFill(const DeviceRect& target, Rgba8 color) = 0;
@@ -200,6 +209,7 @@ class RenderDevice {
     void DrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target, Rgba8 tint,
                      Filter filter);
     Status UpdateTexture(DeviceTexture& texture, const uint8_t* rgba);
+    Status WriteTexture(DeviceTexture& texture, const PixelSource& source);
 
     struct CachedTexture {
         uint32_t version = 0;
