@@ -71,17 +71,25 @@ void AvatarLinks::CopyLink() {
     if (!layers) {
         return;
     }
-    const Local& local = Local::getInstance();
     bool pictureLeftOut = false;
     const std::string link = AvatarLink::Make(LinkText(pictureLeftOut), LinkPage());
-    NativeClipboard* clipboard = GetEngine().FindService<NativeClipboard>();
-    Status copied = clipboard ? clipboard->SetText(link) : Status(MakeError("this device has no clipboard"));
     Log::Info("Avatar link: " + link);
+    NativeClipboard* clipboard = GetEngine().FindService<NativeClipboard>();
+    if (!clipboard) {
+        Copied(MakeError("this device has no clipboard"), pictureLeftOut);
+        return;
+    }
+    clipboard->SetText(link, [this, pictureLeftOut](Status copied) { Copied(copied, pictureLeftOut); });
+}
+
+void AvatarLinks::Copied(const Status& copied, bool pictureLeftOut) {
+    const Local& local = Local::getInstance();
     if (!copied) {
         Log::Error("The avatar link is not on the clipboard: " + copied.error());
         Tell(local.TextOr(Keys::copylink, "Copy link"), copied.error());
         return;
     }
+    Log::Info("The avatar link is on the clipboard");
     Tell(local.TextOr(Keys::copylink, "Copy link"),
          pictureLeftOut
              ? local.TextOr(Keys::linknopicture, "Link copied without your own background picture.")

@@ -9,6 +9,7 @@
 // Links are made on `page` when it is set, else on the system's own address, else on
 // AvatarLink::kDefaultPage.
 
+#include "platform/base/Result.h"
 #include "platform/scene/Component.h"
 
 #include <optional>
@@ -25,6 +26,7 @@ class AvatarLinks : public Component {
     std::optional<std::string> pendingLink;
     std::optional<std::string> page;
 
+    // Says so once the clipboard has answered (a browser answers on a later frame).
     void CopyLink();
     // True when the link was good (opened, or waiting for the user's answer).
     bool Open(std::string_view link);
@@ -37,6 +39,8 @@ class AvatarLinks : public Component {
     void Update() override;
 
   private:
+    // The clipboard's answer: the message that the link is there, or why not.
+    void Copied(const Status& copied, bool pictureLeftOut);
     bool SavedInASlot(const std::string& text) const;
     void Show(const std::string& text);
     void Tell(const std::string& title, const std::string& message);

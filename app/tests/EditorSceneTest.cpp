@@ -1323,3 +1323,38 @@ TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
     EXPECT_EQ(layers.AvatarText(), linked);
     EXPECT_TRUE(handed.waiting.empty());
 }
+
+// A clipboard that answers later, as a browser's does.
+class LaterClipboard : public NativeClipboard {
+  public:
+    void SetText(const std::string& text, Done done) override {
+        texts.push_back(text);
+        answers.push_back(std::move(done));
+    }
+    std::vector<std::string> texts;
+    std::vector<Done> answers;
+};
+
+// "Copy link" says the link is copied only once the clipboard says so, and a refusal says why.
+TEST(EditorSceneTest, CopyLinkWaitsForTheClipboardsAnswer) {
+    LaterClipboard clipboard;
+    KeptDialogs dialogs;
+    EditorSession session;
+    session.Launch();
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    links.CopyLink();
+    links.CopyLink();
+    ASSERT_EQ(clipboard.answers.size(), 2u);
+    EXPECT_EQ(clipboard.texts[0].rfind(std::string(AvatarLink::kDefaultPage) + "#avatar=1.", 0), 0u);
+    session.Frames(3);
+    EXPECT_TRUE(dialogs.open.empty()) << "nothing is said before the clipboard answers";
+    clipboard.answers[1](MakeError("the browser refused the clipboard: NotAllowedError"));
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, "the browser refused the clipboard: NotAllowedError");
+    dialogs.Press(0);
+    clipboard.answers[0](Status::Ok());
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkcopied));
+}
