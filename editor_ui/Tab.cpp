@@ -17,4 +17,7 @@ void Tab::Select(TabViewController* tabViewController) {
     if (tabIcon && tabIcon->Transform) {
         tabIcon->Transform->SetLocalScale({scale, scale, scale});
     }
+    if (tabIcon) {
+        tabIcon->MarkSelected(tabViewController != nullptr);
+    }
 }

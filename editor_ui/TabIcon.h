@@ -1,6 +1,8 @@
 #pragma once
 // TabIcon: one icon of the tab bar, on a copy of the bar's icon template. It holds the icon's parts
-// and paints them with the theme when it is created.
+// and paints them with the theme when it is created. Three marks stay apart: the selected tab is
+// enlarged and filled in the grid's selection colour, a mouse over an icon draws a faint outline and
+// no fill, and a palette tab carries its own mark (a colour strip in the template).
 
 #include "platform/scene/Component.h"
 
@@ -25,9 +27,17 @@ class TabIcon : public ComponentOf<TabIcon> {
     UiButton* Button = nullptr;
     // Badge shown while the tab's layer is kept by the random button.
     SceneObject* Kept = nullptr;
+    // The outline shown while a mouse rests on the icon, and the fill inside it, which keeps the
+    // background's colour so that only the edge shows.
+    SceneObject* Hover = nullptr;
+    UiImage* HoverFill = nullptr;
+
+    // Fills the background in the selection colour, or back in the icon background's.
+    void MarkSelected(bool selected);
 
   protected:
     void Awake() override;
+    void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
   private:

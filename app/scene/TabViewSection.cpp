@@ -14,6 +14,8 @@
 #include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 
+#include "platform/pictures/Sprite.h"
+#include "platform/pictures/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
@@ -21,11 +23,14 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/picker/ColorPicker.h"
+#include "platform/ui/picker/PickerPictures.h"
 
 namespace {
 
 // Canvas units.
 constexpr float kIconSide = 200;
+constexpr float kIconRadius = 44;
+constexpr float kHoverEdge = 5;
 constexpr float kSwatchSide = 104;
 constexpr float kSwatchFontSize = 24;
 constexpr float kSwatchGap = 18;
@@ -52,15 +57,30 @@ const ColorPickerStyle& PaletteStyle() {
     return style;
 }
 
+std::shared_ptr<Sprite> HueStrip() {
+    auto texture = std::make_shared<Texture>(64, 1, TextureFormat::RGBA32, "Palette mark");
+    PickerPictures::PaintHueStrip(*texture);
+    return Sprite::Create(texture);
+}
+
 TabIcon& BuildIconTemplate(SceneAssembly& a) {
     SceneObject& object = a.templates->CreateChild("TabIcon");
     object.SetActive(false);
     UiBuilder::Span(object, {0, 1}, {0, 1}, {0, -kIconSide}, {kIconSide, 0});
     object.Layout().SetPivot({0, 1});
     TabIcon& icon = object.AddComponent<TabIcon>();
-    icon.BG = &UiBuilder::Panel(object, RgbaColor::white, 44);
+    icon.BG = &UiBuilder::Panel(object, RgbaColor::white, kIconRadius);
     icon.Button = &object.AddComponent<UiButton>();
     icon.Button->SetTargetGraphic(icon.BG);
+    // Under the picture: a faint edge in the frame's colour, the inside in the background's.
+    SceneObject& hover = object.CreateChild("Hover");
+    UiBuilder::Fill(hover);
+    UiBuilder::Panel(hover, Theme::Border(), kIconRadius).SetRaycastTarget(false);
+    SceneObject& inside = hover.CreateChild("Inside");
+    UiBuilder::Fill(inside, kHoverEdge);
+    icon.HoverFill = &UiBuilder::Panel(inside, Theme::IconBackground(), kIconRadius - kHoverEdge);
+    icon.HoverFill->SetRaycastTarget(false);
+    icon.Hover = &hover;
     SceneObject& picture = object.CreateChild("Picture");
     UiBuilder::Fill(picture, 20);
     icon.Icon = &UiBuilder::Picture(picture, nullptr);
@@ -69,15 +89,20 @@ TabIcon& BuildIconTemplate(SceneAssembly& a) {
     UiBuilder::Span(frame, {0, 0}, {1, 0}, {40, 6}, {-40, 14});
     icon.Border = &UiBuilder::Panel(frame, RgbaColor::white, 4);
     icon.Border->SetRaycastTarget(false);
+    // A palette tab's frame is a strip of every hue: it reads as colour, not as a badge to clear.
     SceneObject& mark = object.CreateChild("PaletteMark");
-    UiBuilder::Span(mark, {1, 1}, {1, 1}, {-52, -52}, {-12, -12});
-    UiBuilder::Panel(mark, Theme::Border(), 20).SetRaycastTarget(false);
+    UiBuilder::Span(mark, {0, 0}, {1, 0}, {40, 4}, {-40, 16});
+    UiBuilder::Picture(mark, HueStrip()).SetPreserveAspect(false);
     icon.Palette = &mark;
     SceneObject& kept = object.CreateChild("Kept");
     UiBuilder::Span(kept, {0, 1}, {0, 1}, {10, -66}, {66, -10});
     UiBuilder::Picture(kept, a.LoadSprite("ui/kept")).SetRaycastTarget(false);
     kept.SetActive(false);
     icon.Kept = &kept;
+    // Pivoted at its top-right corner in a right-to-left bar, so that the icons run from its right.
+    if (a.rightToLeft) {
+        object.Layout().MirrorHorizontally();
+    }
     return icon;
 }
 
@@ -91,8 +116,13 @@ void BuildBar(SceneAssembly& a, SceneObject& tabView) {
     SceneObject& icons = strip.CreateChild("Icons");
     UiBuilder::Span(icons, {0, 0}, {0, 1});
     icons.Layout().SetPivot({0, 1});
+    // From the strip's right edge, growing leftwards as tabs are added, in a right-to-left language.
+    if (a.rightToLeft) {
+        icons.Layout().MirrorHorizontally();
+    }
     scroll.SetContent(&icons);
     a.bar = &tabView.AddComponent<TabViewController>();
+    a.bar->rightToLeft = a.rightToLeft;
     a.bar->iconsContainer = &icons;
     a.bar->iconsScrollRect = &scroll;
     a.bar->iconTemplate = &BuildIconTemplate(a);
@@ -124,7 +154,12 @@ void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
     indicator.Layout().SetPivot({0.5f, 0});
     UiImage& bar = UiBuilder::Panel(indicator, {0.5f, 0.5f, 0.5f, 0}, kIndicatorWidth / 2);
     bar.SetRaycastTarget(false);
+    // At the left edge in a right-to-left language, the end of the rows.
+    if (a.rightToLeft) {
+        UiBuilder::MirrorInside(content);
+    }
     a.grid = &view.AddComponent<TableViewController>();
+    a.grid->rightToLeft = a.rightToLeft;
     a.grid->partsContainerTransform = &content;
     a.grid->scrollView = &scroll;
     a.grid->scrollTransform = &indicator.Layout();
