@@ -144,19 +144,34 @@ Reader Keep(AppConfig& config) {
     };
 }
 
-// An http or https address, in any letter case; empty turns the downloads off.
+// An http or https address with something after the scheme, in any letter case.
+bool IsWebAddress(std::string_view value) {
+    std::string lower(value.substr(0, 8));
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return (lower.starts_with("http://") && value.size() > 7) ||
+           (lower.starts_with("https://") && value.size() > 8);
+}
+
+// An http or https address; empty turns the downloads off.
 Reader BannerConfig(AppConfig& config) {
     return [&config](std::string_view value) {
-        std::string lower(value.substr(0, 8));
-        for (char& c : lower) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        const bool web = (lower.starts_with("http://") && value.size() > 7) ||
-                         (lower.starts_with("https://") && value.size() > 8);
-        if (!value.empty() && !web) {
+        if (!value.empty() && !IsWebAddress(value)) {
             return Bad("--banner-config", value, "an http or https address");
         }
         config.bannerConfig = std::string(value);
+        return Status::Ok();
+    };
+}
+
+// The page links are made on: an http or https address whose fragment the link fills.
+Reader LinkPage(AppConfig& config) {
+    return [&config](std::string_view value) {
+        if (!IsWebAddress(value) || value.find('#') != std::string_view::npos) {
+            return Bad("--link-page", value, "an http or https address without a fragment (#)");
+        }
+        config.linkPage = std::string(value);
         return Status::Ok();
     };
 }
@@ -193,6 +208,7 @@ void AddAppOptions(OptionTable& table, AppOptions& options) {
     table.AddValue("--size", SizeOf(c));
     table.AddValue("--frame", FrameOf(c));
     table.AddValue("--open", OptionTable::Text(c.openLink, "--open"));
+    table.AddValue("--link-page", LinkPage(c));
     table.AddValue("--banner-config", BannerConfig(c));
     table.AddValue("--seconds", Seconds(c));
     table.AddValue("--replay", OptionTable::Text(c.monkeyReplay, "--replay"));
@@ -348,6 +364,8 @@ std::string AppCommandLine::Usage(std::string_view program) {
            "  --size N             export: the picture's side, 256, 512, 1024 (default) or 2048\n"
            "  --frame FRAME        export: square (default), circle or rounded, clear outside the frame\n"
            "  --open LINK          open the avatar of a link (\"Copy link\" in the menu) in the editor\n"
+           "  --link-page URL      the page \"Copy link\" makes links on (default https://avatarmaker.app/;\n"
+           "                       in the browser, the page's own address)\n"
            "  --seconds N          monkey: virtual seconds of random use (default 60)\n"
            "  --replay FILE        monkey: play the script a failed session wrote, with the same checks\n"
            "  --fault five-parts   monkey: a multi-select layer takes a fifth part (shows the checks work)\n"

@@ -32,6 +32,9 @@ struct AppConfig : EngineConfig {
     bool exportFormatGiven = false;
     // An avatar link to open in the editor once it has started (--open LINK).
     std::optional<std::string> openLink;
+    // The page "Copy link" makes links on (--link-page URL); not given, the page the app runs in
+    // (in the browser), else AvatarLink::kDefaultPage.
+    std::optional<std::string> linkPage;
     // The monkey command: a random session of this many virtual seconds (--seconds), or the replay
     // of a script it wrote (--replay FILE), with the session's checks after every command.
     bool monkey = false;

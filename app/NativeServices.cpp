@@ -74,15 +74,17 @@ AlertDialog NativeServices::DropPictureDialog(const std::string& why) {
 
 void NativeServices::ProvideTo(Engine& engine) {
     engine.Provide<NativeDialogs>(&dialogs);
-    engine.Provide<NativeClipboard>(&clipboard);
 #ifdef __EMSCRIPTEN__
+    engine.Provide<IncomingLinks>(&pageLinks);
     if (window) {
+        engine.Provide<NativeClipboard>(&webClipboard);
         engine.Provide<NativeGallery>(&webGallery);
         engine.Provide<NativeShare>(&webShare);
         engine.Provide<UrlOpener>(&webOpener);
         return;
     }
 #endif
+    engine.Provide<NativeClipboard>(&clipboard);
     engine.Provide<NativeGallery>(&gallery);
     engine.Provide<NativeShare>(&share);
     engine.Provide<UrlOpener>(&opener);

@@ -6,8 +6,8 @@
 // the app, and the share sheet (JPEG files in the data directory's "share" folder; with a window also opened
 // with the desktop's opener and the text put on the clipboard), and the opening of addresses (in the browser,
 // with a window).
-// In a page with a window (not a headless script run) the browser's gallery, share sheet and tabs
-// take their places; the dialogs stay the app's own.
+// In a page with a window (not a headless script run) the browser's gallery, share sheet, tabs and
+// clipboard take their places; the dialogs stay the app's own. Any page hands over the links in its address.
 
 #include "platform/native/desktop/DesktopClipboard.h"
 #include "platform/native/desktop/DesktopDialogs.h"
@@ -16,7 +16,9 @@
 #include "platform/native/desktop/DesktopShare.h"
 #include "platform/native/desktop/DesktopUrlOpener.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/native/web/WebClipboard.h"
 #include "platform/native/web/WebGallery.h"
+#include "platform/native/web/WebPageLinks.h"
 #include "platform/native/web/WebShare.h"
 #include "platform/native/web/WebUrlOpener.h"
 #endif
@@ -61,6 +63,8 @@ class NativeServices {
     WebGallery webGallery;
     WebShare webShare;
     WebUrlOpener webOpener;
+    WebPageLinks pageLinks;
+    WebClipboard webClipboard;
     bool window;
 #endif
 };

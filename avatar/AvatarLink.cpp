@@ -107,8 +107,9 @@ Result<std::string> AvatarLink::FromBase64Url(std::string_view text) {
     return out;
 }
 
-std::string AvatarLink::Make(std::string_view avatarText) {
-    return std::string(kPage) + "#" + std::string(kMarker) + Base64Url(Deflate(avatarText));
+std::string AvatarLink::Make(std::string_view avatarText, std::string_view page) {
+    page = page.substr(0, page.find('#'));
+    return std::string(page) + "#" + std::string(kMarker) + Base64Url(Deflate(avatarText));
 }
 
 Result<std::string> AvatarLink::Read(std::string_view link) {

@@ -1054,15 +1054,21 @@ void Layers::LateUpdate() {
 
 void Layers::LayOutScreen(int width, int height) {
     const float s = CanvasScale();
-    const ScreenSplit split = ScreenSplit::For(width, height, s, NeedsNow());
+    const ScreenSplit split = SplitFor(width, height);
     if (tabViewTransform) {
         const float top = tabViewTransform->offsetMax().y;
+        const float bottom = tabViewTransform->offsetMin().y;
+        // Lying, the square's side is left free at the right (at the left, right to left).
+        const float start = split.lying && rightToLeft ? split.square : 0;
+        const float end = split.lying && !rightToLeft ? -split.square : 0;
         if (split.lying) {
             tabViewTransform->SetAnchorMax({1, 1});
-            tabViewTransform->SetOffsetMax({-split.square, top});
         } else {
             tabViewTransform->SetAnchorMax({1, 1 - split.square * s / static_cast<float>(height)});
-            tabViewTransform->SetOffsetMax({0, top});
+        }
+        tabViewTransform->SetOffsetMax({end, top});
+        if (rightToLeft) {
+            tabViewTransform->SetOffsetMin({start, bottom});
         }
     }
     PlaceSquare(split);
@@ -1081,16 +1087,22 @@ void Layers::PlaceSquare(const ScreenSplit& split) {
         return;
     }
     LayoutRect& band = square->Layout();
-    if (split.lying) {
+    if (split.lying && rightToLeft) {
+        band.SetAnchorMin({0, 0});
+        band.SetAnchorMax({0, 1});
+        band.SetOffsetMin({0, split.bannerBand});
+        band.SetOffsetMax({split.square, 0});
+    } else if (split.lying) {
         band.SetAnchorMin({1, 0});
         band.SetAnchorMax({1, 1});
         band.SetOffsetMin({-split.square, split.bannerBand});
+        band.SetOffsetMax({0, 0});
     } else {
         band.SetAnchorMin({0, 1});
         band.SetAnchorMax({1, 1});
         band.SetOffsetMin({0, -split.square});
+        band.SetOffsetMax({0, 0});
     }
-    band.SetOffsetMax({0, 0});
     LayoutRect& frame = Object().Layout();
     const float side = frame.sizeDelta().x;
     if (side > 0) {
@@ -1122,7 +1134,15 @@ float Layers::CanvasScale() const {
 // ---- The slot preview ----
 
 ScreenSquare Layers::AvatarSquare(int width, int height) const {
-    return ScreenSplit::For(width, height, CanvasScale(), NeedsNow()).pixels;
+    return SplitFor(width, height).pixels;
+}
+
+ScreenSplit Layers::SplitFor(int width, int height) const {
+    ScreenSplit split = ScreenSplit::For(width, height, CanvasScale(), NeedsNow());
+    if (split.lying && rightToLeft) {
+        split.pixels.x = width - split.pixels.x - split.pixels.size;
+    }
+    return split;
 }
 
 FrameTask Layers::SaveAvatarImage(std::string name) {

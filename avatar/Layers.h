@@ -98,6 +98,9 @@ class Layers : public Component {
     SceneObject* square = nullptr;
     // What the tab view needs to stay usable; all zero keeps the square at the short side.
     TabViewNeeds tabViewNeeds;
+    // A right-to-left interface: lying (and on square shapes with the tab view beside the square),
+    // the square stands at the screen's left and the tab view at its right.
+    bool rightToLeft = false;
     // Handed to the palette tabs by the editor start-up.
     SceneObject* colorPicker = nullptr;
     SceneObject* colorsContainer = nullptr;
@@ -233,8 +236,9 @@ class Layers : public Component {
     // the end of the frame, scales it to a fifth, and writes it as PNG to the data directory file
     // `name`, spread over three frames.
     FrameTask SaveAvatarImage(std::string name);
-    // Where the avatar shows on a screen of that size: the right-hand square when lying, the top
-    // square when upright, as this layout lays it out (its canvas scale and tab view needs).
+    // Where the avatar shows on a screen of that size: the right-hand square when lying (left-hand
+    // when right to left), the top square when upright, as this layout lays it out (its canvas scale
+    // and tab view needs).
     ScreenSquare AvatarSquare(int width, int height) const;
 
   protected:
@@ -255,6 +259,8 @@ class Layers : public Component {
     void LogCanvasScale() const;
     void LayOutScreen(int width, int height);
     void PlaceSquare(const ScreenSplit& split);
+    // The split of that screen, its square moved to the left lying in a right-to-left layout.
+    ScreenSplit SplitFor(int width, int height) const;
     float CanvasScale() const;
     // `tabViewNeeds` with the banner's band, when there are needs at all.
     TabViewNeeds NeedsNow() const;

@@ -27,10 +27,12 @@ void EditorShortcuts::Update() {
     if (shift && Nudge(*input)) {
         return;
     }
+    // The arrow towards the grid's next tile: the left one where the rows run from the right.
+    const int forward = bar && bar->rightToLeft ? -1 : 1;
     if (input->GetKeyDown(Key::Left)) {
-        StepPart(-1);
+        StepPart(-forward);
     } else if (input->GetKeyDown(Key::Right)) {
-        StepPart(1);
+        StepPart(forward);
     } else if (input->GetKeyDown(Key::Tab)) {
         StepTab(shift ? -1 : 1);
     } else if (input->GetKeyDown(Key::R) && !shift) {

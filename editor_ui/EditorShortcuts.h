@@ -1,6 +1,7 @@
 #pragma once
 // EditorShortcuts: the keyboard in a desktop window. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo;
-// Left and Right choose the previous or next part of the current layer; Tab and Shift+Tab go to the
+// Left and Right choose the previous or next part of the current layer (the other way round where the
+// tab bar runs right to left, so the arrow points at the tile it picks); Tab and Shift+Tab go to the
 // next or previous tab; R asks for a random avatar; Ctrl+S and Ctrl+O open the slot window for
 // saving and for loading; Ctrl+E exports. Shift with an arrow moves the current tab's part a step,
 // Ctrl+Up and Ctrl+Down scale it. Nothing fires while a panel, a dialog or the game covers

@@ -95,7 +95,8 @@ void TabViewController::PlaceIcon(TabIcon& icon, int32_t index) const {
     LayoutRect& rect = icon.Object().Layout();
     const float size = static_cast<float>(iconsSize);
     rect.SetLocalScale({1, 1, 1});
-    rect.SetLocalPosition({padding + (padding + size) * static_cast<float>(index), kIconY, 0});
+    const float fromStart = padding + (padding + size) * static_cast<float>(index);
+    rect.SetLocalPosition({rightToLeft ? -fromStart : fromStart, kIconY, 0});
     rect.SetOffsetMin({rect.offsetMin().x, padding});
     rect.SetOffsetMax({rect.offsetMax().x, -padding});
     rect.SetSizeDelta({size, size});
@@ -180,7 +181,8 @@ void TabViewController::UpdatePointerPosition(int32_t tabNum) {
     if (tabNum == currentTab || !tabPointer) {
         return;
     }
-    tabPointer->MoveTo(padding + static_cast<float>(tabNum) * static_cast<float>(iconsSize),
+    const float fromStart = padding + static_cast<float>(tabNum) * static_cast<float>(iconsSize);
+    tabPointer->MoveTo(rightToLeft ? -fromStart : fromStart,
                        static_cast<float>(std::abs(currentTab - tabNum)));
 }
 

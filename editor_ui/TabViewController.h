@@ -35,6 +35,9 @@ class TabViewController : public Component, public EditorLink {
     float padding = 20;
     // Side of an icon.
     int32_t iconsSize = 200;
+    // The first icon at the bar's right edge and the next ones leftwards (a right-to-left language);
+    // the scene then pivots the container and the icon template at their right edges.
+    bool rightToLeft = false;
 
     // Scene references.
     TabIcon* iconTemplate = nullptr;

@@ -118,8 +118,8 @@ void TableViewController::AddLockBadges() {
         }
         SceneObject& badge = cell->GetImage()->Object().CreateChild("Lock");
         LayoutRect& layout = badge.Layout();
-        layout.SetAnchorMin({kBadgeFrom, kBadgeFrom});
-        layout.SetAnchorMax({kBadgeTo, kBadgeTo});
+        layout.SetAnchorMin({rightToLeft ? 1 - kBadgeTo : kBadgeFrom, kBadgeFrom});
+        layout.SetAnchorMax({rightToLeft ? 1 - kBadgeFrom : kBadgeTo, kBadgeTo});
         layout.SetSizeDelta({0, 0});
         auto& picture = badge.AddComponent<UiImage>();
         picture.SetSprite(lockSprite);
@@ -163,6 +163,7 @@ void TableViewController::SetContent(const std::string& title, const std::vector
     const float width = container.Size().x;
     tileSize = (width - padding * static_cast<float>(perRow + 1)) / static_cast<float>(perRow);
     cellSize = padding + tileSize;
+    filledPerRow = perRow; // the cells take their columns from it
 
     for (std::size_t i = static_cast<std::size_t>(rows * perRow); i < cachePool.size(); ++i) {
         HideCell(*cachePool[i]);
@@ -194,7 +195,6 @@ void TableViewController::SetContent(const std::string& title, const std::vector
 
     moveHeight = padding;
     scrollLimit = cellSize;
-    filledPerRow = perRow;
     filledCells = rows * perRow;
     updateSelected();
 }
@@ -218,7 +218,8 @@ void TableViewController::LoadContent(const std::vector<std::string>& images) {
 void TableViewController::PlaceCell(TableCell& cell, int32_t column, float y) {
     LayoutRect& layout = *cell.GetTransform();
     // y is the cell's top edge from the content's top, up (so zero or below).
-    layout.SetBoxFromTopLeft({padding + static_cast<float>(column) * cellSize, -y, tileSize, tileSize});
+    const int32_t slot = rightToLeft ? filledPerRow - 1 - column : column;
+    layout.SetBoxFromTopLeft({padding + static_cast<float>(slot) * cellSize, -y, tileSize, tileSize});
     layout.SetLocalScale({1, 1, 1});
 }
 

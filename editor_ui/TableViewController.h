@@ -91,6 +91,9 @@ class TableViewController : public Component {
     std::shared_ptr<Sprite> lockSprite;
 
     // Settings, read when the pool is built (cashSize) or at each fill.
+    // Rows run from the right edge and a locked tile's badge sits in its top-left corner (a
+    // right-to-left language); the list's numbers and the pool's order stay as they are.
+    bool rightToLeft = false;
     float padding = 40;
     int32_t tilesNumInRow = 5;
     int32_t cashSize = 40;

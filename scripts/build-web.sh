@@ -69,7 +69,8 @@ install_toolchain() {
     echo "${packages[*]}" >"$root/.am-toolchain-ready"
 }
 
-# The native content pipeline renders the resources; the page packs the same files.
+# The native content pipeline renders the resources; the page packs what its first screen shows and
+# serves the other part pictures beside it (scripts/web/split-resources.py).
 build_resources() {
     ./scripts/install-deps.sh
     local common=(-G Ninja)
@@ -78,6 +79,8 @@ build_resources() {
     fi
     cmake -S . -B build/release "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     nice cmake --build build/release -j "$jobs" --target resources
+    python3 scripts/web/split-resources.py build/release/resources build/web-resources/first \
+        build/web-resources/remote build/web-resources/remote-resources.txt
 }
 
 # The Noto faces the app asks for by file name (FontLocator). The CJK collections are large: they go

@@ -2,7 +2,7 @@
 # The browser build's tests: builds the page (scripts/build-web.sh) and the native program it is
 # compared with, installs Debian's Chromium and the test driver's npm packages (puppeteer-core,
 # pngjs; into build/web-tests), and runs scripts/web/browser-tests.cjs. Arguments pick tests by name
-# (editor slots unlock consent shortcuts export reload); none runs them all.
+# (editor slots unlock consent shortcuts export reload link ...); none runs them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-8}

@@ -8,6 +8,7 @@
 #include "menu/MenuController.h"
 #include "platform/base/Log.h"
 #include "platform/files/DataDirectory.h"
+#include "platform/native/IncomingLinks.h"
 #include "platform/native/NativeClipboard.h"
 #include "platform/native/NativeDialogs.h"
 #include "platform/scene/Engine.h"
@@ -15,11 +16,33 @@
 #include <algorithm>
 
 void AvatarLinks::Update() {
-    if (pendingLink && layers && layers->IsLoaded()) {
+    if (!layers || !layers->IsLoaded()) {
+        return;
+    }
+    if (pendingLink) {
         std::string link = std::move(*pendingLink);
         pendingLink.reset();
         Open(link);
+        return;
     }
+    if (IncomingLinks* incoming = GetEngine().FindService<IncomingLinks>()) {
+        if (std::optional<std::string> link = incoming->TakeLink()) {
+            Log::Info("Opening a link handed to the app");
+            Open(*link);
+        }
+    }
+}
+
+std::string AvatarLinks::LinkPage() const {
+    if (page) {
+        return *page;
+    }
+    if (const IncomingLinks* incoming = GetEngine().FindService<IncomingLinks>()) {
+        if (std::string own = incoming->OwnAddress(); !own.empty()) {
+            return own;
+        }
+    }
+    return std::string(AvatarLink::kDefaultPage);
 }
 
 std::string AvatarLinks::LinkText(bool& pictureLeftOut) const {
@@ -48,17 +71,25 @@ void AvatarLinks::CopyLink() {
     if (!layers) {
         return;
     }
-    const Local& local = Local::getInstance();
     bool pictureLeftOut = false;
-    const std::string link = AvatarLink::Make(LinkText(pictureLeftOut));
-    NativeClipboard* clipboard = GetEngine().FindService<NativeClipboard>();
-    Status copied = clipboard ? clipboard->SetText(link) : Status(MakeError("this device has no clipboard"));
+    const std::string link = AvatarLink::Make(LinkText(pictureLeftOut), LinkPage());
     Log::Info("Avatar link: " + link);
+    NativeClipboard* clipboard = GetEngine().FindService<NativeClipboard>();
+    if (!clipboard) {
+        Copied(MakeError("this device has no clipboard"), pictureLeftOut);
+        return;
+    }
+    clipboard->SetText(link, [this, pictureLeftOut](Status copied) { Copied(copied, pictureLeftOut); });
+}
+
+void AvatarLinks::Copied(const Status& copied, bool pictureLeftOut) {
+    const Local& local = Local::getInstance();
     if (!copied) {
         Log::Error("The avatar link is not on the clipboard: " + copied.error());
         Tell(local.TextOr(Keys::copylink, "Copy link"), copied.error());
         return;
     }
+    Log::Info("The avatar link is on the clipboard");
     Tell(local.TextOr(Keys::copylink, "Copy link"),
          pictureLeftOut
              ? local.TextOr(Keys::linknopicture, "Link copied without your own background picture.")

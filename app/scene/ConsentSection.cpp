@@ -95,13 +95,9 @@ SceneObject& ChildQuestion(SceneAssembly& a, SceneObject& card, float top, GDPR&
     UiButton& toggle = row.AddComponent<UiButton>();
     toggle.SetTargetGraphic(&rowFace);
     toggle.AddClickListener([&gdpr] { gdpr.ClickChild(); });
-    // The box stands at the start of its line: the right in a right-to-left language.
+    // The box stands at the start of its line (mirrored with the card in a right-to-left language).
     SceneObject& box = row.CreateChild("Box");
-    if (a.rightToLeft) {
-        UiBuilder::Span(box, {1, 1}, {1, 1}, {-kBoxSide, -kBoxSide}, {0, 0});
-    } else {
-        UiBuilder::FromTopLeft(box, 0, 0, kBoxSide, kBoxSide);
-    }
+    UiBuilder::FromTopLeft(box, 0, 0, kBoxSide, kBoxSide);
     UiBuilder::Panel(box, UiBuilder::Hex(0x777777), 14);
     SceneObject& inner = box.CreateChild("Inner");
     UiBuilder::Fill(inner, 6);
@@ -111,13 +107,8 @@ SceneObject& ChildQuestion(SceneAssembly& a, SceneObject& card, float top, GDPR&
     UiBuilder::Panel(mark, Theme::ButtonText(), 6);
     mark.SetActive(false);
     SceneObject& caption = row.CreateChild("Label");
-    if (a.rightToLeft) {
-        UiBuilder::Span(caption, {0, 0}, {1, 1}, {0, 0}, {-kBoxSide - 24, 0});
-    } else {
-        UiBuilder::Span(caption, {0, 0}, {1, 1}, {kBoxSide + 24, 0}, {0, 0});
-    }
-    UiBuilder::Label(caption, "gdprchild", kTextSize, UiBuilder::Hex(0x222222),
-                     a.rightToLeft ? HAlign::Right : HAlign::Left);
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kBoxSide + 24, 0}, {0, 0});
+    UiBuilder::Label(caption, "gdprchild", kTextSize, UiBuilder::Hex(0x222222));
     a.labels->goArray.push_back(&row);
     return mark;
 }
@@ -198,16 +189,12 @@ void BuildRateEntry(SceneAssembly& a, Rater& rater) {
     a.theme->Buttons.push_back(&button);
     // The glyph's square is wider than the entry is tall: the row of stars runs through its middle.
     SceneObject& stars = object.CreateChild("Glyph");
-    const float startX = a.rightToLeft ? 1.0f : 0.0f;
-    const float glyphLeft = a.rightToLeft ? -kStarsInset - kStarsSide : kStarsInset;
-    UiBuilder::Span(stars, {startX, 0.5f}, {startX, 0.5f}, {glyphLeft, -kStarsSide / 2},
-                    {glyphLeft + kStarsSide, kStarsSide / 2});
+    UiBuilder::Span(stars, {0, 0.5f}, {0, 0.5f}, {kStarsInset, -kStarsSide / 2},
+                    {kStarsInset + kStarsSide, kStarsSide / 2});
     UiBuilder::Picture(stars, a.LoadSprite("ui/rate"));
     // Named after its text key, as the table fills labels by their object's name.
     SceneObject& caption = object.CreateChild("ratebutton");
-    const float glyphRoom = kStarsInset + kStarsSide + 8;
-    UiBuilder::Span(caption, {0, 0}, {1, 1}, {a.rightToLeft ? kStarsInset : glyphRoom, 8},
-                    {a.rightToLeft ? -glyphRoom : -kStarsInset, -8});
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kStarsInset + kStarsSide + 8, 8}, {-kStarsInset, -8});
     UiText& text =
         UiBuilder::Label(caption, "ratebutton", kTextSize, Theme::ButtonText(), HAlign::Center, true);
     a.theme->Texts.push_back(&text);

@@ -14,6 +14,7 @@
 #include "app/scene/ShortcutsSection.h"
 #include "app/scene/SquareSection.h"
 #include "app/scene/TabViewSection.h"
+#include "app/scene/UiBuilder.h"
 #include "app/scene/UnlockSection.h"
 
 #include "export/Screenshoter.h"
@@ -46,8 +47,29 @@ SceneObject& EditorScene::Build(Engine& engine) {
     AdsSection::Build(a);
     ConsentSection::Build(a);
     LinkSection::Build(a);
+    if (a.rightToLeft) {
+        MirrorForRightToLeft(a);
+    }
     StackLayers(a);
     return a.root;
+}
+
+void EditorScene::MirrorForRightToLeft(SceneAssembly& a) {
+    // Whole overlays, and single controls whose own place a layout component sets each frame.
+    static constexpr const char* kMirrored[] = {
+        "MenuPanel",          "SlotWindow",   "GDPRPanel", "AgePanel", "RatePanel",    "ExportChoices",
+        "Unlock/UnlockPanel", "UnlockNotice", "Exporter",  "MiniGame", "Square/Nudge", "Templates/TabIcon",
+    };
+    for (const char* path : kMirrored) {
+        if (SceneObject* object = a.root.Find(path)) {
+            UiBuilder::MirrorInside(*object);
+        }
+    }
+    if (SceneObject* actions = a.root.Find("Square/Actions")) {
+        for (std::size_t i = 0; i < actions->ChildCount(); ++i) {
+            UiBuilder::MirrorInside(actions->Child(i));
+        }
+    }
 }
 
 void EditorScene::StackLayers(SceneAssembly& a) {

@@ -43,6 +43,10 @@ class EditorScene {
     static SceneObject& Build(Engine& engine);
 
   private:
+    // In a right-to-left language: the cards, panels and buttons laid out as in a mirror (the avatar,
+    // the colour picker and the pictures stay as drawn; the tab bar, the grids and the square's band
+    // mirror themselves as they lay out).
+    static void MirrorForRightToLeft(SceneAssembly& a);
     // Puts the overlays into the one order on screen (app/scene/ScreenStack.h).
     static void StackLayers(SceneAssembly& a);
 };

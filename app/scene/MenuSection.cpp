@@ -149,8 +149,8 @@ void BuildSlotWindow(SceneAssembly& a, MenuController& menu) {
 
     SceneObject& title = card.CreateChild("inputtitle");
     UiBuilder::TopBand(title, 36, kTitleHeight - 60, kInset * 2, SceneWidgets::kToolSide + 48);
-    a.theme->Texts.push_back(&UiBuilder::Label(title, "inputtitle", kTextSize, Theme::ButtonText(),
-                                               a.rightToLeft ? HAlign::Right : HAlign::Left, true));
+    a.theme->Texts.push_back(
+        &UiBuilder::Label(title, "inputtitle", kTextSize, Theme::ButtonText(), HAlign::Left, true));
     a.labels->goArray.push_back(&title);
     UiButton& close = SceneWidgets::CloseButton(a, card);
     close.AddClickListener([&menu] { menu.HideSlots(); });

@@ -35,8 +35,9 @@ struct SceneAssembly {
     std::function<float()> bannerHeight = nullptr;
     Theme* theme = nullptr;
     LocalizationUI* labels = nullptr;
-    // The interface language runs from right to left: rows of controls start at the right, and a
-    // control's picture or box stands at its right.
+    // The interface language runs from right to left: the layout is mirrored (rows start at the
+    // right, a control's glyph or box and a card's text stand at its right, lying the square is at
+    // the left); pictures are not.
     bool rightToLeft = false;
     // Made by the square section.
     Layers* layers = nullptr;

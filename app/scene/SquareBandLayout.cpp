@@ -55,9 +55,9 @@ void SquareBandLayout::Arrange() {
 // Corner buttons in the square's corners, the editing buttons in a row along its lower edge.
 void SquareBandLayout::ArrangeSquare(Vec2 band) {
     const float right = band.x - margin - toolSide;
-    UiBuilder::FromTopLeft(*menu, margin, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*share, right, margin, toolSide, toolSide);
-    UiBuilder::FromTopLeft(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
+    Put(*menu, margin, margin, toolSide, toolSide);
+    Put(*share, right, margin, toolSide, toolSide);
+    Put(*exportButton, right, margin + toolSide + gap, toolSide, toolSide);
     PlaceTool(undo, margin, margin + toolSide + gap, toolSide);
     PlaceTool(redo, margin, margin + 2 * (toolSide + gap), toolSide);
     PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
@@ -65,8 +65,7 @@ void SquareBandLayout::ArrangeSquare(Vec2 band) {
     const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
     const float top = band.y - margin - actionHeight;
     for (size_t i = 0; i < actions.size(); ++i) {
-        UiBuilder::FromTopLeft(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width,
-                               actionHeight);
+        Put(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width, actionHeight);
     }
 }
 
@@ -78,9 +77,9 @@ void SquareBandLayout::ArrangeWide(Vec2 band) {
     const float side = std::min(toolSide, (band.y - 2 * margin - (rows - 1) * gap) / rows);
     const float right = band.x - margin - side;
     const float left = right - gap - side;
-    UiBuilder::FromTopLeft(*menu, left, margin, side, side);
-    UiBuilder::FromTopLeft(*share, right, margin, side, side);
-    UiBuilder::FromTopLeft(*exportButton, right, margin + side + gap, side, side);
+    Put(*menu, left, margin, side, side);
+    Put(*share, right, margin, side, side);
+    Put(*exportButton, right, margin + side + gap, side, side);
     PlaceTool(undo, left, margin + side + gap, side);
     PlaceTool(redo, left, margin + 2 * (side + gap), side);
     // The offer heads the column when the editing buttons keep a finger's size under it; else it
@@ -108,9 +107,9 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
     const float tools = 3.0f + (undo ? 1.0f : 0.0f) + (redo ? 1.0f : 0.0f);
     const float side = std::min(toolSide, (band.x - 2 * margin - (tools - 1) * gap) / tools);
     const float right = band.x - margin - side;
-    UiBuilder::FromTopLeft(*menu, margin, margin, side, side);
-    UiBuilder::FromTopLeft(*share, right, margin, side, side);
-    UiBuilder::FromTopLeft(*exportButton, right - gap - side, margin, side, side);
+    Put(*menu, margin, margin, side, side);
+    Put(*share, right, margin, side, side);
+    Put(*exportButton, right - gap - side, margin, side, side);
     PlaceTool(undo, margin + side + gap, margin, side);
     PlaceTool(redo, margin + 2 * (side + gap), margin, side);
     float top = band.y - around + margin;
@@ -136,16 +135,14 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
             const bool alone = i + 1 == actions.size() && column == 0;
             const float x =
                 alone ? (band.x - width) / 2 : margin + static_cast<float>(column) * (width + gap);
-            UiBuilder::FromTopLeft(*actions[i], x, top + static_cast<float>(row) * (height + gap), width,
-                                   height);
+            Put(*actions[i], x, top + static_cast<float>(row) * (height + gap), width, height);
         }
         return;
     }
     const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
     const float height = std::min(actionHeight, room);
     for (size_t i = 0; i < actions.size(); ++i) {
-        UiBuilder::FromTopLeft(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width,
-                               height);
+        Put(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width, height);
     }
 }
 
@@ -154,20 +151,34 @@ void SquareBandLayout::Stack(float left, float top, float width, float height) {
     const float count = static_cast<float>(actions.size());
     const float each = std::min(actionHeight, (height - (count - 1) * gap) / count);
     for (size_t i = 0; i < actions.size(); ++i) {
-        UiBuilder::FromTopLeft(*actions[i], left, top + static_cast<float>(i) * (each + gap), width, each);
+        Put(*actions[i], left, top + static_cast<float>(i) * (each + gap), width, each);
     }
 }
 
 void SquareBandLayout::PlaceTool(SceneObject* tool, float left, float top, float side) const {
     if (tool) {
-        UiBuilder::FromTopLeft(*tool, left, top, side, side);
+        Put(*tool, left, top, side, side);
     }
 }
 
-// The band's upper-right corner is the canvas's in either split, so the offer, anchored there on its
+// Every place is measured from the band's left edge as if left to right; a right-to-left band
+// takes its mirror image.
+void SquareBandLayout::Put(SceneObject& object, float left, float top, float width, float height) const {
+    const float x = rightToLeft ? arrangedFor.x - left - width : left;
+    UiBuilder::FromTopLeft(object, x, top, width, height);
+}
+
+// The band's upper-right corner is the canvas's in either split (its upper-left one in a
+// right-to-left layout, where a lying square sits at the left), so the offer, anchored there on its
 // canvas-filling object, takes the band's place measured from that corner.
 void SquareBandLayout::PlaceOffer(Vec2 band, float left, float top, float width) const {
-    if (offer) {
+    if (!offer) {
+        return;
+    }
+    if (rightToLeft) {
+        const float x = band.x - left - width;
+        UiBuilder::Span(*offer, {0, 1}, {0, 1}, {x, -top - offerSize.y}, {x + width, -top});
+    } else {
         UiBuilder::Span(*offer, {1, 1}, {1, 1}, {left - band.x, -top - offerSize.y},
                         {left + width - band.x, -top});
     }

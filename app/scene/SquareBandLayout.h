@@ -17,7 +17,8 @@ class SquareBandLayout : public Component {
   public:
     enum class Mode { Square, Wide, Tall };
 
-    // Scene references: the corner buttons and the editing buttons (left to right or top to bottom).
+    // Scene references: the corner buttons and the editing buttons (in reading order, or top to
+    // bottom).
     SceneObject* menu = nullptr;
     SceneObject* share = nullptr;
     SceneObject* exportButton = nullptr;
@@ -34,6 +35,9 @@ class SquareBandLayout : public Component {
     float toolSide = 120;
     float gap = 20;
     float actionHeight = 104;
+    // Everything placed as in a mirror (a right-to-left language): the menu and the editing
+    // buttons' row start at the right, the wide band's column of them stands right of the square.
+    bool rightToLeft = false;
 
     // The mode for a band of that size: beside or around the square once the free room takes the
     // buttons.
@@ -50,6 +54,7 @@ class SquareBandLayout : public Component {
     void ArrangeTall(Vec2 band);
     void Stack(float left, float top, float width, float height);
     void PlaceTool(SceneObject* tool, float left, float top, float side) const;
+    void Put(SceneObject& object, float left, float top, float width, float height) const;
     void PlaceOffer(Vec2 band, float left, float top, float width) const;
 
     Vec2 arrangedFor{-1, -1};

@@ -56,17 +56,11 @@ UiButton& ActionButton(SceneAssembly& a, SceneObject& parent, const std::string&
     UiButton& button = object.AddComponent<UiButton>();
     button.SetTargetGraphic(&face);
     SceneObject& icon = object.CreateChild("Glyph");
-    // The glyph at the start of the button: its right in a right-to-left language.
-    const float glyphSide = kActionHeight - 28;
-    if (a.rightToLeft) {
-        UiBuilder::Span(icon, {1, 0}, {1, 1}, {-18 - glyphSide, 14}, {-18, -14});
-    } else {
-        UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + glyphSide, -14});
-    }
+    // The glyph at the start of the button (mirrored with the button in a right-to-left language).
+    UiBuilder::Span(icon, {0, 0}, {0, 1}, {18, 14}, {18 + kActionHeight - 28, -14});
     UiBuilder::Picture(icon, a.LoadSprite(glyph));
     SceneObject& caption = object.CreateChild("Caption");
-    UiBuilder::Span(caption, {0, 0}, {1, 1}, {a.rightToLeft ? 22 : kActionHeight, 8},
-                    {a.rightToLeft ? -kActionHeight : -22, -8});
+    UiBuilder::Span(caption, {0, 0}, {1, 1}, {kActionHeight, 8}, {-22, -8});
     UiText& text = UiBuilder::Label(caption, key, kCaptionSize, Theme::ButtonText(), HAlign::Center, true);
     a.theme->Buttons.push_back(&button);
     a.theme->Texts.push_back(&text);
@@ -87,6 +81,7 @@ void BuildAvatar(SceneAssembly& a, SceneObject& square) {
     a.history = &avatar.AddComponent<AvatarHistory>();
     a.history->layers = a.layers;
     a.layers->canvas = &a.root;
+    a.layers->rightToLeft = a.rightToLeft;
     a.layers->pictureExport = &TransparencyCapture::Link();
 }
 
@@ -161,6 +156,7 @@ void SquareSection::Build(SceneAssembly& a) {
     band.toolSide = SceneWidgets::kToolSide;
     band.gap = kActionGap;
     band.actionHeight = kActionHeight;
+    band.rightToLeft = a.rightToLeft;
     BuildTools(a, square, band);
     BuildActions(a, square, band);
     band.Arrange();

@@ -101,6 +101,10 @@ TabIcon& BuildIconTemplate(SceneAssembly& a) {
     UiBuilder::Picture(kept, a.LoadSprite("ui/kept")).SetRaycastTarget(false);
     kept.SetActive(false);
     icon.Kept = &kept;
+    // Pivoted at its top-right corner in a right-to-left bar, so that the icons run from its right.
+    if (a.rightToLeft) {
+        object.Layout().MirrorHorizontally();
+    }
     return icon;
 }
 
@@ -114,8 +118,13 @@ void BuildBar(SceneAssembly& a, SceneObject& tabView) {
     SceneObject& icons = strip.CreateChild("Icons");
     UiBuilder::Span(icons, {0, 0}, {0, 1});
     icons.Layout().SetPivot({0, 1});
+    // From the strip's right edge, growing leftwards as tabs are added, in a right-to-left language.
+    if (a.rightToLeft) {
+        icons.Layout().MirrorHorizontally();
+    }
     scroll.SetContent(&icons);
     a.bar = &tabView.AddComponent<TabViewController>();
+    a.bar->rightToLeft = a.rightToLeft;
     a.bar->iconsContainer = &icons;
     a.bar->iconsScrollRect = &scroll;
     a.bar->iconTemplate = &BuildIconTemplate(a);
@@ -147,7 +156,12 @@ void BuildGrid(SceneAssembly& a, SceneObject& tabView) {
     indicator.Layout().SetPivot({0.5f, 0});
     UiImage& bar = UiBuilder::Panel(indicator, {0.5f, 0.5f, 0.5f, 0}, kIndicatorWidth / 2);
     bar.SetRaycastTarget(false);
+    // At the left edge in a right-to-left language, the end of the rows.
+    if (a.rightToLeft) {
+        UiBuilder::MirrorInside(content);
+    }
     a.grid = &view.AddComponent<TableViewController>();
+    a.grid->rightToLeft = a.rightToLeft;
     a.grid->partsContainerTransform = &content;
     a.grid->scrollView = &scroll;
     a.grid->scrollTransform = &indicator.Layout();

@@ -32,6 +32,20 @@ void UiBuilder::BottomBand(SceneObject& object, float bottom, float height, floa
     Span(object, {0, 0}, {1, 0}, {left, bottom}, {-right, bottom + height});
 }
 
+void UiBuilder::MirrorInside(SceneObject& object) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        child.Layout().MirrorHorizontally();
+        if (UiText* text = child.GetComponent<UiText>()) {
+            const HAlign align = text->hAlign();
+            if (align == HAlign::Left || align == HAlign::Right) {
+                text->SetAlignment(align == HAlign::Left ? HAlign::Right : HAlign::Left, text->vAlign());
+            }
+        }
+        MirrorInside(child);
+    }
+}
+
 UiImage& UiBuilder::Panel(SceneObject& object, RgbaColor color, float cornerRadius) {
     UiImage& image = object.AddComponent<UiImage>();
     image.SetColor(color);

@@ -37,6 +37,11 @@ class UiBuilder {
     // The same from the parent's lower edge: `bottom` above it.
     static void BottomBand(SceneObject& object, float bottom, float height, float left = 0, float right = 0);
 
+    // Lays out everything inside the object as in a mirror, for a right-to-left language: each child,
+    // and theirs, on the other side of its parent, left-aligned text right-aligned and the other way
+    // round. The object's own place, pictures (never flipped) and centred text stay.
+    static void MirrorInside(SceneObject& object);
+
     // A fill of the colour with rounded corners.
     static UiImage& Panel(SceneObject& object, RgbaColor color, float cornerRadius = 0);
     // A picture fitted into the rectangle with its aspect kept; a clear image without a sprite.

@@ -100,6 +100,14 @@ TEST(AppCommandLineTest, TheAppsOwnValuesAreRead) {
          [](const AppConfig& c) { return c.bannerConfig == "https://a.example/banners.json"; }},
         {{"--banner-config=HTTP://127.0.0.1:8080/b"},
          [](const AppConfig& c) { return c.bannerConfig == "HTTP://127.0.0.1:8080/b"; }},
+        {{}, [](const AppConfig& c) { return !c.openLink && !c.linkPage; }},
+        {{"--link-page", "http://127.0.0.1:8080/app/index.html?x=1"},
+         [](const AppConfig& c) { return c.linkPage == "http://127.0.0.1:8080/app/index.html?x=1"; }},
+        {{"--link-page=HTTPS://avatars.example/", "--open", "https://a.example/#avatar=1.eJ"},
+         [](const AppConfig& c) {
+             return c.linkPage == "HTTPS://avatars.example/" &&
+                    c.openLink == "https://a.example/#avatar=1.eJ";
+         }},
         {{"monkey", "--seconds", "5", "--fault", "five-parts", "--seed", "2"},
          [](const AppConfig& c) {
              return c.monkey && c.monkeySeconds == 5 && c.monkeyFault == "five-parts" && c.seed == 2u;
@@ -135,6 +143,9 @@ TEST(AppCommandLineTest, BadAppValuesAreErrorsThatNameTheProblem) {
          "--banner-config: 'file:///etc/passwd' is not an http or https"},
         {{"--banner-config", "a.example/banners.json"}, "--banner-config: 'a.example/banners.json'"},
         {{"--banner-config", "https://"}, "--banner-config: 'https://'"},
+        {{"--link-page", "ftp://a.example/"}, "--link-page: 'ftp://a.example/' is not an http or https"},
+        {{"--link-page", "https://a.example/#avatar=1."}, "without a fragment (#)"},
+        {{"--link-page", ""}, "--link-page: ''"},
         {{"monkey", "--seconds", "0"}, "--seconds: '0' is not a number of seconds from 1 to 86400"},
         {{"--headless", "--seconds", "5"}, "--seconds, --replay and --fault belong to the monkey command"},
         {{"monkey", "--fault", "six-parts"}, "--fault: 'six-parts' is not five-parts"},

@@ -25,6 +25,7 @@
 #include "platform/files/PreferenceStore.h"
 #include "platform/files/ResourceStore.h"
 #include "platform/input/Input.h"
+#include "platform/native/IncomingLinks.h"
 #include "platform/native/NativeClipboard.h"
 #include "platform/native/NativeDialogs.h"
 #include "platform/native/desktop/DesktopClipboard.h"
@@ -1224,7 +1225,7 @@ TEST(EditorSceneTest, AnAvatarLinkCopiedFromTheMenuOpensTheSameAvatar) {
     session.Tap("Editor/MenuPanel/Card/Buttons/copylink");
     session.Frames(10);
     const std::string link = clipboard.LastText();
-    ASSERT_EQ(link.rfind(std::string(AvatarLink::kPage), 0), 0u) << link;
+    ASSERT_EQ(link.rfind(std::string(AvatarLink::kDefaultPage), 0), 0u) << link;
     ASSERT_EQ(dialogs.open.size(), 1u);
     EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkcopied));
     dialogs.Press(0);
@@ -1256,4 +1257,104 @@ TEST(EditorSceneTest, AnAvatarLinkCopiedFromTheMenuOpensTheSameAvatar) {
     EXPECT_EQ(layers.AvatarText(), linked);
     session.Tap("Editor/Square/Tools/Undo");
     EXPECT_EQ(layers.AvatarText(), other) << "the opened link is one undo step";
+}
+
+// Links as the web page hands them over: taken only once the editor has started, one a frame,
+// oldest first; and the page's own address is the one the copied link carries.
+class HandedLinks : public IncomingLinks {
+  public:
+    std::string OwnAddress() const override { return own; }
+    std::optional<std::string> TakeLink() override {
+        if (waiting.empty()) {
+            return std::nullopt;
+        }
+        std::string link = waiting.front();
+        waiting.erase(waiting.begin());
+        return link;
+    }
+    std::string own;
+    std::vector<std::string> waiting;
+};
+
+// A link the system hands over opens as one given on the command line: a damaged one is refused and
+// changes nothing, a good one over an avatar in no slot asks first. Copied links carry the address
+// the app is reached at, unless a page is set for them.
+TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
+    HandedLinks handed;
+    EditorSession session;
+    handed.own = "http://127.0.0.1:8080/app/index.html";
+    session.Launch();
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    session.engine->Provide<IncomingLinks>(&handed);
+    Layers& layers = session.GetLayers();
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string linked = layers.AvatarText();
+    links.CopyLink();
+    const std::string link = clipboard.LastText();
+    EXPECT_EQ(link.rfind(handed.own + "#avatar=1.", 0), 0u) << link;
+    dialogs.Press(0);
+    links.page = "https://avatars.example/open";
+    links.CopyLink();
+    dialogs.Press(0);
+    EXPECT_EQ(clipboard.LastText(), "https://avatars.example/open" + link.substr(link.find('#')));
+
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string other = layers.AvatarText();
+    ASSERT_NE(other, linked);
+    handed.waiting = {handed.own + "#avatar=1.AAAA",
+                      "https://elsewhere.example/" + link.substr(link.find('#'))};
+    session.Frames(1);
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkbroken));
+    EXPECT_EQ(handed.waiting.size(), 1u) << "one link a frame";
+    dialogs.Press(0);
+    EXPECT_EQ(layers.AvatarText(), other) << "a damaged link changes nothing";
+    session.Frames(1);
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkreplace));
+    EXPECT_EQ(layers.AvatarText(), other) << "nothing changes before the answer";
+    dialogs.Press(0);
+    session.Frames(2);
+    EXPECT_EQ(layers.AvatarText(), linked);
+    EXPECT_TRUE(handed.waiting.empty());
+}
+
+// A clipboard that answers later, as a browser's does.
+class LaterClipboard : public NativeClipboard {
+  public:
+    void SetText(const std::string& text, Done done) override {
+        texts.push_back(text);
+        answers.push_back(std::move(done));
+    }
+    std::vector<std::string> texts;
+    std::vector<Done> answers;
+};
+
+// "Copy link" says the link is copied only once the clipboard says so, and a refusal says why.
+TEST(EditorSceneTest, CopyLinkWaitsForTheClipboardsAnswer) {
+    LaterClipboard clipboard;
+    KeptDialogs dialogs;
+    EditorSession session;
+    session.Launch();
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    links.CopyLink();
+    links.CopyLink();
+    ASSERT_EQ(clipboard.answers.size(), 2u);
+    EXPECT_EQ(clipboard.texts[0].rfind(std::string(AvatarLink::kDefaultPage) + "#avatar=1.", 0), 0u);
+    session.Frames(3);
+    EXPECT_TRUE(dialogs.open.empty()) << "nothing is said before the clipboard answers";
+    clipboard.answers[1](MakeError("the browser refused the clipboard: NotAllowedError"));
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, "the browser refused the clipboard: NotAllowedError");
+    dialogs.Press(0);
+    clipboard.answers[0](Status::Ok());
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    EXPECT_EQ(dialogs.open.back().message, Local::getInstance().getText(Keys::linkcopied));
 }

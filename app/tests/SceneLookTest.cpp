@@ -1,8 +1,12 @@
 #include "app/scene/EditorScene.h"
+#include "app/scene/ExportChoices.h"
 
+#include "avatar/Layers.h"
 #include "editor_ui/Tab.h"
 #include "editor_ui/TabIcon.h"
 #include "editor_ui/TabViewController.h"
+#include "editor_ui/TableCell.h"
+#include "editor_ui/TableViewController.h"
 #include "editor_ui/Theme.h"
 #include "localisation/Local.h"
 
@@ -490,13 +494,16 @@ bool Within(const Rect& inner, const Rect& outer) {
 
 // Every control a finger can reach answers over a square of 48 dp about its centre on every shape.
 TEST(SceneLookTest, EveryReachableControlAnswersOverAFingerSizedSquare) {
-    for (const Shape& shape : Shapes()) {
-        for (const Screenful& screenful : Screenfuls()) {
-            Session session(shape, screenful.region, screenful.answered);
-            screenful.reach(session);
-            for (const std::string& small : session.SmallTargets()) {
-                ADD_FAILURE() << shape.width << "x" << shape.height << " at " << shape.dpi << " dpi, "
-                              << screenful.name << ": " << small;
+    // Arabic's mirrored layout as well: its controls stand elsewhere and have other neighbours.
+    for (const char* language : {"English", "Arabic"}) {
+        for (const Shape& shape : Shapes()) {
+            for (const Screenful& screenful : Screenfuls()) {
+                Session session(shape, screenful.region, screenful.answered, language);
+                screenful.reach(session);
+                for (const std::string& small : session.SmallTargets()) {
+                    ADD_FAILURE() << language << ", " << shape.width << "x" << shape.height << " at "
+                                  << shape.dpi << " dpi, " << screenful.name << ": " << small;
+                }
             }
         }
     }
@@ -565,41 +572,51 @@ TEST(SceneLookTest, TheExportOverlaySaysWhatItIsDoing) {
 }
 
 // Whichever way a tab is chosen — Tab and Shift+Tab through the whole bar and round, a tap, a call at
-// start-up — its icon is in the bar's view, upright and lying.
+// start-up — its icon is in the bar's view, upright and lying, in English and in Arabic's bar that
+// starts at the right.
 TEST(SceneLookTest, TheSelectedTabIsAlwaysInTheBarsView) {
-    for (const Shape shape : {Shape{1080, 1920, 480}, Shape{1920, 1080, 480}}) {
-        Session session(shape, "US", true);
-        TabViewController& bar = session.Bar();
-        const int count = static_cast<int>(bar.tabs.size());
-        ASSERT_GT(count, 6);
-        const Rect view = session.RectOf("Editor/TabView/Tabs");
-        // The icon's own place in the bar: the selected icon is drawn larger from its top-left corner.
-        auto inView = [&](const char* how) {
-            const LayoutRect& layout =
-                bar.tabs[static_cast<size_t>(bar.currentTab)]->tabIcon->Object().Layout();
-            const Rect icon = layout.WorldRect();
-            const float width = icon.width / layout.localScale().x;
-            EXPECT_GE(icon.x, view.x - 0.5f) << shape.width << " " << how << " tab " << bar.currentTab;
-            EXPECT_LE(icon.x + width, view.xMax() + 0.5f)
-                << shape.width << " " << how << " tab " << bar.currentTab;
-        };
-        // The bar is wider than its view, or the check would be empty.
-        const Rect last = bar.tabs.back()->tabIcon->Object().Layout().WorldRect();
-        ASSERT_GT(last.xMax(), view.xMax()) << shape.width;
-        for (int i = 0; i < count; ++i) {
-            session.Press({Key::Tab});
-            inView("Tab");
+    for (const auto& [language, rightToLeft] : {std::pair{"English", false}, std::pair{"Arabic", true}}) {
+        for (const Shape shape : {Shape{1080, 1920, 480}, Shape{1920, 1080, 480}}) {
+            Session session(shape, "US", true, language);
+            TabViewController& bar = session.Bar();
+            const int count = static_cast<int>(bar.tabs.size());
+            ASSERT_GT(count, 6);
+            const Rect view = session.RectOf("Editor/TabView/Tabs");
+            // The icon's own place in the bar: the selected icon is drawn larger from its top corner at the
+            // start side (left, or right in Arabic).
+            auto inView = [&](const char* how) {
+                const LayoutRect& layout =
+                    bar.tabs[static_cast<size_t>(bar.currentTab)]->tabIcon->Object().Layout();
+                const Rect icon = layout.WorldRect();
+                const float width = icon.width / layout.localScale().x;
+                const float left = rightToLeft ? icon.xMax() - width : icon.x;
+                EXPECT_GE(left, view.x - 0.5f)
+                    << language << " " << shape.width << " " << how << " tab " << bar.currentTab;
+                EXPECT_LE(left + width, view.xMax() + 0.5f)
+                    << language << " " << shape.width << " " << how << " tab " << bar.currentTab;
+            };
+            // The bar is wider than its view, or the check would be empty.
+            const Rect last = bar.tabs.back()->tabIcon->Object().Layout().WorldRect();
+            if (rightToLeft) {
+                ASSERT_LT(last.x, view.x) << language << " " << shape.width;
+            } else {
+                ASSERT_GT(last.xMax(), view.xMax()) << language << " " << shape.width;
+            }
+            for (int i = 0; i < count; ++i) {
+                session.Press({Key::Tab});
+                inView("Tab");
+            }
+            for (int i = 0; i < count + 2; ++i) {
+                session.Press({Key::Shift, Key::Tab});
+                inView("Shift+Tab");
+            }
+            bar.ChangeTab(count - 1);
+            session.Frames(1);
+            inView("ChangeTab");
+            bar.ChangeTab(0);
+            session.Frames(1);
+            inView("ChangeTab");
         }
-        for (int i = 0; i < count + 2; ++i) {
-            session.Press({Key::Shift, Key::Tab});
-            inView("Shift+Tab");
-        }
-        bar.ChangeTab(count - 1);
-        session.Frames(1);
-        inView("ChangeTab");
-        bar.ChangeTab(0);
-        session.Frames(1);
-        inView("ChangeTab");
     }
 }
 
@@ -862,6 +879,195 @@ TEST(SceneLookTest, TheAgeQuestionHasAHeading) {
     EXPECT_EQ(heading->text(), "How old are you?");
     EXPECT_GT(session.RectOf("Editor/AgePanel/Card/agetitle").y,
               session.RectOf("Editor/AgePanel/Card/gdprchild").yMax() - 1);
+}
+
+// A tab's icon by its place in the bar, a grid tile by the list index it shows, or an object by its
+// path under the engine's root.
+const SceneObject* Locate(Session& session, const std::string& what) {
+    if (what.rfind("tab ", 0) == 0) {
+        const auto& tabs = session.Bar().tabs;
+        const size_t k = std::stoul(what.substr(4));
+        return k < tabs.size() && tabs[k]->tabIcon ? &tabs[k]->tabIcon->Object() : nullptr;
+    }
+    if (what.rfind("tile ", 0) == 0) {
+        const int n = std::stoi(what.substr(5));
+        for (const TableCell* cell :
+             session.Find("Editor/TabView/Grid")->GetComponent<TableViewController>()->Pool()) {
+            if (cell->GetCurrentNumber() == n) {
+                return &cell->Object();
+            }
+        }
+        return nullptr;
+    }
+    return session.Find(what);
+}
+
+// Arabic lays out every screen as English's mirror image: each control, row and card title stands
+// where the English one's reflection across the screen's middle stands, with the same size, and text
+// aligned to the left in English is aligned to the right. That covers the tab bar (also scrolled to a
+// later tab), the part grid, the square's buttons and the editing row on every shape, the square and
+// the tab view swapping sides lying and on a square screen, and the cards.
+TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
+    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240};
+    const std::vector<std::string> editor = {"tab 0",
+                                             "tab 1",
+                                             "tab 2",
+                                             "tile 0",
+                                             "tile 1",
+                                             "tile 7",
+                                             "Editor/Square/Actions/randombutton",
+                                             "Editor/Square/Actions/clearbutton",
+                                             "Editor/Square/Actions/randombutton/Glyph",
+                                             "Editor/Square/Actions/randombutton/Caption",
+                                             "Editor/Square/Tools/Menu",
+                                             "Editor/Square/Tools/Share",
+                                             "Editor/Square/Tools/Undo",
+                                             "Editor/Unlock/UnlockButton",
+                                             "Editor/Square/Nudge/Buttons/Left",
+                                             "Editor/TabView/Grid/Content/ScrollTrack",
+                                             "Editor/Square",
+                                             "Editor/TabView"};
+    struct Case {
+        const char* name;
+        Shape shape;
+        const char* region;
+        bool answered;
+        std::function<void(Session&)> reach;
+        std::vector<std::string> places;
+    };
+    const Case cases[] = {
+        {"editor upright", upright, "US", true, [](Session&) {}, editor},
+        {"editor lying", lying, "US", true, [](Session&) {}, editor},
+        {"editor on a square screen", square, "US", true, [](Session&) {}, editor},
+        {"the bar scrolled to tab 7",
+         upright,
+         "US",
+         true,
+         [](Session& s) {
+             for (int i = 0; i < 7; ++i) {
+                 s.Press({Key::Tab});
+             }
+         },
+         {"tab 0", "tab 7", "Editor/TabView/Tabs/Icons"}},
+        {"age question",
+         upright,
+         "US",
+         false,
+         [](Session&) {},
+         {"Editor/AgePanel/Card/gdprchild/Box", "Editor/AgePanel/Card/gdprchild/Label",
+          "Editor/AgePanel/Card/agetitle"}},
+        {"consent",
+         upright,
+         "DE",
+         false,
+         [](Session&) {},
+         {"Editor/GDPRPanel/Card/Body/gdprchild/Box", "Editor/GDPRPanel/Card/Body/gdprchild/Label",
+          "Editor/GDPRPanel/Card/gdpryes"}},
+        {"menu",
+         upright,
+         "US",
+         true,
+         [](Session& s) { s.Tap("Editor/Square/Tools/Menu"); },
+         {"Editor/MenuPanel/Card/Close", "Editor/MenuPanel/Card/Buttons/RateButton/Glyph",
+          "Editor/MenuPanel/Card/Buttons/RateButton/ratebutton"}},
+        {"slot window",
+         upright,
+         "US",
+         true,
+         [](Session& s) {
+             s.Tap("Editor/Square/Tools/Menu");
+             s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
+         },
+         {"Editor/SlotWindow/Card/inputtitle", "Editor/SlotWindow/Card/Close",
+          "Editor/SlotWindow/Card/Scroll/Slots/slot1", "Editor/SlotWindow/Card/Scroll/Slots/slot6"}},
+        {"unlock panel",
+         upright,
+         "US",
+         true,
+         [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); },
+         {"Editor/Unlock/UnlockPanel/Card/Close", "Editor/Unlock/UnlockPanel/Card/unlocktitle"}},
+        {"rate prompt",
+         upright,
+         "US",
+         true,
+         [](Session& s) {
+             s.Tap("Editor/Square/Tools/Menu");
+             s.Tap("Editor/MenuPanel/Card/Buttons/RateButton");
+         },
+         {"Editor/RatePanel/Card/DeveloperPage", "Editor/RatePanel/Card/reminder"}},
+        {"export choices",
+         upright,
+         "US",
+         true,
+         [](Session& s) { s.Find("Editor/ExportChoices")->GetComponent<ExportChoices>()->Open(); },
+         {"Editor/ExportChoices/Card/exportbutton", "Editor/ExportChoices/Card/Close",
+          "Editor/ExportChoices/Card/Sizes/Size256", "Editor/ExportChoices/Card/Frames/FrameSquare"}},
+        {"export overlay",
+         upright,
+         "US",
+         true,
+         [](Session& s) {
+             s.Tap("Editor/Square/Tools/Export");
+             s.Frames(2);
+         },
+         {"Editor/Exporter/Card/Track/ProgressBar"}},
+    };
+    struct Place {
+        Rect rect;
+        std::optional<HAlign> align; // of the place's own text
+    };
+    // One language's session at a time: the text table is the process's.
+    auto measure = [](const Case& c, const char* language) {
+        Session session(c.shape, c.region, c.answered, language);
+        c.reach(session);
+        std::vector<Place> places;
+        for (const std::string& place : c.places) {
+            const SceneObject* object = Locate(session, place);
+            EXPECT_NE(object, nullptr) << language << ", " << c.name << ": " << place;
+            const UiText* text = object ? object->GetComponent<UiText>() : nullptr;
+            places.push_back({object ? object->Layout().WorldRect() : Rect{},
+                              text ? std::optional(text->hAlign()) : std::nullopt});
+        }
+        return places;
+    };
+    for (const Case& c : cases) {
+        const std::vector<Place> english = measure(c, "English"), arabic = measure(c, "Arabic");
+        const float width = static_cast<float>(c.shape.width);
+        for (size_t i = 0; i < c.places.size(); ++i) {
+            const Rect left = english[i].rect, right = arabic[i].rect;
+            const std::string what = std::string(c.name) + ": " + c.places[i];
+            EXPECT_NEAR(right.x, width - left.xMax(), 1) << what;
+            EXPECT_NEAR(right.width, left.width, 1) << what;
+            EXPECT_NEAR(right.y, left.y, 1) << what;
+            EXPECT_NEAR(right.height, left.height, 1) << what;
+            const std::optional<HAlign> align = english[i].align;
+            if (align == HAlign::Left || align == HAlign::Right) {
+                EXPECT_EQ(arabic[i].align, align == HAlign::Left ? HAlign::Right : HAlign::Left) << what;
+            } else {
+                EXPECT_EQ(arabic[i].align, align) << what;
+            }
+        }
+    }
+}
+
+// Lying, the avatar's square of the screen (which a slot's preview captures) is at the left in
+// Arabic, where the layout puts it; upright it is the same square in both.
+TEST(SceneLookTest, ArabicCapturesTheAvatarWhereItShows) {
+    for (const Shape shape : {Shape{1920, 1080, 480}, Shape{1200, 1200, 240}, Shape{1080, 1920, 480}}) {
+        Session english(shape, "US", true, "English");
+        Session arabic(shape, "US", true, "Arabic");
+        const Layers& en = *english.Find("Editor/Square/Avatar")->GetComponent<Layers>();
+        const Layers& ar = *arabic.Find("Editor/Square/Avatar")->GetComponent<Layers>();
+        const ScreenSquare left = en.AvatarSquare(shape.width, shape.height);
+        const ScreenSquare right = ar.AvatarSquare(shape.width, shape.height);
+        EXPECT_EQ(right.x, shape.width - left.x - left.size) << shape.width << "x" << shape.height;
+        EXPECT_EQ(right.y, left.y) << shape.width << "x" << shape.height;
+        EXPECT_EQ(right.size, left.size) << shape.width << "x" << shape.height;
+        // Where it shows on screen: the band's avatar, in screen pixels counted from the bottom.
+        const Rect shown = arabic.RectOf("Editor/Square/Avatar");
+        EXPECT_NEAR(shown.x, static_cast<float>(right.x), 1) << shape.width << "x" << shape.height;
+        EXPECT_NEAR(shown.width, static_cast<float>(right.size), 1) << shape.width << "x" << shape.height;
+    }
 }
 
 } // namespace

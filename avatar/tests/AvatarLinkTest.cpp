@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,7 +21,7 @@ TEST(AvatarLinkTest, ALinkGivesBackTheAvatarFileByteForByte) {
     for (const std::string& text : {SampleText(), AvatarFile::Compose({}, {}),
                                     AvatarFile::Compose({{"background", {Layer::kCustomPart}}}, {})}) {
         const std::string link = AvatarLink::Make(text);
-        EXPECT_EQ(link.rfind(std::string(AvatarLink::kPage) + "#avatar=1.", 0), 0u) << link;
+        EXPECT_EQ(link.rfind(std::string(AvatarLink::kDefaultPage) + "#avatar=1.", 0), 0u) << link;
         const std::string fragment = link.substr(link.find('#') + 1);
         EXPECT_EQ(
             fragment.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=."),
@@ -30,11 +31,32 @@ TEST(AvatarLinkTest, ALinkGivesBackTheAvatarFileByteForByte) {
         ASSERT_TRUE(read) << read.error();
         EXPECT_EQ(*read, text);
         // Any page may carry it: only the fragment counts.
-        Result<std::string> elsewhere = AvatarLink::Read("http://127.0.0.1:8080/index.html?x=1#" + fragment);
-        ASSERT_TRUE(elsewhere) << elsewhere.error();
-        EXPECT_EQ(*elsewhere, text);
+        for (const std::string& page :
+             {std::string("http://127.0.0.1:8080/index.html?x=1"),
+              std::string("file:///home/me/avatar maker/index.html"), std::string()}) {
+            Result<std::string> elsewhere = AvatarLink::Read(page + "#" + fragment);
+            ASSERT_TRUE(elsewhere) << page << ": " << elsewhere.error();
+            EXPECT_EQ(*elsewhere, text);
+        }
     }
     EXPECT_LT(AvatarLink::Make(SampleText()).size(), SampleText().size()) << "the text is packed";
+}
+
+// A link made on another page (where the app is served) carries the same fragment, and a page
+// address that has a fragment already does not keep it.
+TEST(AvatarLinkTest, ALinkIsMadeOnThePageItIsGiven) {
+    const std::string fragment = AvatarLink::Make(SampleText()).substr(AvatarLink::kDefaultPage.size());
+    for (const auto& [page, start] : std::vector<std::pair<std::string, std::string>>{
+             {"http://127.0.0.1:8080/app/index.html", "http://127.0.0.1:8080/app/index.html#avatar=1."},
+             {"https://example.org/#avatar=1.AAAA", "https://example.org/#avatar=1."},
+             {"https://example.org/?a=1#", "https://example.org/?a=1#avatar=1."}}) {
+        const std::string link = AvatarLink::Make(SampleText(), page);
+        EXPECT_EQ(link.rfind(start, 0), 0u) << link;
+        EXPECT_EQ(link.substr(link.find('#')), fragment) << link;
+        Result<std::string> read = AvatarLink::Read(link);
+        ASSERT_TRUE(read) << link << ": " << read.error();
+        EXPECT_EQ(*read, SampleText());
+    }
 }
 
 TEST(AvatarLinkTest, Base64UrlRoundTripsEveryLength) {

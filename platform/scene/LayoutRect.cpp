@@ -137,6 +137,15 @@ void LayoutRect::SetBoxFromTopLeft(Rect box) {
     SetSizeDelta({box.width, box.height});
 }
 
+void LayoutRect::MirrorHorizontally() {
+    const Vec2 min = anchorMinValue, max = anchorMaxValue;
+    const Vec2 position = anchoredPositionValue;
+    anchorMinValue.x = 1 - max.x;
+    anchorMaxValue.x = 1 - min.x;
+    pivotValue.x = 1 - pivotValue.x;
+    anchoredPositionValue.x = -position.x;
+}
+
 void LayoutRect::SetStretchedInset(float inset) {
     SetAnchorMin({0, 0});
     SetAnchorMax({1, 1});

@@ -64,6 +64,9 @@ class LayoutRect {
     void SetBoxFromTopLeft(Rect box);
     // Over the whole parent but `inset` on every side (pivot and position as they are).
     void SetStretchedInset(float inset);
+    // The same placement seen in a mirror: anchors, pivot and position reflected left for right inside
+    // the parent (a right-to-left layout); size, scale and the vertical placement stay.
+    void MirrorHorizontally();
 
     // The parent's own rectangle relative to its pivot, or (0, 0, rootSize) for a root.
     Rect ParentRect() const;

@@ -467,3 +467,45 @@ TEST(LayoutRectTest, ScenePlacementsLandWhereTheyAreMeasuredFrom) {
     inset.SetStretchedInset(12);
     EXPECT_EQ(inset.WorldRect(), (Rect{12, 12, 376, 276}));
 }
+
+// A mirrored placement covers the parent's other side, whatever its anchors and pivot; mirroring it
+// again gives the placement back.
+TEST(LayoutRectTest, AMirroredPlacementLandsOnTheOtherSide) {
+    LayoutRect root;
+    MakeStretchRoot(root, {400, 300});
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, position, size;
+    };
+    const Case cases[] = {
+        {"from the top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}},
+        {"from the right edge", {1, 0}, {1, 1}, {1, 0.5f}, {-30, 0}, {80, -40}},
+        {"stretched with uneven margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {25, 5}, {-90, -10}},
+        {"between anchors, pivot off centre",
+         {0.25f, 0.5f},
+         {0.625f, 0.5f},
+         {0.375f, 0.75f},
+         {12, 4},
+         {-20, 60}},
+    };
+    for (const Case& c : cases) {
+        LayoutRect child;
+        child.SetParent(&root);
+        child.SetAnchorMin(c.anchorMin);
+        child.SetAnchorMax(c.anchorMax);
+        child.SetPivot(c.pivot);
+        child.SetAnchoredPosition(c.position);
+        child.SetSizeDelta(c.size);
+        child.SetLocalScale({1.5f, 1, 1});
+        const Rect before = child.WorldRect();
+        child.MirrorHorizontally();
+        const Rect after = child.WorldRect();
+        EXPECT_FLOAT_EQ(after.x, 400 - before.xMax()) << c.name;
+        EXPECT_FLOAT_EQ(after.width, before.width) << c.name;
+        EXPECT_FLOAT_EQ(after.y, before.y) << c.name;
+        EXPECT_FLOAT_EQ(after.height, before.height) << c.name;
+        EXPECT_EQ(child.localScale(), (Vec3{1.5f, 1, 1})) << c.name << ": a picture is not flipped";
+        child.MirrorHorizontally();
+        EXPECT_EQ(child.WorldRect(), before) << c.name;
+    }
+}

@@ -1,6 +1,7 @@
 // The browser build's tests, in Debian's headless Chromium driven by puppeteer-core: the app's UI
 // scripts run inside the page with the native pass lines and their screenshots compared with the
-// native headless ones; saves that survive a reload; the export's PNG against the native export.
+// native headless ones; saves that survive a reload; the export's PNG against the native export;
+// avatar links opened from the page's address.
 // Every run of the page gets a fresh browser context (its own storage); the native program runs in
 // a temporary folder. Usage: node browser-tests.cjs REPO [TEST ...]; TEST "bench" also measures the
 // first frame and the frame time of a grid drag in the page.
@@ -29,6 +30,9 @@ const kKnownDifferences = [
         'finds them in DejaVu Sans, the page bundles only the Noto faces, which lack them (boxes)'},
 ];
 const kTimeoutMs = 300000;
+// The most a first visit may transfer (compressed, as the test server sends it) up to the first
+// frame, and until the first screen's part pictures are in, without the CJK faces.
+const kFirstLoadBytes = 8 * 1000 * 1000;
 
 // ---------------------------------------------------------------------------------------------
 // The app tests as app/CMakeLists.txt declares them: name, status, expected output, file, args.
@@ -88,8 +92,12 @@ function runNative(args, firstLaunch, dataFiles = {}) {
     for (const name of fs.readdirSync(work)) {
         if (name.endsWith('.png')) files[name] = fs.readFileSync(path.join(work, name));
     }
+    const avatars = {};
+    for (const name of fs.readdirSync(path.join(work, 'data'))) {
+        if (name.endsWith('.avatar')) avatars[name] = fs.readFileSync(path.join(work, 'data', name));
+    }
     fs.rmSync(work, {recursive: true, force: true});
-    return {status: run.status, output: (run.stdout || '') + (run.stderr || ''), files};
+    return {status: run.status, output: (run.stdout || '') + (run.stderr || ''), files, avatars};
 }
 
 // The page reaches nothing but the test server: the app's network probe would fetch outside
@@ -112,14 +120,15 @@ class Page {
         this.address = address;
     }
 
-    async open(context) {
+    // `fragment`: the page's address ends in it (#...).
+    async open(context, fragment = '') {
         this.context = context || (await this.browser.createBrowserContext());
         this.page = await this.context.newPage();
         this.page.setDefaultTimeout(kTimeoutMs);
         this.errors = [];
         this.page.on('pageerror', (error) => this.errors.push(String(error)));
         await keepToLoopback(this.page);
-        await this.page.goto(`${this.address}?test`);
+        await this.page.goto(`${this.address}?test${fragment}`);
         await this.page.evaluate(() => window.amReady);
         return this;
     }
@@ -471,6 +480,90 @@ async function offlineTest(browser, root) {
     record('a second visit starts offline (the service worker)', ok, detail);
 }
 
+// What a first visit costs: the bytes the test server sends (compressed, as a web host sends them)
+// from the page's address up to the first frame, then until the first screen's part pictures have
+// come, the service worker has kept the page and the server has been quiet for a second. Both must
+// stay within kFirstLoadBytes; the pictures come one file each from resources/, and the page logs no
+// error.
+async function firstLoadTest(browser, address, server) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    const from = server.sent.length;
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    const atFirstFrame = server.sent.slice(from);
+    for (let quiet = 0, count = -1; quiet < 10; count = server.sent.length) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        quiet = server.sent.length === count ? quiet + 1 : 0;
+    }
+    const all = server.sent.slice(from);
+    const errors = await tab.evaluate(() => window.amLines.filter((l) => l.includes('[error]')));
+    await context.close();
+    const sum = (list) => list.reduce((total, t) => total + t.bytes, 0);
+    const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+    const pictures = all.filter((t) => t.url.includes('/resources/'));
+    const files = atFirstFrame.filter((t) => !t.url.includes('/resources/') && t.bytes > 1000)
+        .map((t) => `${path.basename(t.url).replace(/\?.*/, '')} ${mb(t.bytes)}`);
+    record('a first visit transfers at most 8 MB up to the first frame', sum(atFirstFrame) <= kFirstLoadBytes,
+        `${mb(sum(atFirstFrame))} in ${atFirstFrame.length} answers (${files.join(', ')})`);
+    record('the first screen\'s part pictures come one by one and the whole first visit stays within 8 MB',
+        sum(all) <= kFirstLoadBytes && pictures.length > 0 && errors.length === 0,
+        `${mb(sum(all))} in ${all.length} answers, ${pictures.length} of them part pictures (${mb(sum(pictures))})` +
+            (errors.length ? `\n${errors.join('\n')}` : ''));
+}
+
+// A part picture that cannot be had (a missing file, the network gone) is logged naming the file and
+// left out; the app goes on drawing frames and stops nowhere.
+async function missingPictureTest(browser, address) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    // Past the service worker, which would fetch the pictures out of this page's sight.
+    const session = await tab.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.setBypassServiceWorker', {bypass: true});
+    await tab.setRequestInterception(true);
+    const refused = {missing: null, offline: null};
+    tab.on('request', (request) => {
+        const url = new URL(request.url());
+        if (url.hostname !== '127.0.0.1') {
+            request.abort('addressunreachable');
+        } else if (url.pathname.includes('/resources/p/') && !refused.missing) {
+            refused.missing = url.pathname.replace(/.*\/resources\//, '');
+            request.respond({status: 404, contentType: 'text/plain', body: 'not found'});
+        } else if (url.pathname.includes('/resources/p/') && !refused.offline) {
+            refused.offline = url.pathname.replace(/.*\/resources\//, '');
+            request.abort('internetdisconnected');
+        } else {
+            request.continue();
+        }
+    });
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    const logged = (file) => tab.waitForFunction((file) => window.amLines.find((l) =>
+        l.includes('[error]') && l.includes('cannot fetch resource ' + file)), {timeout: 60000}, file)
+        .then((handle) => handle.jsonValue()).catch(() => null);
+    const missing = refused.missing ? await logged(refused.missing) : null;
+    const offline = refused.offline ? await logged(refused.offline) : null;
+    // Still running: the consent panel answered, more frames drawn, no stop notice.
+    const before = await tab.evaluate(() => window.amFrames.times.length);
+    await tab.mouse.click(200, 561);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const after = await tab.evaluate(() => [window.amFrames.times.length, document.getElementById('notice').hidden]);
+    await context.close();
+    record('a part picture that answers 404 is logged naming it and left out',
+        Boolean(missing) && missing.includes('HTTP status 404'), missing || `nothing logged for ${refused.missing}`);
+    record('a part picture the network cannot bring is logged naming it and left out', Boolean(offline),
+        offline || `nothing logged for ${refused.offline}`);
+    record('the app goes on after pictures it could not fetch', after[0] > before && after[1] && errors.length === 0,
+        `${after[0] - before} frames after them${after[1] ? '' : ', the page shows a stop notice'}` +
+            (errors.length ? `; ${errors.join('; ')}` : ''));
+}
+
 // Downloads through the browser's fetch (FetchWebClient): the offline banners' configuration from the
 // test server, an address it does not have, fails with the answer's status, as the desktop's does.
 async function fetchTest(browser, address) {
@@ -486,6 +579,170 @@ async function fetchTest(browser, address) {
     await context.close();
     record('a download through the browser\'s fetch fails with the answer\'s status',
         Boolean(line) && line.includes('failed: HTTP status 404'), line || 'no download was logged');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Avatar links in the page: the page's address hands its link to the editor, at the start and on a
+// hashchange, and loses it once taken; links copied in the page are made on the page's address.
+
+// The link a run copied (its log line) and the avatar file text its fragment holds.
+function copiedLink(output) {
+    const line = output.split('\n').find((l) => l.includes('Avatar link: '));
+    return line ? line.slice(line.indexOf('Avatar link: ') + 'Avatar link: '.length).trim() : null;
+}
+
+function linkText(link) {
+    const packed = link.slice(link.indexOf('#avatar=1.') + '#avatar=1.'.length);
+    return require('zlib').inflateSync(Buffer.from(packed, 'base64url')).toString('utf8');
+}
+
+// The page's address after a run: what its fragment and query are now.
+function addressOf(page) {
+    return page.page.evaluate(() => ({hash: location.hash, search: location.search}));
+}
+
+// A copy in the native program and one in the page, opened in the page from its address: the
+// saved avatar and its export equal the original byte for byte; Cancel at the question and a damaged
+// link change nothing. Each run takes the address's link and clears it.
+async function linkTest(browser, address) {
+    const copy = appTest('link_copy');
+    const damaged = appTest('link_damaged');
+    const nativeCopy = runNative(copy.args.map((a) => a.replace('${SCRIPTS}', path.join(repo, 'app/tests'))), false);
+    const link = copiedLink(nativeCopy.output);
+    const original = nativeCopy.avatars['autoSave.avatar'];
+    if (nativeCopy.status !== 0 || !link || !original) {
+        record('a link copied natively', false, `status ${nativeCopy.status}\n${nativeCopy.output}`);
+        return;
+    }
+    const fragment = link.slice(link.indexOf('#'));
+    // The link_damaged run's options without its link, with another script.
+    const withScript = (script, folder) => {
+        const args = [...damaged.args];
+        args.splice(args.indexOf('--open'), 2);
+        return args.map((a) => a.replace('${SCRIPTS}', folder)).map((a) => a.replace('link-damaged.script', script));
+    };
+
+    const page = await new Page(browser, address).open(null, fragment);
+    const opened = await page.run(withScript('link-open.script', '/tests'));
+    const saved = await page.readFile('/work/data/autoSave.avatar');
+    const after = await addressOf(page);
+    const exported = await page.run(['export', '--out', 'link.png']);
+    await page.close();
+    const sameText = Boolean(saved) && Buffer.compare(saved, original) === 0;
+    record('a native link opened from the page\'s address asks first, then the saved avatar is the original byte for byte',
+        opened.status === 0 && opened.output.includes('link-open.script: 4 of 4 commands run, 0 failed') && sameText,
+        `status ${opened.status}, ${saved ? saved.length + ' bytes' + (sameText ? '' : ', differs') : 'nothing saved'}` +
+            (opened.status === 0 ? '' : '\n' + opened.output.split('\n').filter((l) => /rror|fail/.test(l)).join('\n')));
+    record('the page\'s address loses the link once taken (the query stays)', after.hash === '' && after.search === '?test',
+        `hash "${after.hash}", query "${after.search}"`);
+    const nativeExport = runNative(['export', '--out', 'link.png'], false, {'autoSave.avatar': original});
+    const samePicture = exported.files['link.png'] && nativeExport.files['link.png'] &&
+        Buffer.compare(exported.files['link.png'], nativeExport.files['link.png']) === 0;
+    record('the opened avatar\'s export in the page equals the native export of the original byte for byte',
+        Boolean(samePicture), exported.files['link.png'] ? `${exported.files['link.png'].length} bytes` : exported.output);
+
+    // Copied in the page: the link is made on the page's own address and holds the same avatar.
+    const copier = await new Page(browser, address).open();
+    const copied = await copier.run(copy.args.map((a) => a.replace('${SCRIPTS}', '/tests')));
+    const pageSaved = await copier.readFile('/work/data/autoSave.avatar');
+    await copier.close();
+    const pageLink = copiedLink(copied.output);
+    let holds = false;
+    try {
+        holds = Boolean(pageLink) && linkText(pageLink) === original.toString('utf8') && Boolean(pageSaved) &&
+            Buffer.compare(pageSaved, original) === 0;
+    } catch (error) {
+        holds = false;
+    }
+    record('a link copied in the page is made on the page\'s address and holds the avatar byte for byte',
+        copied.status === 0 && Boolean(pageLink) && pageLink.startsWith(`${address}#avatar=1.`) && holds,
+        pageLink ? pageLink.slice(0, 60) + '...' : `no link copied (status ${copied.status})`);
+
+    // Nothing changes: Cancel at the question, and a damaged link (refused with its message), leave
+    // the avatar the page started with, as natively.
+    const nativeDamaged = runNative(damaged.args.map((a) => a.replace('${SCRIPTS}', path.join(repo, 'app/tests'))), false);
+    const unchanged = nativeDamaged.avatars['autoSave.avatar'];
+    const broken = `#avatar=1.${fragment.slice(10, 40)}${fragment[40] === 'A' ? 'B' : 'A'}${fragment.slice(41)}`;
+    for (const [name, hash, script, pass] of [
+        ['Cancel at the question', fragment, 'link-cancel.script', 'link-cancel.script: 4 of 4 commands run, 0 failed'],
+        ['a damaged link', broken, 'link-damaged.script', 'link-damaged.script: 5 of 5 commands run, 0 failed']]) {
+        const tab = await new Page(browser, address).open(null, hash);
+        const run = await tab.run(withScript(script, '/tests'));
+        const kept = await tab.readFile('/work/data/autoSave.avatar');
+        const now = await addressOf(tab);
+        await tab.close();
+        const same = Boolean(kept) && Boolean(unchanged) && Buffer.compare(kept, unchanged) === 0 &&
+            Buffer.compare(kept, original) !== 0;
+        record(`${name} in the page changes nothing (the saved avatar equals the native run's)`,
+            run.status === 0 && run.output.includes(pass) && same && now.hash === '',
+            `status ${run.status}, ${kept ? (same ? 'unchanged' : 'changed') : 'nothing saved'}, hash "${now.hash}"` +
+                (run.status === 0 ? '' : '\n' + run.output.split('\n').filter((l) => /rror|fail/.test(l)).join('\n')));
+    }
+    await linkWindowTest(browser, address, fragment, original);
+}
+
+// The page as a person meets it (CSS pixels at 400x720): "Copy link" in its menu puts a link on
+// the page's own address on the browser's clipboard (WebClipboard). Links sent to the running page
+// (hashchange) ask first, leave the address at once and, with OK, open: the automatic save then
+// holds the native original, and after that the avatar the page copied, byte for byte. A reload
+// asks nothing.
+async function linkWindowTest(browser, address, fragment, original) {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const logged = (text, timeout) => tab.waitForFunction((text) => window.amLines.some((l) => l.includes(text)),
+        {timeout}, text).then(() => true).catch(() => false);
+    await pause(300);
+    await tab.mouse.click(200, 561); // "No, thanks" on the consent panel
+    await pause(500);
+    await tab.mouse.click(32, 32); // the menu
+    await pause(800);
+    await tab.mouse.click(200, 437); // Copy link
+    const onClipboard = await logged('The avatar link is on the clipboard', 10000);
+    const copied = await tab.evaluate(() => navigator.clipboard.readText().catch((e) => 'refused: ' + e));
+    record('"Copy link" in the page puts a link on the page\'s own address on the browser\'s clipboard',
+        onClipboard && copied.startsWith(`${address}#avatar=1.`), copied.slice(0, 60) + '...');
+    await tab.mouse.click(200, 414); // OK under "Link copied."
+    await pause(300);
+
+    const file = '/data/avatar-maker/autoSave.avatar';
+    const open = async (link, name, text) => {
+        const from = await tab.evaluate(() => window.amLines.length);
+        await tab.evaluate((hash) => { location.hash = hash; }, link.slice(link.indexOf('#')));
+        const asked = await tab.waitForFunction((from) => window.amLines.slice(from).some(
+            (l) => l.includes('asking before the link')), {timeout: 10000}, from).then(() => true).catch(() => false);
+        const now = await tab.evaluate(() => ({hash: location.hash, search: location.search}));
+        await tab.mouse.click(125, 414); // OK
+        const saved = await tab.waitForFunction((file, text) => {
+            const FS = Module.FS;
+            return FS.analyzePath(file).exists && FS.readFile(file, {encoding: 'utf8'}) === text;
+        }, {timeout: 15000, polling: 200}, file, text).then(() => true).catch(() => false);
+        record(`${name} sent to the running page asks first, leaves the address at once, and OK opens it ` +
+            '(the automatic save is its avatar byte for byte)', asked && now.hash === '' &&
+            now.search === '?language=en' && saved,
+            `${asked ? 'asked' : 'not asked'}; hash "${now.hash}", query "${now.search}"; ` +
+            (saved ? 'saved the same' : 'not saved the same'));
+    };
+    await open(`https://avatarmaker.app/${fragment}`, 'a native link', original.toString('utf8'));
+    let text = null;
+    try {
+        text = linkText(copied);
+    } catch (error) {
+        text = null;
+    }
+    if (text) await open(copied, 'the link the page copied', text);
+    else record('the link the page copied holds an avatar', false, copied.slice(0, 60));
+    await tab.reload();
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    await pause(1000);
+    const again = await tab.evaluate(() => window.amLines.filter((l) => /link/i.test(l)).join('\n'));
+    record('a reload after the links were taken opens nothing', again === '', again || 'no link lines');
+    await context.close();
 }
 
 async function main() {
@@ -505,6 +762,9 @@ async function main() {
         if (wanted('reload')) await reloadTest(browser, address);
         if (wanted('download')) await downloadTest(browser, address);
         if (wanted('fetch')) await fetchTest(browser, address);
+        if (wanted('firstload')) await firstLoadTest(browser, address, server);
+        if (wanted('missing')) await missingPictureTest(browser, address);
+        if (wanted('link')) await linkTest(browser, address);
         if (wanted('offline')) await offlineTest(browser, path.join(repo, 'build/web'));
         if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));
     } finally {

@@ -2,7 +2,11 @@
 
 #include "platform/sdl/SdlLibrary.h"
 
-Status DesktopClipboard::SetText(const std::string& text) {
+void DesktopClipboard::SetText(const std::string& text, Done done) {
+    done(Put(text));
+}
+
+Status DesktopClipboard::Put(const std::string& text) {
     lastText = text;
     // SDL's video runs only with a window, and SDL is opened by then: nothing here opens it.
     const SdlLibrary* sdl = SdlLibrary::IfOpened();

@@ -8,9 +8,12 @@
 
 class DesktopClipboard : public NativeClipboard {
   public:
-    Status SetText(const std::string& text) override;
+    // Answers at once.
+    void SetText(const std::string& text, Done done) override;
     const std::string& LastText() const { return lastText; }
 
   private:
+    Status Put(const std::string& text);
+
     std::string lastText;
 };
