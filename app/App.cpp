@@ -523,6 +523,7 @@ int App::RunScreenshot(RunLoop& runLoop) {
         Log::Error(sized.error());
         return kFailed;
     }
+    runLoop.Device().SetKeepNewPictures(false); // the run ends with this frame
     if (Status saved = runLoop.CaptureFrame(*config.screenshotOut); !saved) {
         Log::Error(saved.error());
         return kFailed;
