@@ -105,6 +105,13 @@ bool AdsController::Landscape() const {
     return screen && screen->Width() > screen->Height();
 }
 
+KorvelAdPosition AdsController::BannerPosition() const {
+    if (!Landscape()) {
+        return KorvelAdPosition::Bottom;
+    }
+    return rightToLeft ? KorvelAdPosition::BottomRight : KorvelAdPosition::BottomLeft;
+}
+
 float AdsController::Now() const {
     return GetEngine().Time().TimeSinceStart();
 }
@@ -126,7 +133,7 @@ KorvelAdRequest AdsController::BuildRequest() const {
 void AdsController::StartAds() {
     startAds = true;
     if (OnPhone()) {
-        RequestBanner(Landscape() ? KorvelAdPosition::BottomLeft : KorvelAdPosition::Bottom);
+        RequestBanner(BannerPosition());
         RequestInterstitial();
         lastRewardedTime = StoredRewardTime();
         RequestRewardBasedVideo();
@@ -196,7 +203,10 @@ void AdsController::ShowOfflineBanner() {
     const float scale = Canvas ? Canvas->Layout().localScale().y : 1;
     const int height =
         static_cast<int>(static_cast<float>(CalculateBannerHeight()) / (scale > 0 ? scale : 1));
-    OfflineAds->ShowBanner(height, Landscape() ? AdPosition::BottomLeft : AdPosition::Bottom);
+    const KorvelAdPosition position = BannerPosition();
+    OfflineAds->ShowBanner(height, position == KorvelAdPosition::BottomLeft    ? AdPosition::BottomLeft
+                                   : position == KorvelAdPosition::BottomRight ? AdPosition::BottomRight
+                                                                               : AdPosition::Bottom);
 }
 
 void AdsController::HideOfflineBanner() {
@@ -283,7 +293,7 @@ void AdsController::OnRotate() {
     useOfflineAds = true;
     hideOfflineAdsTime = std::numeric_limits<float>::max();
     startShowAdsTime = std::numeric_limits<float>::max();
-    RequestBanner(Landscape() ? KorvelAdPosition::BottomLeft : KorvelAdPosition::Bottom);
+    RequestBanner(BannerPosition());
     if (MenuOpen()) {
         HideBanner();
     }

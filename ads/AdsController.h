@@ -49,6 +49,8 @@ class AdsController : public Component, public VidoraInitializationListener {
     VidoraInterstitial* vidoraInterstitial = nullptr;
     VidoraRewarded* vidoraRewarded = nullptr;
     OfflineBanners* OfflineAds = nullptr;
+    // A right-to-left interface: lying, the tab view and so the banner under it stand at the right.
+    bool rightToLeft = false;
     AdsSettings settings;
 
     // Shows an interstitial when one is loaded (display network first); returns whether one was shown.
@@ -101,6 +103,8 @@ class AdsController : public Component, public VidoraInitializationListener {
     bool OnPhone() const;
     bool MenuOpen() const;
     bool Landscape() const;
+    // Under the tab view: bottom-centre upright; lying, flush with the side the tab view stands on.
+    KorvelAdPosition BannerPosition() const;
     KorvelAdRequest BuildRequest() const;
     std::int64_t UnixTime() const;
     std::int64_t StoredRewardTime() const;

@@ -225,12 +225,14 @@ void OfflineAds::TakeDecodedPictures() {
 }
 
 // On the container's bottom edge, bannerHeight high, as wide as the picture's proportions allow
-// but never wider than the container: centred, or flush left for BottomLeft.
+// but never wider than the container: centred, or flush left for BottomLeft and flush right for
+// BottomRight (under a tab view that stands at the right, right to left).
 void OfflineAds::LayOut() {
     LayoutRect& rect = bannerView->Object().Layout();
-    const Vec2 pivot = bannerPosition == AdPosition::Center       ? Vec2{0.5f, 0.5f}
-                       : bannerPosition == AdPosition::BottomLeft ? Vec2{0, 0}
-                                                                  : Vec2{0.5f, 0};
+    const Vec2 pivot = bannerPosition == AdPosition::Center        ? Vec2{0.5f, 0.5f}
+                       : bannerPosition == AdPosition::BottomLeft  ? Vec2{0, 0}
+                       : bannerPosition == AdPosition::BottomRight ? Vec2{1, 0}
+                                                                   : Vec2{0.5f, 0};
     rect.SetPivot(pivot);
     rect.SetAnchoredPosition({0, 0});
     if (!container) {

@@ -2,6 +2,7 @@
 
 #include "app/ExportCommand.h"
 #include "app/ShowcaseScene.h"
+#include "app/WebResourceFetcher.h"
 #include "app/monkey/MonkeySession.h"
 #include "app/scene/AvatarLinks.h"
 #include "app/scene/EditorScene.h"
@@ -29,7 +30,10 @@
 #include "unlock/MemoryGameController.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -304,6 +308,32 @@ bool App::OpenResources() {
     return true;
 }
 
+#ifdef AM_REMOTE_RESOURCE_LISTING
+// The page packs only what the first screen shows; the other part pictures lie beside it under the
+// address the page gives (AM_RESOURCES_URL) and come when first shown. Without a listing every
+// picture is in the package (the test runs), without an address the listed ones are missing.
+void App::AttachRemoteResources(Engine& engine) {
+    std::error_code error;
+    if (!resources || !std::filesystem::exists(AM_REMOTE_RESOURCE_LISTING, error)) {
+        return;
+    }
+    const char* base = std::getenv("AM_RESOURCES_URL");
+    if (base == nullptr || *base == '\0') {
+        Log::Error("The page gives no address for its part pictures (AM_RESOURCES_URL): they stay missing");
+        return;
+    }
+    std::ifstream file(AM_REMOTE_RESOURCE_LISTING, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Result<std::vector<ResourceStore::RemotePicture>> listing = ResourceStore::ParseRemoteListing(text);
+    if (!listing) {
+        Log::Error("The page's part pictures stay missing: " + listing.error());
+        return;
+    }
+    Log::Info(std::to_string(listing->size()) + " part pictures come from " + base + " when first shown");
+    resources->AddRemote(std::move(*listing), std::make_unique<WebResourceFetcher>(engine, *web, base));
+}
+#endif
+
 bool App::OpenFonts() {
     if (options.fontsDir && !std::filesystem::is_directory(*options.fontsDir)) {
         Log::Error("Cannot use the fonts: " + *options.fontsDir + " is not a folder");
@@ -336,6 +366,7 @@ void App::ProvideServices(Engine& engine) {
 #ifdef __EMSCRIPTEN__
     web = std::make_unique<FetchWebClient>();
     engine.SetWebClient(web.get());
+    AttachRemoteResources(engine);
 #else
     if (auto client = CurlWebClient::Create()) {
         web = std::move(client.value());
@@ -492,6 +523,7 @@ int App::RunScreenshot(RunLoop& runLoop) {
         Log::Error(sized.error());
         return kFailed;
     }
+    runLoop.Device().SetKeepNewPictures(false); // the run ends with this frame
     if (Status saved = runLoop.CaptureFrame(*config.screenshotOut); !saved) {
         Log::Error(saved.error());
         return kFailed;

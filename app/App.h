@@ -56,6 +56,9 @@ class App {
     void TellStartFailure(const std::string& message);
     bool OpenResources();
     bool OpenFonts();
+#ifdef AM_REMOTE_RESOURCE_LISTING
+    void AttachRemoteResources(Engine& engine);
+#endif
     void ProvideServices(Engine& engine);
     void WireInterface(RunLoop& loop);
     void ApplyScreen(int width, int height, float dpi);

@@ -22,6 +22,7 @@
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -82,6 +83,14 @@ std::vector<std::size_t> ImagesPerLayer(const CompositionPlan& plan, std::size_t
         ++counts.at(step.layer);
     }
     return counts;
+}
+
+bool AnyAwaiting(const std::vector<CompositionLayer>& layers) {
+    return std::any_of(layers.begin(), layers.end(), [](const CompositionLayer& layer) {
+        return std::any_of(layer.images.begin(), layer.images.end(), [](const CompositionImage& image) {
+            return image.texture && image.texture->IsAwaiting();
+        });
+    });
 }
 
 // The export's controller when it is still there: callbacks may come after the editor closed.
@@ -174,6 +183,11 @@ FrameTask TransparencyCapture::ComposePicture(Layers& layers, std::vector<Layer*
     // From the base on, the layers are read once: the snapshot holds their pictures through the waits.
     std::vector<CompositionLayer> drawn =
         LayerSnapshot::Read(std::span<Layer* const>(loadedParts).subspan(i));
+    // A part picture fetched on first use (in a page) may still be on its way: it is waited for, as
+    // long as its download may take, before the picture is composed without it.
+    for (float waited = 0; waited < kFetchWait && AnyAwaiting(drawn); waited += kBaseSearchWait) {
+        co_await WaitSeconds(kBaseSearchWait);
+    }
     Result<CompositionPlan> plan = MakePlan(drawn, out->transparentBackground,
                                             out->drawLater ? PlanChecks::SizesOnly : PlanChecks::Decoded);
     if (!plan && out->drawLater) {

@@ -62,6 +62,8 @@ class TransparencyCapture {
   public:
     static constexpr float kBaseSearchWait = 0.1f;
     static constexpr float kPartWait = 0.5f;
+    // The longest wait for a part picture still being fetched (a download's own time limit).
+    static constexpr float kFetchWait = 60;
     // The store's web address; the share text links to the app's page there.
     static constexpr std::string_view kStoreHost = "https://play.google.com";
     static constexpr std::string_view kStorePath = "/store/apps/details?id=";

@@ -1,11 +1,13 @@
 // Starts Avatar Maker in the page: the loading screen with its progress, the saved data on the
 // browser's storage (IndexedDB, copied back after every file the app replaces), the check for a
-// second tab on the same data, the CJK faces for a language that needs them, and the service worker
-// that lets a second visit start offline.
+// second tab on the same data, the CJK faces for a language that needs them, the address of the part
+// pictures the app fetches when it first shows them, and the service worker that lets a second visit
+// start offline.
 //
 // ?language=de picks the language (else the browser's). With ?test in the address the app is not
 // started: a test driver calls window.amStart(args) once the page is ready (window.amReady) and reads
-// the files the run wrote through Module.FS.
+// the files the run wrote through Module.FS. Such a run reads every picture inside one call of the
+// app, so the test page loads them all first (resources-remote.js).
 (function () {
     'use strict';
     var params = new URLSearchParams(location.search);
@@ -55,6 +57,7 @@
         Module.ENV.XDG_DATA_HOME = '/data';
         Module.ENV.LANG = language.replace('-', '_') + '.UTF-8';
         Module.ENV.ICU_DATA = '/icu';
+        Module.ENV.AM_RESOURCES_URL = new URL('resources/', location.href).href;
         Module.FS.mkdir('/data');
         Module.FS.mount(Module.IDBFS, {}, '/data');
         Module.addRunDependency('storage');
@@ -137,6 +140,7 @@
         onRuntimeInitialized: function () {
             loading.hidden = true;
             ready();
+            keepForOffline();
         },
         onAbort: function (what) {
             say('Avatar Maker stopped: ' + what);
@@ -161,11 +165,24 @@
     }
 
     (needsCjk ? load('fonts-cjk.js') : Promise.resolve())
+        .then(function () { return testing ? load('resources-remote.js') : null; })
         .then(function () { return load('avatar-maker.js'); })
         .catch(function (error) { say('Avatar Maker cannot start: ' + error.message); });
 
-    if ('serviceWorker' in navigator && !testing) {
-        navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+    // Registered once the app runs, so that its first load is not fetched twice at once: the worker
+    // then keeps the page's files (the browser has them already) and the part pictures fetched so
+    // far; the ones after come through it and are kept as they come.
+    function keepForOffline() {
+        if (!('serviceWorker' in navigator) || testing) {
+            return;
+        }
+        navigator.serviceWorker.register('service-worker.js').then(function () {
+            return navigator.serviceWorker.ready;
+        }).then(function (registration) {
+            var seen = performance.getEntriesByType('resource').map(function (entry) { return entry.name; })
+                .filter(function (url) { return url.indexOf('/resources/') >= 0; });
+            registration.active.postMessage({keep: seen});
+        }).catch(function (error) {
             console.warn('No offline start: ' + error);
         });
     }

@@ -1,6 +1,7 @@
 // Keeps the page's files so that a second visit starts without the network: every file is answered
 // from the network when it can be (so a new build is picked up at once) and kept; without the
-// network the kept copy answers. Only this page's own files are kept.
+// network the kept copy answers. Only this page's own files are kept. The page names the part
+// pictures it fetched before the worker ran; they are kept too.
 'use strict';
 const kCache = 'avatar-maker-v1';
 const kShell = ['./', './index.html', './page.js', './page.css', './manifest.webmanifest', './icon.svg',
@@ -12,6 +13,13 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
     event.waitUntil(self.clients.claim());
+});
+
+self.addEventListener('message', (event) => {
+    const own = (event.data && Array.isArray(event.data.keep) ? event.data.keep : [])
+        .filter((url) => new URL(url).origin === self.location.origin);
+    event.waitUntil(caches.open(kCache).then((cache) => Promise.all(own.map((url) =>
+        cache.match(url).then((kept) => kept || cache.add(url).catch(() => {}))))));
 });
 
 self.addEventListener('fetch', (event) => {

@@ -68,6 +68,7 @@ void AdsTestScene::Start() {
     ads->vidoraRewarded = rewarded;
     ads->vidoraInterstitial = interstitial;
     ads->OfflineAds = &offline;
+    ads->rightToLeft = options.rightToLeft;
     ads->UpdateOffsetMin = [this] { ++layoutUpdates; };
     if (options.consent) {
         consentPanel = &engine->CreateObject("ConsentPanel");

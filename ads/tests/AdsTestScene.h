@@ -71,6 +71,8 @@ struct AdsTestOptions {
     std::string region = "US";
     // The consent component (which starts the ads) and the launch interstitial join the scene.
     bool consent = false;
+    // A right-to-left interface (the tab view, and the banner under it, lying at the right).
+    bool rightToLeft = false;
     // Further preferences as stored before the first run.
     std::vector<std::pair<std::string, std::int64_t>> stored;
 };

@@ -57,6 +57,26 @@ TEST_F(BannerAreaTest, TheFirstLoadHidesTheOfflineBannerAtOnceAndShowsTheNetwork
     EXPECT_EQ(scene.offline.Count("show"), 0);
 }
 
+// Lying, the network's banner stands under the tab view in its banner's proportions: flush left, or
+// flush right where the tab view stands at the right (a right-to-left layout).
+TEST_F(BannerAreaTest, LyingTheNetworkBannerStandsOnTheTabViewsSide) {
+    for (const bool rightToLeft : {false, true}) {
+        AdsTestScene scene({.rightToLeft = rightToLeft});
+        scene.screen.width = 1920;
+        scene.screen.height = 1080;
+        scene.Start();
+        AwaitFirstLoad(scene);
+        scene.StepSeconds(4.1);
+        ASSERT_EQ(OnScreen(scene), scene.ads->Banner()) << rightToLeft;
+        const SceneObject* banner = scene.engine->Find("TestAds/Banner");
+        ASSERT_NE(banner, nullptr);
+        const Rect shown = banner->Layout().WorldRect();
+        EXPECT_LT(shown.width, 1920 / 2) << rightToLeft;
+        EXPECT_NEAR(rightToLeft ? shown.xMax() : shown.x, rightToLeft ? 1920 : 0, 0.5f) << rightToLeft;
+        EXPECT_NEAR(shown.y, 0, 0.5f) << rightToLeft;
+    }
+}
+
 TEST_F(BannerAreaTest, ARefreshNeitherHidesNorShowsTheNetworkBanner) {
     AdsTestScene scene;
     scene.Start();
@@ -92,10 +112,17 @@ TEST_F(BannerAreaTest, WhileTheMenuIsOpenTheArrivingBannerStaysHidden) {
 TEST_F(BannerAreaTest, AFailedLoadGivesTheAreaToTheOfflineBannerSizedInCanvasUnits) {
     struct Case {
         int width, height;
+        bool rightToLeft;
         AdPosition position;
     };
-    for (const Case& c : {Case{1080, 1920, AdPosition::Bottom}, Case{1920, 1080, AdPosition::BottomLeft}}) {
-        AdsTestScene scene({.display = DisplayAdsMode::NoFill});
+    // Lying, the banner lies under the tab view: at the left, or at the right in a right-to-left
+    // layout; upright it is centred either way.
+    const Case cases[] = {{1080, 1920, false, AdPosition::Bottom},
+                          {1920, 1080, false, AdPosition::BottomLeft},
+                          {1080, 1920, true, AdPosition::Bottom},
+                          {1920, 1080, true, AdPosition::BottomRight}};
+    for (const Case& c : cases) {
+        AdsTestScene scene({.display = DisplayAdsMode::NoFill, .rightToLeft = c.rightToLeft});
         scene.screen.width = c.width;
         scene.screen.height = c.height;
         scene.Start();

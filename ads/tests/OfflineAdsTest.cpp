@@ -465,7 +465,7 @@ TEST_F(OfflineAdsTest, TheBannerSitsOnTheBottomEdge_AsWideAsItsPictureAllows) {
     } cases[] = {
         {AdPosition::Bottom, 300, {120, 0, 300, 50}},      // 300 wide at 50 high: centred on 540
         {AdPosition::BottomLeft, 300, {0, 0, 300, 50}},    // flush left
-        {AdPosition::BottomRight, 300, {120, 0, 300, 50}}, // placed like Bottom
+        {AdPosition::BottomRight, 300, {240, 0, 300, 50}}, // flush right
         {AdPosition::Bottom, 1200, {0, 0, 540, 50}},       // never wider than the container
         {AdPosition::Center, 300, {120, 455, 300, 50}},
     };

@@ -23,6 +23,7 @@ void AdsSection::Build(SceneAssembly& a) {
     ads.vidoraRewarded = &rewarded;
     ads.vidoraInterstitial = &interstitial;
     ads.OfflineAds = a.offlineBanners;
+    ads.rightToLeft = a.rightToLeft;
     a.ads = &ads;
     layers->ads = &LiveEditorAds::Controller();
     a.engine.Provide<ExportAds>(&LiveEditorAds::Controller());

@@ -12,7 +12,8 @@ enum class KorvelAdSize {
     SmartBanner, // the full screen width, as tall as the screen's height class asks
 };
 
-enum class KorvelAdPosition { Bottom, BottomLeft };
+// Bottom-centre, or flush with the screen's left or right edge.
+enum class KorvelAdPosition { Bottom, BottomLeft, BottomRight };
 
 class KorvelBannerView {
   public:

@@ -227,6 +227,53 @@ std::shared_ptr<Texture> ResourceStore::LoadTexture(const std::filesystem::path&
     return std::make_shared<Texture>(std::move(*texture));
 }
 
+// The bytes of a picture that arrived before are used again; else the picture awaits a fetch.
+std::shared_ptr<Texture> ResourceStore::LoadRemoteTexture(std::string_view path, const IndexEntry& entry) {
+    const std::string origin = entry.picture.string();
+    if (auto arrived = remote->arrived.find(path); arrived != remote->arrived.end()) {
+        Result<Texture> texture = Texture::FromEncoded(*arrived->second, LastComponent(path), origin);
+        if (!texture) {
+            Log::Error(texture.error());
+            return nullptr;
+        }
+        texture->SetDecodeObserver([counters = counters](const Status&) { ++counters->decodes; });
+        return std::make_shared<Texture>(std::move(*texture));
+    }
+    const TextureFormat format =
+        Lowercase(std::filesystem::path(entry.remoteFile).extension().string()) == ".png"
+            ? TextureFormat::RGBA32
+            : TextureFormat::RGB24;
+    auto texture = std::make_shared<Texture>(
+        Texture::Awaiting(entry.remoteWidth, entry.remoteHeight, format, LastComponent(path), origin));
+    texture->SetDecodeObserver([counters = counters](const Status&) { ++counters->decodes; });
+    ++remote->inFlight;
+    std::weak_ptr<Remote> state = remote;
+    std::weak_ptr<Texture> awaiting = texture;
+    remote->fetcher->Fetch(entry.remoteFile, [state, awaiting, key = std::string(path),
+                                              file = entry.remoteFile](Result<std::vector<uint8_t>> bytes) {
+        std::shared_ptr<Remote> store = state.lock();
+        if (store) {
+            --store->inFlight;
+        }
+        std::shared_ptr<Texture> texture = awaiting.lock();
+        if (!bytes) {
+            const std::string error = "cannot fetch resource " + file + ": " + bytes.error();
+            if (texture) {
+                texture->Miss(error);
+            } else {
+                Log::Error(error);
+            }
+            return;
+        }
+        auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+        // Kept also when nobody waits any more: the next load of the picture needs no fetch.
+        if (store && (!texture || texture->Arrive(*kept))) {
+            store->arrived.insert_or_assign(key, std::move(kept));
+        }
+    });
+    return texture;
+}
+
 std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path) {
     const IndexEntry* entry = Find(path);
     if (entry == nullptr || entry->picture.empty()) {
@@ -242,7 +289,8 @@ std::shared_ptr<Sprite> ResourceStore::LoadSprite(std::string_view path) {
     }
     std::shared_ptr<Texture> texture = cached != cache.end() ? cached->second.texture.lock() : nullptr;
     if (!texture) {
-        texture = LoadTexture(entry->picture, LastComponent(path));
+        texture = entry->remoteFile.empty() ? LoadTexture(entry->picture, LastComponent(path))
+                                            : LoadRemoteTexture(path, *entry);
     }
     if (!texture) {
         return nullptr;
@@ -276,6 +324,8 @@ std::vector<Status> ResourceStore::ProbePictures(std::span<const std::string> pa
         const IndexEntry* entry = Find(paths[i]);
         if (entry == nullptr || entry->picture.empty()) {
             results[i] = MakeError("no picture " + paths[i]);
+        } else if (!entry->remoteFile.empty()) {
+            continue; // its listing comes from the header; the bytes are checked when they arrive
         } else if (auto cached = cache.find(paths[i]);
                    cached == cache.end() || cached->second.texture.expired()) {
             reads.emplace_back(i, &entry->picture);
@@ -288,6 +338,57 @@ std::vector<Status> ResourceStore::ProbePictures(std::span<const std::string> pa
     ParallelFor::Run(reads.size(), threads,
                      [&](size_t k, unsigned) { results[reads[k].first] = ProbeHeader(*reads[k].second); });
     return results;
+}
+
+Result<std::vector<ResourceStore::RemotePicture>> ResourceStore::ParseRemoteListing(std::string_view text) {
+    std::vector<RemotePicture> pictures;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string line(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++number;
+        if (line.empty()) {
+            continue;
+        }
+        RemotePicture picture;
+        char file[1024];
+        char rest = 0;
+        const int read =
+            std::sscanf(line.c_str(), "%1023s %d %d %c", file, &picture.width, &picture.height, &rest);
+        const bool sized = picture.width >= 1 && picture.width <= Texture::kMaxDimension &&
+                           picture.height >= 1 && picture.height <= Texture::kMaxDimension;
+        picture.file = file;
+        const std::string extension =
+            read >= 1 ? Lowercase(std::filesystem::path(picture.file).extension().string()) : "";
+        if (read != 3 || !sized || RankOf(kPictureExtensions, extension) == 0 ||
+            picture.file.starts_with('/') || picture.file.find("..") != std::string::npos) {
+            return MakeError("remote resource listing, line " + std::to_string(number) + ": \"" + line +
+                             "\" is not a picture file with its width and height");
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+void ResourceStore::AddRemote(std::vector<RemotePicture> pictures, std::unique_ptr<ResourceFetcher> fetcher) {
+    if (!remote) {
+        remote = std::make_shared<Remote>();
+    }
+    remote->fetcher = std::move(fetcher);
+    for (RemotePicture& picture : pictures) {
+        std::string key = picture.file.substr(
+            0, picture.file.size() - std::filesystem::path(picture.file).extension().string().size());
+        IndexEntry& entry = index[key];
+        if (!entry.picture.empty() && entry.remoteFile.empty()) {
+            continue; // the directory has it
+        }
+        entry.picture = root / picture.file;
+        entry.pictureRank = RankOf(kPictureExtensions, Lowercase(entry.picture.extension().string()));
+        entry.remoteFile = std::move(picture.file);
+        entry.remoteWidth = picture.width;
+        entry.remoteHeight = picture.height;
+    }
 }
 
 void ResourceStore::Release(std::string_view path) {

@@ -12,8 +12,12 @@
 // decoded on first access (a failure then is logged naming the file and the texture reads
 // transparent). Every load of a path returns the same sprite while anyone references it; the store
 // keeps its own reference until Release(path) or ReleaseUnused().
+//
+// Pictures may also ship apart from the app (AddRemote): listed with their sizes, they count as
+// found without a file and are fetched when first loaded; their sprites show them once they arrive.
 
 #include "platform/base/Result.h"
+#include "platform/files/ResourceFetcher.h"
 #include "platform/pictures/Sprite.h"
 
 #include <filesystem>
@@ -28,6 +32,13 @@
 
 class ResourceStore {
   public:
+    // A picture fetched on first use: its file below the resource folder and the size its header gives.
+    struct RemotePicture {
+        std::string file;
+        int width = 0;
+        int height = 0;
+    };
+
     // Fails when the directory does not exist or cannot be listed.
     static Result<ResourceStore> Open(const std::filesystem::path& directory);
 
@@ -50,6 +61,18 @@ class ResourceStore {
     // Drops every loaded picture that nothing outside the store references.
     void ReleaseUnused();
 
+    // The listing of remote pictures, one a line: the file, its width and its height, apart by
+    // spaces. Fails naming the first line that is not such a picture.
+    static Result<std::vector<RemotePicture>> ParseRemoteListing(std::string_view text);
+    // Adds the pictures to the index (a path the directory has keeps its own file) and fetches each
+    // through `fetcher` when it is first loaded: LoadSprite gives at once a sprite over a texture that
+    // awaits its bytes (Texture::Awaiting), which arrive later and are kept for later loads. A failed
+    // fetch is logged naming the file and leaves the picture transparent; a load after the picture was
+    // let go fetches it again.
+    void AddRemote(std::vector<RemotePicture> pictures, std::unique_ptr<ResourceFetcher> fetcher);
+    // Fetches started and not answered yet.
+    int FetchesInFlight() const { return remote ? remote->inFlight : 0; }
+
     // Files opened since the store opened, and lazy picture decodes that have run (for tests).
     int FileOpenCount() const { return counters->fileOpens; }
     int DecodeCount() const { return counters->decodes; }
@@ -68,6 +91,10 @@ class ResourceStore {
         std::filesystem::path text;
         int pictureRank = 0;
         int textRank = 0;
+        // A remote picture: its file below the root and its listed size (the picture path unused).
+        std::string remoteFile;
+        int remoteWidth = 0;
+        int remoteHeight = 0;
     };
     struct CacheEntry {
         std::shared_ptr<Sprite> held; // the store's own reference
@@ -80,13 +107,22 @@ class ResourceStore {
         int decodes = 0;
     };
 
+    // Shared with the fetches' answers, which may come after the store is gone.
+    struct Remote {
+        std::unique_ptr<ResourceFetcher> fetcher;
+        PathMap<std::shared_ptr<const std::vector<uint8_t>>> arrived; // by path
+        int inFlight = 0;
+    };
+
     ResourceStore() = default;
     void AddToIndex(const std::filesystem::path& file);
     const IndexEntry* Find(std::string_view path) const;
     std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, std::string name);
+    std::shared_ptr<Texture> LoadRemoteTexture(std::string_view path, const IndexEntry& entry);
 
     std::filesystem::path root;
     PathMap<IndexEntry> index;
     PathMap<CacheEntry> cache;
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+    std::shared_ptr<Remote> remote;
 };

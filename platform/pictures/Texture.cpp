@@ -113,6 +113,44 @@ Result<Texture> Texture::FromEncoded(std::vector<uint8_t> bytes, std::string nam
     return texture;
 }
 
+Texture Texture::Awaiting(int width, int height, TextureFormat format, std::string name, std::string origin) {
+    Texture texture(width, height, format, std::move(name));
+    texture.awaiting = true;
+    texture.awaitedOrigin = origin.empty() ? texture.nameValue : std::move(origin);
+    return texture;
+}
+
+Status Texture::Arrive(std::vector<uint8_t> bytes) {
+    if (!awaiting) {
+        return Status::Ok();
+    }
+    Result<ImageInfo> info = ImageCodec::ReadImageInfo(bytes, awaitedOrigin);
+    if (info &&
+        (info->width != widthValue || info->height != heightValue || info->DecodedFormat() != formatValue)) {
+        info = MakeError(awaitedOrigin + " is " + std::to_string(info->width) + "x" +
+                         std::to_string(info->height) + ", not the " + std::to_string(widthValue) + "x" +
+                         std::to_string(heightValue) + " picture it was listed as");
+    }
+    if (!info) {
+        Miss(info.error());
+        return MakeError(info.error());
+    }
+    awaiting = false;
+    pending =
+        std::make_shared<PendingDecode>(PendingDecode{std::move(bytes), std::move(awaitedOrigin), *info});
+    Touch();
+    return Status::Ok();
+}
+
+void Texture::Miss(const std::string& error) {
+    if (!awaiting) {
+        return;
+    }
+    awaiting = false;
+    decodeError = error;
+    Log::Error(decodeError);
+}
+
 void Texture::SetDecodeObserver(std::function<void(const Status&)> observer) {
     decodeObserver = std::move(observer);
 }
@@ -125,6 +163,9 @@ std::optional<Texture::EncodedSource> Texture::PendingSource() const {
 }
 
 Status Texture::EnsureDecoded() const {
+    if (awaiting) {
+        return MakeError(awaitedOrigin + " is still being fetched");
+    }
     Materialise();
     if (!decodeError.empty()) {
         return MakeError(decodeError);
@@ -257,6 +298,7 @@ bool Texture::SetPixels(std::span<const RgbaColor> colors) {
         pending.reset();
         AllocateForOverwrite();
     }
+    awaiting = false;
     decodeError.clear();
     uint8_t* target = pixels.data();
     if (formatValue == TextureFormat::RGBA32) {
@@ -352,6 +394,7 @@ Status Texture::LoadImage(std::span<const uint8_t> bytes) {
     formatValue = decoded->formatValue;
     pixels = std::move(decoded->pixels);
     pending.reset();
+    awaiting = false;
     decodeError.clear();
     Touch();
     return Status::Ok();

@@ -7,6 +7,10 @@
 // demand (frame thread only). If that decode fails, the error is logged once, EnsureDecoded() returns
 // it from then on without retrying, IsDecoded() stays false and the pixels read as transparent black:
 // accessors never read outside the buffer. Callers that care call EnsureDecoded() first.
+//
+// A texture may also wait for its encoded bytes (a picture fetched on first use, Awaiting): its size
+// is known, its pixels read transparent and EnsureDecoded() says it is not here yet, until Arrive()
+// turns it into a texture waiting for its decode, or Miss() into a failed one.
 
 #include "platform/base/Result.h"
 #include "platform/base/RgbaColor.h"
@@ -45,6 +49,11 @@ class Texture {
     // RGBA32, a JPEG to RGB24); the pixels are decoded on first access. `origin` names the file in
     // error messages. Fails when the header is unreadable or the picture is too large.
     static Result<Texture> FromEncoded(std::vector<uint8_t> bytes, std::string name, std::string origin = {});
+    // A texture of the given size whose encoded bytes come later: transparent black until then, not
+    // decoded, and EnsureDecoded() fails without logging and without keeping the failure. The format
+    // is the one the bytes will decode to. Sizes outside 0..kMaxDimension are a programmer error.
+    static Texture Awaiting(int width, int height, TextureFormat format, std::string name,
+                            std::string origin);
     // PNG or JPEG bytes decoded at once, with `info` from ImageCodec::ReadImageInfo on the same bytes.
     static Result<Texture> Decode(std::span<const uint8_t> bytes, std::string_view nameForErrors,
                                   const ImageInfo& info);
@@ -62,7 +71,15 @@ class Texture {
     // nothing visible), so a renderer re-uploads only when it differs from what it uploaded.
     uint64_t version() const { return versionValue; }
 
-    bool IsDecoded() const { return !pending && decodeError.empty(); }
+    bool IsDecoded() const { return !pending && !awaiting && decodeError.empty(); }
+    bool IsAwaiting() const { return awaiting; }
+    // The awaited bytes: from here on the texture decodes them on first access, as one FromEncoded
+    // made. Bytes whose header is unreadable or names another size or format fail it as Miss does (the
+    // error is returned too). Counts as a change of the pixels. Does nothing unless awaiting.
+    Status Arrive(std::vector<uint8_t> bytes);
+    // The awaited bytes will not come: the texture stays transparent and fails as a decode fails
+    // (the error logged once, EnsureDecoded() returns it). Does nothing unless awaiting.
+    void Miss(const std::string& error);
     Status EnsureDecoded() const;
     // Runs the lazy decodes of several textures at once, one per core (`threads` 0: every core), on
     // behalf of the frame thread, which waits; failures are logged and observed there as one by one.
@@ -128,5 +145,7 @@ class Texture {
     mutable OverwriteBytes pixels;
     mutable std::shared_ptr<PendingDecode> pending;
     mutable std::string decodeError;
+    bool awaiting = false;
+    std::string awaitedOrigin; // names the awaited file in errors
     std::function<void(const Status&)> decodeObserver;
 };

@@ -64,7 +64,7 @@ void RenderDevice::PrepareKept() {
         KeptPicture& picture = kept[group.id];
         picture.used = true;
         group.reuse = picture.texture && picture.area == group.area && picture.key == keyScratch;
-        group.keep = !group.reuse && !picture.failed;
+        group.keep = !group.reuse && !picture.failed && keepNewPictures;
         if (group.keep) {
             picture.key.swap(keyScratch);
         }

@@ -51,9 +51,13 @@ void CopyToRgbaTopRowFirst(const PixelSource& source, OverwriteBytes& out) {
     const size_t rowBytes = size_t(source.width) * 4;
     out.clear(); // written whole: growing it copies nothing
     out.resize(rowBytes * size_t(source.height));
+    CopyToRgbaTopRowFirst(source, out.data(), rowBytes);
+}
+
+void CopyToRgbaTopRowFirst(const PixelSource& source, uint8_t* rows, size_t pitch) {
     for (int y = 0; y < source.height; ++y) {
         const int sourceRow = source.bottomRowFirst ? source.height - 1 - y : y;
         CopyRow(source.rows + size_t(sourceRow) * size_t(source.stride), source.width, source.bytesPerPixel,
-                out.data() + rowBytes * size_t(y));
+                rows + pitch * size_t(y));
     }
 }

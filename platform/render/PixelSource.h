@@ -37,3 +37,5 @@ constexpr int kMaxTextureSide = 16384;
 Status CheckPixelSource(const PixelSource& source);
 // Fills out with the source as RGBA top row first; the source must pass CheckPixelSource.
 void CopyToRgbaTopRowFirst(const PixelSource& source, OverwriteBytes& out);
+// The same into rows `pitch` bytes apart (at least a row's 4 * width).
+void CopyToRgbaTopRowFirst(const PixelSource& source, uint8_t* rows, size_t pitch);

@@ -265,6 +265,22 @@ Status RenderDevice::UpdateTexture(DeviceTexture& texture, const uint8_t* rgba) 
     return OnUpdateTexture(texture, rgba);
 }
 
+// Straight into the backend's texture where it lends its memory: no staging copy on the way.
+Status RenderDevice::WriteTexture(DeviceTexture& texture, const PixelSource& source) {
+    if (texture.serial != 0) {
+        DrawPendingNow(); // waiting steps may draw its old pixels; a new texture has none
+    }
+    const TextureRoom room = OnLockTexture(texture);
+    if (room.rows == nullptr) {
+        CopyToRgbaTopRowFirst(source, staging);
+        return UpdateTexture(texture, staging.data());
+    }
+    texture.serial = nextSerial++;
+    CopyToRgbaTopRowFirst(source, room.rows, room.pitch);
+    OnUnlockTexture(texture);
+    return Status::Ok();
+}
+
 void RenderDevice::Resize(int width, int height) {
     assert(!inFrame && "Resize between frames, not inside one");
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
@@ -306,8 +322,7 @@ bool RenderDevice::ReplaceTexture(CachedTexture& entry, const PixelSource& sourc
         }
         entry.texture = std::move(created.value());
     }
-    CopyToRgbaTopRowFirst(source, staging);
-    if (Status status = UpdateTexture(*entry.texture, staging.data()); !status) {
+    if (Status status = WriteTexture(*entry.texture, source); !status) {
         Log::Error(name + ": " + status.error());
         return false;
     }
@@ -424,8 +439,7 @@ RenderDevice::DeviceTexture* RenderDevice::CornerMask(int radius) {
         Log::Error("Rounded corner of radius " + std::to_string(radius) + ": " + created.error());
         return nullptr;
     }
-    CopyToRgbaTopRowFirst(source, staging);
-    if (Status status = UpdateTexture(*created.value(), staging.data()); !status) {
+    if (Status status = WriteTexture(*created.value(), source); !status) {
         Log::Error("Rounded corner of radius " + std::to_string(radius) + ": " + status.error());
         return nullptr;
     }

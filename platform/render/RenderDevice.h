@@ -91,6 +91,9 @@ class RenderDevice {
     void EndKeptPicture();
     // How often the picture under id was drawn afresh and kept (0 for one not kept).
     int KeptPictureCompositions(uint64_t id) const;
+    // Off: later frames read back no new kept pictures (one still the same is still shown as its copy).
+    // For a last frame, such as a screenshot's before the run ends, whose pictures no frame would reuse.
+    void SetKeepNewPictures(bool keep) { keepNewPictures = keep; }
 
     // The screen's pixels inside rect (which must lie on the screen), bottom row first. In a window the
     // picture is defined only before EndFrame, so read back before it.
@@ -121,6 +124,15 @@ class RenderDevice {
     virtual void OnPresent() = 0;
     virtual Result<std::unique_ptr<DeviceTexture>> OnCreateTexture(int width, int height) = 0;
     virtual Status OnUpdateTexture(DeviceTexture& texture, const uint8_t* rgba) = 0;
+    // Room to write a texture's new pixels in place (RGBA, top row first, `pitch` bytes from row to
+    // row) until OnUnlockTexture, for a backend whose textures lie in memory it can lend; none (the
+    // default): the pixels are staged and handed to OnUpdateTexture.
+    struct TextureRoom {
+        uint8_t* rows = nullptr;
+        size_t pitch = 0;
+    };
+    virtual TextureRoom OnLockTexture(DeviceTexture&) { return {}; }
+    virtual void OnUnlockTexture(DeviceTexture&) {}
     // nullptr: no clipping.
     virtual void OnSetClip(const DeviceRect* clip) = 0;
     virtual void OnFill(const DeviceRect& target, Rgba8 color) = 0;
@@ -197,6 +209,7 @@ class RenderDevice {
     void DrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target, Rgba8 tint,
                      Filter filter);
     Status UpdateTexture(DeviceTexture& texture, const uint8_t* rgba);
+    Status WriteTexture(DeviceTexture& texture, const PixelSource& source);
 
     struct CachedTexture {
         uint32_t version = 0;
@@ -239,6 +252,7 @@ class RenderDevice {
     KeptGroup openGroup;
     int keptDepth = 0;
     bool groupOpen = false;
+    bool keepNewPictures = true;
     uint64_t nextSerial = 1;
     uint64_t framesDrawn = 0, framesSkipped = 0;
 };

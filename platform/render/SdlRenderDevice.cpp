@@ -192,8 +192,10 @@ void SdlRenderDevice::OnSkipPresent() {
 }
 
 Result<std::unique_ptr<RenderDevice::DeviceTexture>> SdlRenderDevice::OnCreateTexture(int width, int height) {
-    SDL_Texture* texture =
-        sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    // The software renderer's streaming textures lend their own pixels to be written in place; it draws
+    // them exactly as static ones (neither is run-length coded, having alpha).
+    const int access = software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* texture = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
     if (texture == nullptr) {
         return MakeError(
             SdlError(sdl, "SDL_CreateTexture " + std::to_string(width) + "x" + std::to_string(height)));
@@ -209,6 +211,23 @@ Status SdlRenderDevice::OnUpdateTexture(DeviceTexture& texture, const uint8_t* r
         return MakeError(SdlError(sdl, "SDL_UpdateTexture"));
     }
     return Status::Ok();
+}
+
+RenderDevice::TextureRoom SdlRenderDevice::OnLockTexture(DeviceTexture& texture) {
+    if (!software) {
+        return {};
+    }
+    auto& own = static_cast<SdlTexture&>(texture);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (sdl.SDL_LockTexture(own.texture, nullptr, &pixels, &pitch) != 0) {
+        return {}; // staged and updated instead
+    }
+    return {static_cast<uint8_t*>(pixels), size_t(pitch)};
+}
+
+void SdlRenderDevice::OnUnlockTexture(DeviceTexture& texture) {
+    sdl.SDL_UnlockTexture(static_cast<SdlTexture&>(texture).texture);
 }
 
 void SdlRenderDevice::OnSetClip(const DeviceRect* newClip) {

@@ -51,6 +51,8 @@ class SdlRenderDevice : public RenderDevice {
     void OnPresent() override;
     Result<std::unique_ptr<DeviceTexture>> OnCreateTexture(int width, int height) override;
     Status OnUpdateTexture(DeviceTexture& texture, const uint8_t* rgba) override;
+    TextureRoom OnLockTexture(DeviceTexture& texture) override;
+    void OnUnlockTexture(DeviceTexture& texture) override;
     void OnSetClip(const DeviceRect* clip) override;
     void OnFill(const DeviceRect& target, Rgba8 color) override;
     void OnDrawTexture(DeviceTexture& texture, const DeviceRect& source, const DeviceRect& target, Rgba8 tint,

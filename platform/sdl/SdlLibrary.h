@@ -56,6 +56,8 @@
     X(SDL_CreateTexture)                                                                                     \
     X(SDL_DestroyTexture)                                                                                    \
     X(SDL_UpdateTexture)                                                                                     \
+    X(SDL_LockTexture)                                                                                       \
+    X(SDL_UnlockTexture)                                                                                     \
     X(SDL_SetTextureBlendMode)                                                                               \
     X(SDL_SetTextureScaleMode)                                                                               \
     X(SDL_SetTextureColorMod)                                                                                \

@@ -140,6 +140,14 @@ TEST(RenderGeometryTest, CopyToRgbaConvertsEveryPixelSizeAndFlipsBottomFirstRows
         EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end()), c.expected)
             << c.bytesPerPixel << " bytes, bottom first " << c.bottomRowFirst;
         out.assign(64, 0xee);
+        // Into a texture's own rows, 6 bytes apart: the two bytes between them are not the copy's.
+        std::vector<uint8_t> lent(12, 0xee);
+        CopyToRgbaTopRowFirst(source, lent.data(), 6);
+        std::vector<uint8_t> expected(c.expected.begin(), c.expected.begin() + 4);
+        expected.insert(expected.end(), {0xee, 0xee});
+        expected.insert(expected.end(), c.expected.begin() + 4, c.expected.end());
+        expected.insert(expected.end(), {0xee, 0xee});
+        EXPECT_EQ(lent, expected) << c.bytesPerPixel << " bytes into rows 6 bytes apart";
     }
 }
 

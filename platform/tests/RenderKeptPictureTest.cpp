@@ -160,6 +160,31 @@ TEST_F(RenderKeptPictureTest, APictureLeftOutOfAFrameIsForgottenAndDrawnAfreshWh
     EXPECT_EQ(cached->KeptPictureCompositions(kPicture), 1);
 }
 
+// A last frame reads nothing back: a changed picture is drawn plainly and keeps its old key, so the
+// next frame that keeps pictures draws it afresh; the pixels are the same throughout.
+TEST_F(RenderKeptPictureTest, WithoutNewPicturesAChangedPictureIsDrawnPlainlyAndNotKept) {
+    // Each frame differs from the one before somewhere, or it would be left out.
+    Scene first, elsewhere, moved, tinted, tintedElsewhere;
+    elsewhere.elsewhereX = 3;
+    moved.overX = 24;
+    tinted.tint = {0.2f, 1, 1, 0.5f};
+    tintedElsewhere.tint = tinted.tint;
+    tintedElsewhere.elsewhereX = 3;
+    cached->SetKeepNewPictures(false);
+    ExpectSamePicture(first);
+    EXPECT_EQ(cached->KeptPictureCompositions(kPicture), 0);
+    cached->SetKeepNewPictures(true);
+    ExpectSamePicture(elsewhere);
+    EXPECT_EQ(cached->KeptPictureCompositions(kPicture), 1);
+    cached->SetKeepNewPictures(false);
+    ExpectSamePicture(moved);
+    ExpectSamePicture(tinted);
+    EXPECT_EQ(cached->KeptPictureCompositions(kPicture), 1);
+    cached->SetKeepNewPictures(true);
+    ExpectSamePicture(tintedElsewhere);
+    EXPECT_EQ(cached->KeptPictureCompositions(kPicture), 2);
+}
+
 // Drawing every frame as it comes (nothing held back) leaves nothing out, and still draws the same.
 TEST_F(RenderKeptPictureTest, FramesDrawnAsTheyComeDrawThePicturesSteps) {
     cached->SetSkipUnchangedFrames(false);

@@ -54,6 +54,30 @@ class ResourceStoreTest : public ::testing::Test {
 
 const RgbaColor kRed{1, 0, 0, 1};
 
+// Fetches that the test answers by hand, in any order; the answers outlive the store.
+struct HandFetches {
+    std::vector<std::pair<std::string, ResourceFetcher::Done>> asked;
+
+    void Answer(size_t i, Result<std::vector<uint8_t>> bytes) { asked.at(i).second(std::move(bytes)); }
+};
+
+class HandFetcher : public ResourceFetcher {
+  public:
+    explicit HandFetcher(std::shared_ptr<HandFetches> fetches) : fetches(std::move(fetches)) {}
+    void Fetch(const std::string& file, Done done) override {
+        fetches->asked.emplace_back(file, std::move(done));
+    }
+
+  private:
+    std::shared_ptr<HandFetches> fetches;
+};
+
+std::vector<uint8_t> RedPng(int w, int h) {
+    Texture texture(w, h);
+    texture.SetPixels(std::vector<RgbaColor>(static_cast<size_t>(w * h), kRed));
+    return *ImageCodec::EncodePng(texture);
+}
+
 } // namespace
 
 TEST_F(ResourceStoreTest, OpeningAMissingDirectoryFails) {
@@ -280,4 +304,120 @@ TEST_F(ResourceStoreTest, HasPictureAnswersAsALoadWouldFromTheHeaderAlone) {
             EXPECT_NE(probed[i].error().find(paths[i].substr(2)), std::string::npos) << probed[i].error();
         }
     }
+}
+
+TEST(ResourceStoreListingTest, TheRemoteListingGivesEachPictureWithItsSizeOrNamesTheBadLine) {
+    Result<std::vector<ResourceStore::RemotePicture>> listing =
+        ResourceStore::ParseRemoteListing("images/hair_3.png 512 480\n\np/hair_3.jpg 96 96\n");
+    ASSERT_TRUE(listing.ok()) << listing.error();
+    ASSERT_EQ(listing->size(), 2u);
+    EXPECT_EQ((*listing)[0].file, "images/hair_3.png");
+    EXPECT_EQ((*listing)[0].width, 512);
+    EXPECT_EQ((*listing)[0].height, 480);
+    EXPECT_EQ((*listing)[1].file, "p/hair_3.jpg");
+
+    for (const char* bad : {"images/a.png 5", "images/a.png 0 5", "images/a.png 5 5 5", "images/a.txt 5 5",
+                            "../a.png 5 5", "/a.png 5 5", "images/a.png 99999 5", "images/a.png five 5"}) {
+        Result<std::vector<ResourceStore::RemotePicture>> parsed =
+            ResourceStore::ParseRemoteListing(std::string("images/ok.png 1 1\n") + bad + "\n");
+        ASSERT_FALSE(parsed.ok()) << bad;
+        EXPECT_NE(parsed.error().find("line 2"), std::string::npos) << parsed.error();
+    }
+}
+
+// The browser build's part pictures: listed, counted as found without a file, fetched once when
+// first loaded, shown once they arrive, kept for the next load.
+TEST_F(ResourceStoreTest, ARemotePictureIsFetchedOnFirstLoadAndShownWhenItArrives) {
+    WritePicture("images/hair_0.png", 2, 2, kRed);
+    ResourceStore store = OpenStore();
+    auto fetches = std::make_shared<HandFetches>();
+    store.AddRemote({{"images/hair_0.png", 9, 9}, {"images/hair_1.png", 4, 3}, {"p/hair_1.png", 2, 2}},
+                    std::make_unique<HandFetcher>(fetches));
+    EXPECT_TRUE(store.HasPictureFile("images/hair_1"));
+    EXPECT_TRUE(store.HasPicture("images/hair_1"));
+    const std::vector<std::string> paths = {"images/hair_1", "p/hair_1", "images/hair_9"};
+    std::vector<Status> probed = store.ProbePictures(paths);
+    EXPECT_TRUE(probed[0].ok());
+    EXPECT_TRUE(probed[1].ok());
+    EXPECT_FALSE(probed[2].ok());
+    EXPECT_EQ(store.FileOpenCount(), 0);
+    EXPECT_TRUE(fetches->asked.empty()); // nothing fetched for a probe
+
+    std::shared_ptr<Sprite> local = store.LoadSprite("images/hair_0"); // the directory's file wins
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->texture()->width(), 2);
+
+    std::shared_ptr<Sprite> hair = store.LoadSprite("images/hair_1");
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(store.LoadSprite("images/hair_1"), hair);
+    ASSERT_EQ(fetches->asked.size(), 1u);
+    EXPECT_EQ(fetches->asked[0].first, "images/hair_1.png");
+    EXPECT_EQ(store.FetchesInFlight(), 1);
+    const std::shared_ptr<Texture>& texture = hair->texture();
+    EXPECT_TRUE(texture->IsAwaiting());
+    EXPECT_EQ(hair->rect().width, 4);
+    EXPECT_EQ(hair->rect().height, 3);
+    EXPECT_EQ(texture->GetPixel(1, 1), RgbaColor::clear);
+
+    fetches->Answer(0, RedPng(4, 3));
+    EXPECT_EQ(store.FetchesInFlight(), 0);
+    EXPECT_EQ(texture->GetPixel(1, 1), kRed);
+    EXPECT_EQ(store.DecodeCount(), 1);
+
+    hair.reset();
+    store.ReleaseUnused();
+    std::shared_ptr<Sprite> again = store.LoadSprite("images/hair_1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(fetches->asked.size(), 1u); // the bytes that came are used again
+    EXPECT_FALSE(again->texture()->IsAwaiting());
+    EXPECT_EQ(again->texture()->GetPixel(0, 0), kRed);
+}
+
+// Offline, a missing file, wrong bytes: the picture stays transparent with the reason logged, the
+// store goes on, and a load after the picture was let go tries again.
+TEST_F(ResourceStoreTest, AFailedFetchIsLoggedLeavesThePictureClearAndIsTriedAgainLater) {
+    ResourceStore store = OpenStore();
+    auto fetches = std::make_shared<HandFetches>();
+    store.AddRemote({{"images/a.png", 2, 2}, {"images/b.png", 2, 2}}, std::make_unique<HandFetcher>(fetches));
+    std::shared_ptr<Sprite> a = store.LoadSprite("images/a");
+    std::shared_ptr<Sprite> b = store.LoadSprite("images/b");
+    ASSERT_TRUE(a && b);
+    LogCapture log;
+    Log::SetQuiet(true);
+    fetches->Answer(0,
+                    MakeError("Download of http://127.0.0.1/resources/images/a.png failed: HTTP status 404"));
+    fetches->Answer(1, RedPng(3, 3));
+    Log::SetQuiet(false);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot fetch resource images/a.png: Download of"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not the 2x2"));
+    for (const auto& sprite : {a, b}) {
+        EXPECT_FALSE(sprite->texture()->EnsureDecoded().ok());
+        EXPECT_EQ(sprite->texture()->GetPixel(0, 0), RgbaColor::clear);
+    }
+    EXPECT_EQ(store.FetchesInFlight(), 0);
+
+    a.reset();
+    b.reset();
+    store.ReleaseUnused();
+    std::shared_ptr<Sprite> retried = store.LoadSprite("images/a");
+    ASSERT_EQ(fetches->asked.size(), 3u);
+    fetches->Answer(2, RedPng(2, 2));
+    EXPECT_EQ(retried->texture()->GetPixel(0, 0), kRed);
+}
+
+// An answer that comes after the store and the picture are gone changes nothing and crashes nothing.
+TEST_F(ResourceStoreTest, AnAnswerAfterTheStoreIsGoneIsDropped) {
+    auto fetches = std::make_shared<HandFetches>();
+    {
+        ResourceStore store = OpenStore();
+        store.AddRemote({{"images/a.png", 2, 2}}, std::make_unique<HandFetcher>(fetches));
+        EXPECT_NE(store.LoadSprite("images/a"), nullptr);
+    }
+    ASSERT_EQ(fetches->asked.size(), 1u);
+    LogCapture log;
+    Log::SetQuiet(true);
+    fetches->Answer(0, RedPng(2, 2));
+    fetches->asked.clear();
+    Log::SetQuiet(false);
+    EXPECT_TRUE(log.Lines().empty());
 }

@@ -289,3 +289,64 @@ TEST(TextureTest, DecodeAllDecodesEachPendingTextureOnceWithItsOwnOutcome) {
 }
 
 } // namespace
+
+// A picture fetched on first use: transparent and not decoded while it waits, then as a lazily
+// decoded picture once its bytes come, or failed for good with the reason when they do not.
+TEST(TextureTest, AnAwaitingTextureWaitsThenDecodesWhatArrivesOrFailsWithTheReason) {
+    const std::vector<uint8_t> png = *ImageCodec::EncodePng(Corners());
+    Texture waiting = Texture::Awaiting(2, 2, TextureFormat::RGBA32, "corners", "images/corners.png");
+    EXPECT_TRUE(waiting.IsAwaiting());
+    EXPECT_FALSE(waiting.IsDecoded());
+    EXPECT_EQ(waiting.GetPixels(), std::vector<RgbaColor>(4, RgbaColor::clear));
+    {
+        LogCapture log;
+        Status early = waiting.EnsureDecoded();
+        EXPECT_FALSE(early.ok());
+        EXPECT_NE(early.error().find("images/corners.png"), std::string::npos);
+        EXPECT_TRUE(log.Lines().empty()); // waiting is no failure
+    }
+    const uint64_t before = waiting.version();
+    ASSERT_TRUE(waiting.Arrive(png).ok());
+    EXPECT_FALSE(waiting.IsAwaiting());
+    EXPECT_GT(waiting.version(), before); // a renderer uploads the new pixels
+    EXPECT_FALSE(waiting.IsDecoded());    // decoded on first access, as any encoded picture
+    EXPECT_EQ(waiting.GetPixels(), Corners().GetPixels());
+
+    struct Case {
+        const char* what;
+        int width;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"another size than listed", 3, png, "not the 3x2"},
+        {"no picture", 2, {'n', 'o', 'p', 'e'}, "images/corners.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture texture =
+            Texture::Awaiting(c.width, 2, TextureFormat::RGBA32, "corners", "images/corners.png");
+        LogCapture log;
+        Log::SetQuiet(true);
+        Status arrived = texture.Arrive(c.bytes);
+        Status later = texture.EnsureDecoded();
+        Log::SetQuiet(false);
+        ASSERT_FALSE(arrived.ok());
+        EXPECT_NE(arrived.error().find(c.error), std::string::npos) << arrived.error();
+        EXPECT_EQ(later.error(), arrived.error());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_FALSE(texture.IsAwaiting());
+        EXPECT_EQ(texture.GetPixel(0, 0), RgbaColor::clear);
+    }
+
+    Texture missed = Texture::Awaiting(2, 2, TextureFormat::RGBA32, "corners", "images/corners.png");
+    LogCapture log;
+    Log::SetQuiet(true);
+    missed.Miss("cannot fetch resource images/corners.png: offline");
+    const bool arrivedLate = missed.Arrive(png).ok(); // too late: nothing changes
+    Log::SetQuiet(false);
+    EXPECT_TRUE(arrivedLate);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "offline"));
+    EXPECT_EQ(missed.EnsureDecoded().error(), "cannot fetch resource images/corners.png: offline");
+    EXPECT_EQ(missed.GetPixel(0, 0), RgbaColor::clear);
+}

@@ -25,11 +25,11 @@ const kFuzz = 2;
 const kAllowedShare = 0.001;
 // Differences known between the page's screenshots and the native ones: at most `pixels` more
 // pixels may differ where a screenshot shows what `why` names (shown with the result).
-const kKnownDifferences = [
-    {pixels: 1000, why: 'the nudge bar\'s arrows and minus (U+2190 to U+2193, U+2212): natively fontconfig ' +
-        'finds them in DejaVu Sans, the page bundles only the Noto faces, which lack them (boxes)'},
-];
+const kKnownDifferences = []; // none: every screenshot matches within the fuzz
 const kTimeoutMs = 300000;
+// The most a first visit may transfer (compressed, as the test server sends it) up to the first
+// frame, and until the first screen's part pictures are in, without the CJK faces.
+const kFirstLoadBytes = 8 * 1000 * 1000;
 
 // ---------------------------------------------------------------------------------------------
 // The app tests as app/CMakeLists.txt declares them: name, status, expected output, file, args.
@@ -477,6 +477,90 @@ async function offlineTest(browser, root) {
     record('a second visit starts offline (the service worker)', ok, detail);
 }
 
+// What a first visit costs: the bytes the test server sends (compressed, as a web host sends them)
+// from the page's address up to the first frame, then until the first screen's part pictures have
+// come, the service worker has kept the page and the server has been quiet for a second. Both must
+// stay within kFirstLoadBytes; the pictures come one file each from resources/, and the page logs no
+// error.
+async function firstLoadTest(browser, address, server) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await keepToLoopback(tab);
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    const from = server.sent.length;
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    const atFirstFrame = server.sent.slice(from);
+    for (let quiet = 0, count = -1; quiet < 10; count = server.sent.length) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        quiet = server.sent.length === count ? quiet + 1 : 0;
+    }
+    const all = server.sent.slice(from);
+    const errors = await tab.evaluate(() => window.amLines.filter((l) => l.includes('[error]')));
+    await context.close();
+    const sum = (list) => list.reduce((total, t) => total + t.bytes, 0);
+    const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+    const pictures = all.filter((t) => t.url.includes('/resources/'));
+    const files = atFirstFrame.filter((t) => !t.url.includes('/resources/') && t.bytes > 1000)
+        .map((t) => `${path.basename(t.url).replace(/\?.*/, '')} ${mb(t.bytes)}`);
+    record('a first visit transfers at most 8 MB up to the first frame', sum(atFirstFrame) <= kFirstLoadBytes,
+        `${mb(sum(atFirstFrame))} in ${atFirstFrame.length} answers (${files.join(', ')})`);
+    record('the first screen\'s part pictures come one by one and the whole first visit stays within 8 MB',
+        sum(all) <= kFirstLoadBytes && pictures.length > 0 && errors.length === 0,
+        `${mb(sum(all))} in ${all.length} answers, ${pictures.length} of them part pictures (${mb(sum(pictures))})` +
+            (errors.length ? `\n${errors.join('\n')}` : ''));
+}
+
+// A part picture that cannot be had (a missing file, the network gone) is logged naming the file and
+// left out; the app goes on drawing frames and stops nowhere.
+async function missingPictureTest(browser, address) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    // Past the service worker, which would fetch the pictures out of this page's sight.
+    const session = await tab.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.setBypassServiceWorker', {bypass: true});
+    await tab.setRequestInterception(true);
+    const refused = {missing: null, offline: null};
+    tab.on('request', (request) => {
+        const url = new URL(request.url());
+        if (url.hostname !== '127.0.0.1') {
+            request.abort('addressunreachable');
+        } else if (url.pathname.includes('/resources/p/') && !refused.missing) {
+            refused.missing = url.pathname.replace(/.*\/resources\//, '');
+            request.respond({status: 404, contentType: 'text/plain', body: 'not found'});
+        } else if (url.pathname.includes('/resources/p/') && !refused.offline) {
+            refused.offline = url.pathname.replace(/.*\/resources\//, '');
+            request.abort('internetdisconnected');
+        } else {
+            request.continue();
+        }
+    });
+    await tab.setViewport({width: 400, height: 720, deviceScaleFactor: 2});
+    await tab.goto(address.replace('index.html', 'index.html?language=en'));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    const logged = (file) => tab.waitForFunction((file) => window.amLines.find((l) =>
+        l.includes('[error]') && l.includes('cannot fetch resource ' + file)), {timeout: 60000}, file)
+        .then((handle) => handle.jsonValue()).catch(() => null);
+    const missing = refused.missing ? await logged(refused.missing) : null;
+    const offline = refused.offline ? await logged(refused.offline) : null;
+    // Still running: the consent panel answered, more frames drawn, no stop notice.
+    const before = await tab.evaluate(() => window.amFrames.times.length);
+    await tab.mouse.click(200, 561);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const after = await tab.evaluate(() => [window.amFrames.times.length, document.getElementById('notice').hidden]);
+    await context.close();
+    record('a part picture that answers 404 is logged naming it and left out',
+        Boolean(missing) && missing.includes('HTTP status 404'), missing || `nothing logged for ${refused.missing}`);
+    record('a part picture the network cannot bring is logged naming it and left out', Boolean(offline),
+        offline || `nothing logged for ${refused.offline}`);
+    record('the app goes on after pictures it could not fetch', after[0] > before && after[1] && errors.length === 0,
+        `${after[0] - before} frames after them${after[1] ? '' : ', the page shows a stop notice'}` +
+            (errors.length ? `; ${errors.join('; ')}` : ''));
+}
+
 // Downloads through the browser's fetch (FetchWebClient): the offline banners' configuration from the
 // test server, an address it does not have, fails with the answer's status, as the desktop's does.
 async function fetchTest(browser, address) {
@@ -675,6 +759,8 @@ async function main() {
         if (wanted('reload')) await reloadTest(browser, address);
         if (wanted('download')) await downloadTest(browser, address);
         if (wanted('fetch')) await fetchTest(browser, address);
+        if (wanted('firstload')) await firstLoadTest(browser, address, server);
+        if (wanted('missing')) await missingPictureTest(browser, address);
         if (wanted('link')) await linkTest(browser, address);
         if (wanted('offline')) await offlineTest(browser, path.join(repo, 'build/web'));
         if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));

@@ -78,7 +78,11 @@ void DesktopKorvelBanner::UpdateScreen() {
         return;
     }
     if (loaded && !hidden && !destroyed) {
-        screen->ShowBanner(this, GetHeightInPixels(), position == KorvelAdPosition::BottomLeft, [this] {
+        const TestAdScreen::BannerEdge edge =
+            position == KorvelAdPosition::BottomLeft    ? TestAdScreen::BannerEdge::Left
+            : position == KorvelAdPosition::BottomRight ? TestAdScreen::BannerEdge::Right
+                                                        : TestAdScreen::BannerEdge::Across;
+        screen->ShowBanner(this, GetHeightInPixels(), edge, [this] {
             network.Queue().Post(network.Now(), this, [this] { OnAdOpening.Raise(); });
         });
     } else {

@@ -158,7 +158,7 @@ void TestAdScreen::BuildFullScreen(const TestAdStyle& style) {
     fullScreen->SetActive(false);
 }
 
-void TestAdScreen::ShowBanner(const void* owner, float heightPixels, bool flushLeft,
+void TestAdScreen::ShowBanner(const void* owner, float heightPixels, BannerEdge edge,
                               std::function<void()> onTap) {
     bannerOwner = owner;
     bannerTap = std::move(onTap);
@@ -167,9 +167,11 @@ void TestAdScreen::ShowBanner(const void* owner, float heightPixels, bool flushL
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
     const float height = heightPixels / scale;
     LayoutRect& layout = banner->Layout();
-    layout.SetAnchorMax({flushLeft ? 0.0f : 1.0f, 0});
-    layout.SetOffsetMin({0, 0});
-    layout.SetOffsetMax({flushLeft ? height * kBannerAspect : 0, height});
+    const float width = height * kBannerAspect;
+    layout.SetAnchorMin({edge == BannerEdge::Right ? 1.0f : 0.0f, 0});
+    layout.SetAnchorMax({edge == BannerEdge::Left ? 0.0f : 1.0f, 0});
+    layout.SetOffsetMin({edge == BannerEdge::Right ? -width : 0, 0});
+    layout.SetOffsetMax({edge == BannerEdge::Left ? width : 0, height});
     banner->SetActive(true);
 }
 

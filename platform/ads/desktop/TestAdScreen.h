@@ -65,9 +65,11 @@ class TestAdScreen : public Component {
     // A landscape banner keeps a standard banner's proportions (320 × 50).
     static constexpr float kBannerAspect = 6.4f;
 
+    // Where a banner stands on the bottom edge.
+    enum class BannerEdge { Across, Left, Right };
     // The banner of `owner`, `heightPixels` tall at the bottom of the screen: across its whole width,
-    // or flush left in a banner's proportions. A tap calls onTap.
-    void ShowBanner(const void* owner, float heightPixels, bool flushLeft, std::function<void()> onTap);
+    // or flush with its left or right edge in a banner's proportions. A tap calls onTap.
+    void ShowBanner(const void* owner, float heightPixels, BannerEdge edge, std::function<void()> onTap);
     // Hides the banner if it is `owner`'s.
     void HideBanner(const void* owner);
     const void* BannerOwner() const { return bannerOwner; }
