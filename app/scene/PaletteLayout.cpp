@@ -37,33 +37,48 @@ void PaletteLayout::Arrange() {
     arrangedShown = SlidersShown();
     arrangedSwatches = SwatchCount();
     arrangedWidth = AreaWidth();
-    float top = 0;
     for (SceneObject* button : {showButton, hideButton}) {
         if (button) {
-            UiBuilder::FromTopLeft(*button, columnLeft, top, columnWidth, buttonHeight);
+            UiBuilder::FromTopLeft(*button, columnLeft, 0, columnWidth, buttonHeight);
         }
     }
-    top += buttonHeight + gap;
+    float top = buttonHeight + gap;
+    // The picker's own parts start at its top; shown sliders push them below.
+    float partsTop = 0;
     if (arrangedShown) {
+        // Row against row: a finger between two tracks lands on one of them, never on the gap.
         for (SceneObject* row : sliders) {
-            UiBuilder::FromTopLeft(*row, columnLeft, top, columnWidth, sliderHeight);
-            top += sliderHeight + gap / 2;
+            UiBuilder::FromTopLeft(*row, 0, top, columnLeft + columnWidth, sliderHeight);
+            top += sliderHeight;
         }
-        top += gap / 2;
+        top += gap;
+        partsTop = top;
     }
+    MovePickerParts(partsTop);
     const int columns = GridLayout::Columns(columnWidth, swatchSide, swatchGap);
     const size_t rows = (arrangedSwatches + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
     const float swatches = static_cast<float>(rows) * (swatchSide + swatchGap);
     if (colors) {
         UiBuilder::FromTopLeft(*colors, columnLeft, top, columnWidth, std::max(swatches, swatchSide));
     }
-    contentHeight = std::max(pickerHeight, top + swatches) + bottomMargin;
+    contentHeight = std::max(partsTop + pickerHeight, top + swatches) + bottomMargin;
     if (content) {
         // Pivoted at its upper edge, so that edge stays where the scroll view has it.
         LayoutRect& layout = content->Layout();
         layout.SetSizeDelta({layout.sizeDelta().x, contentHeight});
     }
     PlaceDragSurface();
+}
+
+void PaletteLayout::MovePickerParts(float down) {
+    if (partPositions.empty()) {
+        for (SceneObject* part : pickerParts) {
+            partPositions.push_back(part->Layout().anchoredPosition());
+        }
+    }
+    for (size_t i = 0; i < pickerParts.size(); ++i) {
+        pickerParts[i]->Layout().SetAnchoredPosition({partPositions[i].x, partPositions[i].y - down});
+    }
 }
 
 // Measured from the picker's upper-left corner: across the whole area, down the whole content.

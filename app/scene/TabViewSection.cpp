@@ -49,6 +49,8 @@ const ColorPickerStyle& PaletteStyle() {
         s.hexRowHeight = 64;
         s.areaHandleSize = 48;
         s.knobSize = 56;
+        // The rows touch: three of them fit under the button in a phone's palette.
+        s.sliderHeight = 96;
         s.ringWidth = 6;
         s.fontSize = 36;
         s.textColor = Theme::ButtonText();
@@ -249,6 +251,7 @@ void BuildPalette(SceneAssembly& a, SceneObject& tabView) {
     layout.showButton = &show.Object();
     layout.hideButton = &hide.Object();
     layout.sliders = a.picker->RGBS;
+    layout.pickerParts = {a.picker->svArea.root, a.picker->hueBar.root, a.picker->hexText->Object().Parent()};
     layout.columnLeft = style.width + kPaletteInset;
     layout.columnWidth = style.width;
     layout.pickerHeight = style.width + style.gap + style.hueBarHeight + style.gap + style.hexRowHeight;

@@ -32,6 +32,7 @@
 #include "platform/ui/UiRaycaster.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/picker/ColorPicker.h"
 
 #include "app/tests/support/BuiltInResources.h"
 
@@ -185,6 +186,26 @@ class Session {
         SceneObject* object = engine->Find(path);
         return object ? object->GetComponentInChildren<UiText>(true) : nullptr;
     }
+
+    // A finger put down at the first point, slid one pixel a frame to the second (along x) and lifted;
+    // `each` hears every frame of the slide.
+    void Slide(Vec2 from, float toX, const std::function<void()>& each) {
+        constexpr int kFinger = 1;
+        input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kFinger, from));
+        Frames(1);
+        each();
+        const float step = toX > from.x ? 1.0f : -1.0f;
+        Vec2 at = from;
+        while ((toX - at.x) * step > 0) {
+            at.x += step;
+            input.Inject(InputEvent::Pointer(InputEventType::PointerMove, kFinger, at));
+            Frames(1);
+            each();
+        }
+        input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kFinger, at));
+        Frames(1);
+    }
+    SceneObject* HitAt(Vec2 at) { return ui->HitTest(at); }
 
     // The mouse moved to a point with no button held, for a frame.
     void Hover(Vec2 at) {
@@ -744,6 +765,52 @@ TEST(SceneLookTest, TheAgeQuestionsAnswerIsAFilledButton) {
     EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f);
 }
 
+// The red slider runs across the palette: a finger sliding along it steps through every level from 0
+// to 255, one pixel of movement changing the value by at most a few levels, on a phone and on a small
+// one.
+TEST(SceneLookTest, AColourSliderTakesAFingerThroughEveryLevelInFineSteps) {
+    const std::string picker = "Editor/TabView/Palette/Group/ColorPicker";
+    for (const Shape shape : {Shape{1080, 1920, 480}, Shape{480, 800, 240}}) {
+        Session session(shape, "US", true);
+        session.OpenPalette("head");
+        session.Tap(picker + "/ShowRGB");
+        const ColorPicker& colors = *session.Find(picker)->GetComponent<ColorPicker>();
+        const Rect track = session.RectOf(picker + "/Red/Track");
+        const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        ASSERT_EQ(session.HitAt(track.center()), session.Find(picker + "/Red/Track")) << where;
+        // Half the palette's width, where it was a ninth beside the picker.
+        EXPECT_GE(track.width, session.RectOf("Editor/TabView/Palette").width * 0.45f) << where;
+        std::vector<int> levels;
+        session.Slide({track.x + 1, track.center().y}, track.xMax() - 1,
+                      [&] { levels.push_back(ColorPicker::Level(colors.CurrentColor().r)); });
+        ASSERT_FALSE(levels.empty());
+        EXPECT_LE(levels.front(), 2) << where;
+        EXPECT_GE(levels.back(), 253) << where;
+        int largest = 0, distinct = 1;
+        for (size_t i = 1; i < levels.size(); ++i) {
+            EXPECT_GE(levels[i], levels[i - 1]) << where << " at pixel " << i;
+            largest = std::max(largest, levels[i] - levels[i - 1]);
+            distinct += levels[i] != levels[i - 1] ? 1 : 0;
+        }
+        EXPECT_LE(largest, 3) << where;
+        EXPECT_GE(distinct, 200) << where;
+        EXPECT_EQ(session.LabelOf(picker + "/Red/Value")->text(), std::to_string(levels.back())) << where;
+        // From the red track's top to the blue one's bottom a finger always lands on a track: no gap
+        // between the rows takes the tap for nothing.
+        // (As far as the palette shows them: on a small phone the blue row is reached by scrolling.)
+        const float bottom =
+            std::max(session.RectOf(picker + "/Blue/Track").y, session.RectOf("Editor/TabView/Palette").y);
+        for (float y = bottom + 0.5f; y < track.yMax(); y += 1) {
+            const SceneObject* hit = session.HitAt({track.center().x, y});
+            const std::string name = hit ? hit->Name() : "";
+            EXPECT_EQ(name, "Track") << where << " at " << y;
+            if (name != "Track") {
+                break;
+            }
+        }
+    }
+}
+
 // The tab bar's three marks draw apart: the selected tab is filled in the selection colour, a tab under
 // the mouse shows a faint outline and no fill, and a palette tab's frame is a strip of hues where a grid
 // tab's is one colour; an icon with none of them is its plain background.
@@ -1000,6 +1067,31 @@ TEST(SceneLookTest, ArabicCapturesTheAvatarWhereItShows) {
         const Rect shown = arabic.RectOf("Editor/Square/Avatar");
         EXPECT_NEAR(shown.x, static_cast<float>(right.x), 1) << shape.width << "x" << shape.height;
         EXPECT_NEAR(shown.width, static_cast<float>(right.size), 1) << shape.width << "x" << shape.height;
+    }
+}
+
+// The arrow keys step to the tile on their side: Right to the next part in English, Left in Arabic,
+// whose rows run from the right.
+TEST(SceneLookTest, AnArrowKeyPicksTheTileItPointsAt) {
+    for (const auto& [language, forward] :
+         {std::pair{"English", Key::Right}, std::pair{"Arabic", Key::Left}}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        Layers& layers = *session.Find("Editor/Square/Avatar")->GetComponent<Layers>();
+        layers.GetEngine().Preferences().SetInt("unlocks-head", 3);
+        for (const auto& tab : session.Bar().tabs) {
+            if (tab->GetTitle() == "head" && !tab->isPalette()) {
+                session.Tap(tab->tabIcon->Object());
+            }
+        }
+        ASSERT_EQ(layers.currentLayer()->GetTitle(), "head") << language;
+        ASSERT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{0}) << language;
+        session.Press({forward});
+        EXPECT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{1}) << language;
+        const Rect first = Locate(session, "tile 0")->Layout().WorldRect();
+        const Rect picked = Locate(session, "tile 1")->Layout().WorldRect();
+        EXPECT_EQ(picked.x > first.x, forward == Key::Right) << language;
+        session.Press({forward == Key::Right ? Key::Left : Key::Right});
+        EXPECT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{0}) << language;
     }
 }
 

@@ -73,9 +73,8 @@ PickerTrack MakeTrack(SceneObject& object, int textureWidth, int textureHeight, 
     return track;
 }
 
-UiText& MakeLabel(SceneObject& parent, std::string name, Rect rect, HAlign align,
-                  const ColorPickerStyle& style) {
-    UiText& text = Place(parent, std::move(name), rect).AddComponent<UiText>();
+UiText& MakeLabel(SceneObject& object, const ColorPickerStyle& style, HAlign align = HAlign::Center) {
+    UiText& text = object.AddComponent<UiText>();
     text.SetFontSize(style.fontSize);
     text.SetColor(style.textColor);
     text.SetAlignment(align, VAlign::Middle);
@@ -90,8 +89,8 @@ void BuildHexRow(ColorPicker& picker, SceneObject& root, float top, const ColorP
     preview.SetCornerRadius(style.cornerRadius);
     preview.SetRaycastTarget(false);
     picker.preview = &preview;
-    picker.hexText = &MakeLabel(row, "Text", {2 * h + style.gap, 0, style.width - 2 * h - style.gap, h},
-                                HAlign::Left, style);
+    picker.hexText = &MakeLabel(
+        Place(row, "Text", {2 * h + style.gap, 0, style.width - 2 * h - style.gap, h}), style, HAlign::Left);
     picker.hexText->SetBold(true);
 }
 
@@ -99,17 +98,18 @@ void BuildSlider(ColorPicker& picker, SceneObject& root, int channel, float top,
                  const ColorPickerStyle& style) {
     const float h = style.sliderHeight;
     SceneObject& row = Place(root, kChannelNames[channel], {0, top, style.width, h});
-    MakeLabel(row, "Label", {0, 0, style.labelWidth, h}, HAlign::Center, style)
-        .SetText(kChannelLetters[channel]);
-    // The knob may reach half its size past the track's ends.
-    const float trackLeft = style.labelWidth + style.knobSize / 2;
-    const float trackWidth = style.width - style.labelWidth - style.valueWidth - style.knobSize;
-    SceneObject& trackObject = Place(row, "Track", {trackLeft, 0, trackWidth, h});
+    MakeLabel(Place(row, "Label", {0, 0, style.labelWidth, h}), style).SetText(kChannelLetters[channel]);
+    // The track stretches between the letter and the value, so that a row laid out wider gives every
+    // level more room; the knob may reach half its size past the track's ends.
+    SceneObject& trackObject = row.CreateChild("Track");
+    trackObject.Layout().SetSpan({0, 0}, {1, 1}, {style.labelWidth + style.knobSize / 2, 0},
+                                 {-style.valueWidth - style.knobSize / 2, 0});
     PickerTrack track =
         MakeTrack(trackObject, style.stripTextureWidth, 1, style.trackHeight, style.knobSize, style);
     track.root = &row;
-    track.valueLabel = &MakeLabel(row, "Value", {style.width - style.valueWidth, 0, style.valueWidth, h},
-                                  HAlign::Center, style);
+    SceneObject& value = row.CreateChild("Value");
+    value.Layout().SetSpan({1, 0}, {1, 1}, {-style.valueWidth, 0}, {0, 0});
+    track.valueLabel = &MakeLabel(value, style);
     picker.channels[channel] = track;
     picker.RGBS.push_back(&row);
 }
