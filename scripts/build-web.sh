@@ -59,7 +59,8 @@ in_root() {
 }
 
 install_toolchain() {
-    local packages=(emscripten cmake ninja-build make pkg-config python3 dpkg-dev xz-utils patch file icu-devtools)
+    local packages=(emscripten cmake ninja-build make pkg-config python3 dpkg-dev xz-utils patch file icu-devtools
+                    libharfbuzz-bin)
     [ -e "$root/.am-toolchain-ready" ] && [ "$(cat "$root/.am-toolchain-ready")" = "${packages[*]}" ] && return
     grep -q '^deb-src' "$root/etc/apt/sources.list" ||
         sed -n 's/^deb /deb-src /p' "$root/etc/apt/sources.list" >>"$root/etc/apt/sources.list"
@@ -95,6 +96,22 @@ bundle_fonts() {
     cp -u "$cjk/NotoSansCJK-Regular.ttc" "$cjk/NotoSansCJK-Bold.ttc" build/web-fonts-cjk/
 }
 
+# The few characters of the app's own texts that the Noto faces lack (the nudge bar's arrows and
+# minus) come, natively, from the Japanese CJK face, which the text itemiser tries after the main
+# face. The page bundles those glyphs cut out of that face (hb-subset), under the name of the Japanese
+# face's single-face file (FontLocator's second name for it), so a page without the CJK package draws
+# them as the desktop does; where a language loads the package, its full collection comes first.
+subset_cjk_symbols() {
+    local weight
+    for weight in Regular Bold; do
+        local out=build/web-fonts/NotoSansCJKjp-$weight.otf
+        [ "$out" -nt "build/web-fonts-cjk/NotoSansCJK-$weight.ttc" ] && continue
+        in_root hb-subset --face-index=0 --unicodes=2190-2193,2212 --output-file="/src/$out.tmp" \
+            "/src/build/web-fonts-cjk/NotoSansCJK-$weight.ttc"
+        mv "$out.tmp" "$out"
+    done
+}
+
 make_root
 trap unmount_all EXIT
 bind /proc "$root/proc"
@@ -103,6 +120,7 @@ bind "$repo" "$root/src"
 install_toolchain
 build_resources
 bundle_fonts
+subset_cjk_symbols
 in_root bash /src/scripts/web/build-sysroot.sh
 in_root bash /src/scripts/web/build-app.sh
 echo "The page is in build/web/ (scripts/run-web.sh serves it)."

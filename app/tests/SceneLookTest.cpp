@@ -1126,4 +1126,29 @@ TEST(SceneLookTest, ArabicCapturesTheAvatarWhereItShows) {
     }
 }
 
+// The arrow keys step to the tile on their side: Right to the next part in English, Left in Arabic,
+// whose rows run from the right.
+TEST(SceneLookTest, AnArrowKeyPicksTheTileItPointsAt) {
+    for (const auto& [language, forward] :
+         {std::pair{"English", Key::Right}, std::pair{"Arabic", Key::Left}}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        Layers& layers = *session.Find("Editor/Square/Avatar")->GetComponent<Layers>();
+        layers.GetEngine().Preferences().SetInt("unlocks-head", 3);
+        for (const auto& tab : session.Bar().tabs) {
+            if (tab->GetTitle() == "head" && !tab->isPalette()) {
+                session.Tap(tab->tabIcon->Object());
+            }
+        }
+        ASSERT_EQ(layers.currentLayer()->GetTitle(), "head") << language;
+        ASSERT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{0}) << language;
+        session.Press({forward});
+        EXPECT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{1}) << language;
+        const Rect first = Locate(session, "tile 0")->Layout().WorldRect();
+        const Rect picked = Locate(session, "tile 1")->Layout().WorldRect();
+        EXPECT_EQ(picked.x > first.x, forward == Key::Right) << language;
+        session.Press({forward == Key::Right ? Key::Left : Key::Right});
+        EXPECT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{0}) << language;
+    }
+}
+
 } // namespace

@@ -25,10 +25,7 @@ const kFuzz = 2;
 const kAllowedShare = 0.001;
 // Differences known between the page's screenshots and the native ones: at most `pixels` more
 // pixels may differ where a screenshot shows what `why` names (shown with the result).
-const kKnownDifferences = [
-    {pixels: 1000, why: 'the nudge bar\'s arrows and minus (U+2190 to U+2193, U+2212): natively fontconfig ' +
-        'finds them in DejaVu Sans, the page bundles only the Noto faces, which lack them (boxes)'},
-];
+const kKnownDifferences = []; // none: every screenshot matches within the fuzz
 const kTimeoutMs = 300000;
 // The most a first visit may transfer (compressed, as the test server sends it) up to the first
 // frame, and until the first screen's part pictures are in, without the CJK faces.
