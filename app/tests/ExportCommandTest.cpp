@@ -234,3 +234,39 @@ TEST_F(ExportCommandTest, ANudgedPartIsDrawnMovedAndOnlyIt) {
     }
     EXPECT_GT(changed, 100) << "the nudge moved the mouth";
 }
+
+// Each accessory is drawn where its own nudge puts it: nudges of none are the plain picture byte for
+// byte; the second accessory moved alone is another picture than both moved by an older file's
+// nudge of the whole layer, and than none moved.
+TEST_F(ExportCommandTest, EachAccessoryIsDrawnWhereItsOwnNudgePutsIt) {
+    const std::string lines =
+        "{\n\"parts\" : [\n{\"title\" : \"background\", \"parts\" : [2]},\n"
+        "{\"title\" : \"body\", \"parts\" : [0]},\n{\"title\" : \"head\", \"parts\" : [0]},\n"
+        "{\"title\" : \"accessory\", \"parts\" : [1, 2]NUDGE}\n],\n\"colors\" : [\n]\n}";
+    auto slot = [&](const std::string& name, const std::string& nudge) {
+        fs::create_directories(folder / "data");
+        std::string text = lines;
+        text.replace(text.find("NUDGE"), 5, nudge);
+        std::ofstream(folder / "data" / (name + ".avatar"), std::ios::binary) << text;
+    };
+    slot("slot1", "");
+    slot("slot2", ", \"nudges\" : [[0, 0, 0], [0, 0, 0]]");
+    slot("slot3", ", \"nudges\" : [[0, 0, 0], [2, 2, 0]]");
+    slot("slot4", ", \"nudge\" : [2, 2, 0]");
+    Texture plain = Export("plain.png", {"--slot slot1"});
+    Export("none.png", {"--slot slot2"});
+    Texture second = Export("second.png", {"--slot slot3"});
+    Texture both = Export("both.png", {"--slot slot4"});
+    EXPECT_EQ(Bytes(folder / "none.png"), Bytes(folder / "plain.png"));
+    ASSERT_EQ(second.width(), 1024);
+    int fromPlain = 0;
+    int fromBoth = 0;
+    for (int y = 0; y < 1024; y += 2) {
+        for (int x = 0; x < 1024; x += 2) {
+            fromPlain += second.GetPixel(x, y) == plain.GetPixel(x, y) ? 0 : 1;
+            fromBoth += second.GetPixel(x, y) == both.GetPixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(fromPlain, 100) << "the second accessory moved";
+    EXPECT_GT(fromBoth, 100) << "the first accessory stayed where the whole layer's nudge would move it from";
+}
