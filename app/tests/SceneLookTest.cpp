@@ -1,4 +1,6 @@
 #include "app/scene/EditorScene.h"
+
+#include "ads/OfflineAds.h"
 #include "app/scene/ExportChoices.h"
 
 #include "avatar/Layers.h"
@@ -808,6 +810,60 @@ TEST(SceneLookTest, AColourSliderTakesAFingerThroughEveryLevelInFineSteps) {
                 break;
             }
         }
+    }
+}
+
+// The built-in banners speak the device's language: each one's name, line and button word are the text
+// table's entries, drawn over a picture without words and without rounded corners; a banner served as
+// a plain picture of the same proportions takes the same frame and shows no words of the app's.
+TEST(SceneLookTest, BuiltInBannersTakeTheirWordsFromTheTableAndTheServedOnesFrame) {
+    const std::string view = "Editor/Offline banner";
+    const std::vector<std::string> english = {"Match, pop and relax!", "Draw your own cute pets",
+                                              "Dash through the night sky", "Play"};
+    for (const char* language : {"German", "Arabic", "Japanese"}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        OfflineAds& ads = *session.Find("Ads/OfflineAds")->GetComponent<OfflineAds>();
+        ASSERT_EQ(ads.defBanners.size(), 3u) << language;
+        ASSERT_TRUE(session.Find(view)->ActiveInHierarchy()) << language;
+        auto show = [&](const Banner& banner) {
+            ads.currentBanners = {banner};
+            ads.UpdateBanner(true);
+            session.Frames(1);
+            return session.RectOf(view);
+        };
+        const Local& table = Local::getInstance();
+        Rect builtIn;
+        for (const Banner& banner : ads.defBanners) {
+            builtIn = show(banner);
+            ASSERT_TRUE(banner.captions.has_value()) << language;
+            ASSERT_TRUE(session.Find(view + "/Captions")->ActiveInHierarchy()) << language;
+            const std::string title = session.LabelOf(view + "/Captions/Title")->text();
+            const std::string line = session.LabelOf(view + "/Captions/Line")->text();
+            const std::string action = session.LabelOf(view + "/Captions/Action")->text();
+            EXPECT_EQ(title, table.getText(banner.captions->title)) << language;
+            EXPECT_EQ(line, table.getText(banner.captions->line)) << language;
+            EXPECT_EQ(action, table.getText(OfflineAds::kActionKey)) << language;
+            EXPECT_EQ(std::count(english.begin(), english.end(), line), 0) << language << ": " << line;
+            EXPECT_EQ(std::count(english.begin(), english.end(), action), 0) << language << ": " << action;
+            // Flush like a served picture: its corners are opaque, not cut round.
+            Texture& picture = *banner.cashedBanner->texture();
+            ASSERT_TRUE(picture.EnsureDecoded().ok());
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{picture.width() - 1, picture.height() - 1}}) {
+                EXPECT_EQ(picture.GetPixel(x, y).a, 1.0f) << language << " corner " << x << "," << y;
+            }
+        }
+        Banner served = ads.defBanners.front();
+        served.id = 99;
+        served.captions.reset();
+        served.cashedBanner =
+            Sprite::Create(std::make_shared<Texture>(960, 150, TextureFormat::RGBA32, "served"));
+        const Rect frame = show(served);
+        EXPECT_FALSE(session.Find(view + "/Captions")->ActiveSelf()) << language;
+        EXPECT_NEAR(frame.x, builtIn.x, 0.5f) << language;
+        EXPECT_NEAR(frame.y, builtIn.y, 0.5f) << language;
+        EXPECT_NEAR(frame.width, builtIn.width, 0.5f) << language;
+        EXPECT_NEAR(frame.height, builtIn.height, 0.5f) << language;
+        EXPECT_GT(frame.width, 0) << language;
     }
 }
 
