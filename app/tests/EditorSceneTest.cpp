@@ -1237,7 +1237,9 @@ TEST(EditorSceneTest, ANudgeMovesOnlyTheAccessoryPickedLast) {
 
     session.Tap("Editor/Square/Tools/Undo");
     EXPECT_EQ(layers.AvatarText(), plain);
-    EXPECT_EQ(last.anchoredPosition(), lastAt);
+    // The undo shows the avatar again: its images are new ones.
+    ASSERT_EQ(accessory->GetImagesLinks().count(parts[1]), 1u);
+    EXPECT_EQ(accessory->GetImagesLinks().at(parts[1])->Object().Layout().anchoredPosition(), lastAt);
     session.Tap("Editor/Square/Tools/Redo");
     EXPECT_EQ(layers.AvatarText(), nudged) << "redo brings the nudge back";
 

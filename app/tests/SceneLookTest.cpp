@@ -472,7 +472,12 @@ const std::vector<Screenful>& Screenfuls() {
              s.Tap("Editor/Square/Tools/Menu");
              s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
          }},
-        {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"unlock panel", "US", true,
+         [](Session& s) {
+             s.Frames(70); // the offer shows a second after the start
+             s.Tap("Editor/Unlock/UnlockButton");
+             EXPECT_TRUE(s.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
+         }},
         {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
     };
     return all;
@@ -691,7 +696,9 @@ TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
 // filled in the theme's text colour (white words on it), where the pale buttons are the secondary ones.
 TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
     Session session({1080, 1920, 480}, "US", true);
+    session.Frames(70); // the offer shows a second after the start
     session.Tap("Editor/Unlock/UnlockButton");
+    ASSERT_TRUE(session.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
     const std::string card = "Editor/Unlock/UnlockPanel/Card/";
     const UiText* title = session.LabelOf(card + "unlocktitle");
     ASSERT_NE(title, nullptr);
