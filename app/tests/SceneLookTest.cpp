@@ -472,7 +472,12 @@ const std::vector<Screenful>& Screenfuls() {
              s.Tap("Editor/Square/Tools/Menu");
              s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
          }},
-        {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"unlock panel", "US", true,
+         [](Session& s) {
+             s.Frames(70); // the offer shows a second after the start
+             s.Tap("Editor/Unlock/UnlockButton");
+             EXPECT_TRUE(s.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
+         }},
         {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
     };
     return all;
@@ -691,7 +696,9 @@ TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
 // filled in the theme's text colour (white words on it), where the pale buttons are the secondary ones.
 TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
     Session session({1080, 1920, 480}, "US", true);
+    session.Frames(70); // the offer shows a second after the start
     session.Tap("Editor/Unlock/UnlockButton");
+    ASSERT_TRUE(session.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
     const std::string card = "Editor/Unlock/UnlockPanel/Card/";
     const UiText* title = session.LabelOf(card + "unlocktitle");
     ASSERT_NE(title, nullptr);
@@ -964,7 +971,8 @@ const SceneObject* Locate(Session& session, const std::string& what) {
 // later tab), the part grid, the square's buttons and the editing row on every shape, the square and
 // the tab view swapping sides lying and on a square screen, and the cards.
 TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
-    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240};
+    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240},
+        tablet{2048, 1536, 320};
     const std::vector<std::string> editor = {"tab 0",
                                              "tab 1",
                                              "tab 2",
@@ -995,6 +1003,7 @@ TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
         {"editor upright", upright, "US", true, [](Session&) {}, editor},
         {"editor lying", lying, "US", true, [](Session&) {}, editor},
         {"editor on a square screen", square, "US", true, [](Session&) {}, editor},
+        {"editor on a lying tablet", tablet, "US", true, [](Session&) {}, editor},
         {"the bar scrolled to tab 7",
          upright,
          "US",
