@@ -971,7 +971,8 @@ const SceneObject* Locate(Session& session, const std::string& what) {
 // later tab), the part grid, the square's buttons and the editing row on every shape, the square and
 // the tab view swapping sides lying and on a square screen, and the cards.
 TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
-    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240};
+    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240},
+        tablet{2048, 1536, 320};
     const std::vector<std::string> editor = {"tab 0",
                                              "tab 1",
                                              "tab 2",
@@ -1002,6 +1003,7 @@ TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
         {"editor upright", upright, "US", true, [](Session&) {}, editor},
         {"editor lying", lying, "US", true, [](Session&) {}, editor},
         {"editor on a square screen", square, "US", true, [](Session&) {}, editor},
+        {"editor on a lying tablet", tablet, "US", true, [](Session&) {}, editor},
         {"the bar scrolled to tab 7",
          upright,
          "US",
