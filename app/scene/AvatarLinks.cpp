@@ -120,7 +120,8 @@ bool AvatarLinks::Open(std::string_view link) {
     }
     Log::Info("The avatar on screen is in no slot: asking before the link's avatar replaces it");
     AlertDialog dialog;
-    dialog.title = local.TextOr(Keys::copylink, "Link");
+    // The question is about loading an avatar, as a slot's Load is.
+    dialog.title = local.TextOr(Keys::loadbutton, "Load");
     dialog.message = local.TextOr(Keys::linkreplace, "Open the avatar from the link?");
     dialog.AddButton(local.TextOr(Keys::okbutton, "OK"), [this, opened = *text] { Show(opened); });
     dialog.AddButton(local.TextOr(Keys::cancelbutton, "Cancel"), [] {});
