@@ -820,6 +820,38 @@ TEST(SceneLookTest, AColourSliderTakesAFingerThroughEveryLevelInFineSteps) {
     }
 }
 
+// With the mouse on a slider the arrow keys step its channel by one level, and only that one's; away
+// from the sliders, or with Shift held (the editor's part nudge), they leave the colour alone.
+TEST(SceneLookTest, TheArrowKeysStepTheSliderUnderTheMouse) {
+    const std::string picker = "Editor/TabView/Palette/Group/ColorPicker";
+    Session session({1080, 1920, 480}, "US", true);
+    session.OpenPalette("head");
+    session.Tap(picker + "/ShowRGB");
+    ColorPicker& colors = *session.Find(picker)->GetComponent<ColorPicker>();
+    colors.SetColor({0.5f, 0.5f, 1, 1});
+    auto levels = [&] {
+        const RgbaColor c = colors.CurrentColor();
+        return std::vector<int>{ColorPicker::Level(c.r), ColorPicker::Level(c.g), ColorPicker::Level(c.b)};
+    };
+    const std::vector<int> start = levels();
+    session.Hover(session.RectOf(picker + "/Green/Track").center());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] + 1, start[2]}));
+    session.Press({Key::Left});
+    session.Press({Key::Left});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, start[2]}));
+    EXPECT_EQ(session.LabelOf(picker + "/Green/Value")->text(), std::to_string(start[1] - 1));
+    session.Press({Key::Shift, Key::Right});
+    EXPECT_EQ(levels()[1], start[1] - 1);
+    // The blue channel is at its top already.
+    session.Hover(session.RectOf(picker + "/Blue/Track").center());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels()[2], 255);
+    session.Hover(session.RectOf(picker + "/HideRGB").center());
+    session.Press({Key::Left});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, 255}));
+}
+
 // The built-in banners speak the device's language: each one's name, line and button word are the text
 // table's entries, drawn over a picture without words and without rounded corners; a banner served as
 // a plain picture of the same proportions takes the same frame and shows no words of the app's.
