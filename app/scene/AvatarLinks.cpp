@@ -19,6 +19,12 @@ void AvatarLinks::Update() {
     if (!layers || !layers->IsLoaded()) {
         return;
     }
+    // A link waits while an alert is open: its question would stack over the open one, be answered
+    // first, and then be undone by the older question's answer.
+    const NativeDialogs* dialogs = GetEngine().FindService<NativeDialogs>();
+    if (dialogs && dialogs->OpenCount() > 0) {
+        return;
+    }
     if (pendingLink) {
         std::string link = std::move(*pendingLink);
         pendingLink.reset();

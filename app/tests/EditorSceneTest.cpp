@@ -1402,6 +1402,47 @@ TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
     EXPECT_TRUE(handed.waiting.empty());
 }
 
+// A link handed over while an alert is open waits until it is answered: a second question stacked
+// over the first would be answered first, and the older link would then replace the newer one.
+TEST(EditorSceneTest, AHandedLinkWaitsWhileAnAlertIsOpen) {
+    HandedLinks handed;
+    EditorSession session;
+    session.Launch();
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    session.engine->Provide<IncomingLinks>(&handed);
+    Layers& layers = session.GetLayers();
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    std::vector<std::string> avatars;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 2; ++i) {
+        session.Tap("Editor/Square/Actions/randombutton");
+        avatars.push_back(layers.AvatarText());
+        links.CopyLink();
+        dialogs.Press(0);
+        sent.push_back(clipboard.LastText());
+    }
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string shown = layers.AvatarText();
+    ASSERT_NE(shown, avatars[0]);
+    ASSERT_NE(shown, avatars[1]);
+
+    handed.waiting = sent;
+    session.Frames(3);
+    ASSERT_EQ(dialogs.open.size(), 1u) << "one question at a time";
+    EXPECT_EQ(handed.waiting.size(), 1u) << "the newer link waits";
+    dialogs.Press(0);
+    session.Frames(1);
+    EXPECT_EQ(layers.AvatarText(), avatars[0]);
+    EXPECT_TRUE(handed.waiting.empty());
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    dialogs.Press(0);
+    session.Frames(2);
+    EXPECT_EQ(layers.AvatarText(), avatars[1]) << "the newer link is the one that stays";
+}
+
 // A clipboard that answers later, as a browser's does.
 class LaterClipboard : public NativeClipboard {
   public:
