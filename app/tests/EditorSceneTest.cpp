@@ -1237,7 +1237,9 @@ TEST(EditorSceneTest, ANudgeMovesOnlyTheAccessoryPickedLast) {
 
     session.Tap("Editor/Square/Tools/Undo");
     EXPECT_EQ(layers.AvatarText(), plain);
-    EXPECT_EQ(last.anchoredPosition(), lastAt);
+    // The undo shows the avatar again: its images are new ones.
+    ASSERT_EQ(accessory->GetImagesLinks().count(parts[1]), 1u);
+    EXPECT_EQ(accessory->GetImagesLinks().at(parts[1])->Object().Layout().anchoredPosition(), lastAt);
     session.Tap("Editor/Square/Tools/Redo");
     EXPECT_EQ(layers.AvatarText(), nudged) << "redo brings the nudge back";
 
@@ -1398,6 +1400,47 @@ TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
     session.Frames(2);
     EXPECT_EQ(layers.AvatarText(), linked);
     EXPECT_TRUE(handed.waiting.empty());
+}
+
+// A link handed over while an alert is open waits until it is answered: a second question stacked
+// over the first would be answered first, and the older link would then replace the newer one.
+TEST(EditorSceneTest, AHandedLinkWaitsWhileAnAlertIsOpen) {
+    HandedLinks handed;
+    EditorSession session;
+    session.Launch();
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    session.engine->Provide<IncomingLinks>(&handed);
+    Layers& layers = session.GetLayers();
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    std::vector<std::string> avatars;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 2; ++i) {
+        session.Tap("Editor/Square/Actions/randombutton");
+        avatars.push_back(layers.AvatarText());
+        links.CopyLink();
+        dialogs.Press(0);
+        sent.push_back(clipboard.LastText());
+    }
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string shown = layers.AvatarText();
+    ASSERT_NE(shown, avatars[0]);
+    ASSERT_NE(shown, avatars[1]);
+
+    handed.waiting = sent;
+    session.Frames(3);
+    ASSERT_EQ(dialogs.open.size(), 1u) << "one question at a time";
+    EXPECT_EQ(handed.waiting.size(), 1u) << "the newer link waits";
+    dialogs.Press(0);
+    session.Frames(1);
+    EXPECT_EQ(layers.AvatarText(), avatars[0]);
+    EXPECT_TRUE(handed.waiting.empty());
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    dialogs.Press(0);
+    session.Frames(2);
+    EXPECT_EQ(layers.AvatarText(), avatars[1]) << "the newer link is the one that stays";
 }
 
 // A clipboard that answers later, as a browser's does.

@@ -1,4 +1,6 @@
 #include "app/scene/EditorScene.h"
+
+#include "ads/OfflineAds.h"
 #include "app/scene/ExportChoices.h"
 
 #include "avatar/Layers.h"
@@ -470,7 +472,12 @@ const std::vector<Screenful>& Screenfuls() {
              s.Tap("Editor/Square/Tools/Menu");
              s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
          }},
-        {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"unlock panel", "US", true,
+         [](Session& s) {
+             s.Frames(70); // the offer shows a second after the start
+             s.Tap("Editor/Unlock/UnlockButton");
+             EXPECT_TRUE(s.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
+         }},
         {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
     };
     return all;
@@ -689,7 +696,9 @@ TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
 // filled in the theme's text colour (white words on it), where the pale buttons are the secondary ones.
 TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
     Session session({1080, 1920, 480}, "US", true);
+    session.Frames(70); // the offer shows a second after the start
     session.Tap("Editor/Unlock/UnlockButton");
+    ASSERT_TRUE(session.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
     const std::string card = "Editor/Unlock/UnlockPanel/Card/";
     const UiText* title = session.LabelOf(card + "unlocktitle");
     ASSERT_NE(title, nullptr);
@@ -811,6 +820,92 @@ TEST(SceneLookTest, AColourSliderTakesAFingerThroughEveryLevelInFineSteps) {
     }
 }
 
+// With the mouse on a slider the arrow keys step its channel by one level, and only that one's; away
+// from the sliders, or with Shift held (the editor's part nudge), they leave the colour alone.
+TEST(SceneLookTest, TheArrowKeysStepTheSliderUnderTheMouse) {
+    const std::string picker = "Editor/TabView/Palette/Group/ColorPicker";
+    Session session({1080, 1920, 480}, "US", true);
+    session.OpenPalette("head");
+    session.Tap(picker + "/ShowRGB");
+    ColorPicker& colors = *session.Find(picker)->GetComponent<ColorPicker>();
+    colors.SetColor({0.5f, 0.5f, 1, 1});
+    auto levels = [&] {
+        const RgbaColor c = colors.CurrentColor();
+        return std::vector<int>{ColorPicker::Level(c.r), ColorPicker::Level(c.g), ColorPicker::Level(c.b)};
+    };
+    const std::vector<int> start = levels();
+    session.Hover(session.RectOf(picker + "/Green/Track").center());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] + 1, start[2]}));
+    session.Press({Key::Left});
+    session.Press({Key::Left});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, start[2]}));
+    EXPECT_EQ(session.LabelOf(picker + "/Green/Value")->text(), std::to_string(start[1] - 1));
+    session.Press({Key::Shift, Key::Right});
+    EXPECT_EQ(levels()[1], start[1] - 1);
+    // The blue channel is at its top already.
+    session.Hover(session.RectOf(picker + "/Blue/Track").center());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels()[2], 255);
+    session.Hover(session.RectOf(picker + "/HideRGB").center());
+    session.Press({Key::Left});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, 255}));
+}
+
+// The built-in banners speak the device's language: each one's name, line and button word are the text
+// table's entries, drawn over a picture without words and without rounded corners; a banner served as
+// a plain picture of the same proportions takes the same frame and shows no words of the app's.
+TEST(SceneLookTest, BuiltInBannersTakeTheirWordsFromTheTableAndTheServedOnesFrame) {
+    const std::string view = "Editor/Offline banner";
+    const std::vector<std::string> english = {"Match, pop and relax!", "Draw your own cute pets",
+                                              "Dash through the night sky", "Play"};
+    for (const char* language : {"German", "Arabic", "Japanese"}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        OfflineAds& ads = *session.Find("Ads/OfflineAds")->GetComponent<OfflineAds>();
+        ASSERT_EQ(ads.defBanners.size(), 3u) << language;
+        ASSERT_TRUE(session.Find(view)->ActiveInHierarchy()) << language;
+        auto show = [&](const Banner& banner) {
+            ads.currentBanners = {banner};
+            ads.UpdateBanner(true);
+            session.Frames(1);
+            return session.RectOf(view);
+        };
+        const Local& table = Local::getInstance();
+        Rect builtIn;
+        for (const Banner& banner : ads.defBanners) {
+            builtIn = show(banner);
+            ASSERT_TRUE(banner.captions.has_value()) << language;
+            ASSERT_TRUE(session.Find(view + "/Captions")->ActiveInHierarchy()) << language;
+            const std::string title = session.LabelOf(view + "/Captions/Title")->text();
+            const std::string line = session.LabelOf(view + "/Captions/Line")->text();
+            const std::string action = session.LabelOf(view + "/Captions/Action")->text();
+            EXPECT_EQ(title, table.getText(banner.captions->title)) << language;
+            EXPECT_EQ(line, table.getText(banner.captions->line)) << language;
+            EXPECT_EQ(action, table.getText(OfflineAds::kActionKey)) << language;
+            EXPECT_EQ(std::count(english.begin(), english.end(), line), 0) << language << ": " << line;
+            EXPECT_EQ(std::count(english.begin(), english.end(), action), 0) << language << ": " << action;
+            // Flush like a served picture: its corners are opaque, not cut round.
+            Texture& picture = *banner.cashedBanner->texture();
+            ASSERT_TRUE(picture.EnsureDecoded().ok());
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{picture.width() - 1, picture.height() - 1}}) {
+                EXPECT_EQ(picture.GetPixel(x, y).a, 1.0f) << language << " corner " << x << "," << y;
+            }
+        }
+        Banner served = ads.defBanners.front();
+        served.id = 99;
+        served.captions.reset();
+        served.cashedBanner =
+            Sprite::Create(std::make_shared<Texture>(960, 150, TextureFormat::RGBA32, "served"));
+        const Rect frame = show(served);
+        EXPECT_FALSE(session.Find(view + "/Captions")->ActiveSelf()) << language;
+        EXPECT_NEAR(frame.x, builtIn.x, 0.5f) << language;
+        EXPECT_NEAR(frame.y, builtIn.y, 0.5f) << language;
+        EXPECT_NEAR(frame.width, builtIn.width, 0.5f) << language;
+        EXPECT_NEAR(frame.height, builtIn.height, 0.5f) << language;
+        EXPECT_GT(frame.width, 0) << language;
+    }
+}
+
 // The tab bar's three marks draw apart: the selected tab is filled in the selection colour, a tab under
 // the mouse shows a faint outline and no fill, and a palette tab's frame is a strip of hues where a grid
 // tab's is one colour; an icon with none of them is its plain background.
@@ -908,7 +1003,8 @@ const SceneObject* Locate(Session& session, const std::string& what) {
 // later tab), the part grid, the square's buttons and the editing row on every shape, the square and
 // the tab view swapping sides lying and on a square screen, and the cards.
 TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
-    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240};
+    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240},
+        tablet{2048, 1536, 320};
     const std::vector<std::string> editor = {"tab 0",
                                              "tab 1",
                                              "tab 2",
@@ -939,6 +1035,7 @@ TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
         {"editor upright", upright, "US", true, [](Session&) {}, editor},
         {"editor lying", lying, "US", true, [](Session&) {}, editor},
         {"editor on a square screen", square, "US", true, [](Session&) {}, editor},
+        {"editor on a lying tablet", tablet, "US", true, [](Session&) {}, editor},
         {"the bar scrolled to tab 7",
          upright,
          "US",
