@@ -1,5 +1,7 @@
 #include "ads/OfflineAds.h"
 
+#include "localisation/Local.h"
+
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/driver/PlatformInfo.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "platform/web/WebClient.h"
 
 #include <algorithm>
@@ -21,6 +24,34 @@ namespace {
 
 void Warn(const std::string& text) {
     Log::Warning("Offline banners: " + text);
+}
+
+// Where the built-in pictures (960 x 150) leave room for their words, as shares of the picture from
+// its lower-left corner, and each text's size as a share of the picture's height.
+struct CaptionPlace {
+    Vec2 min, max;
+    float size;
+};
+constexpr float kWordsLeft = 160.0f / 960, kWordsRight = 750.0f / 960;
+constexpr CaptionPlace kTitlePlace{
+    {kWordsLeft, 1 - 84.0f / 150}, {kWordsRight, 1 - 12.0f / 150}, 46.0f / 150};
+constexpr CaptionPlace kLinePlace{
+    {kWordsLeft, 1 - 142.0f / 150}, {kWordsRight, 1 - 80.0f / 150}, 28.0f / 150};
+constexpr CaptionPlace kActionPlace{
+    {782.0f / 960, 1 - 108.0f / 150}, {924.0f / 960, 1 - 42.0f / 150}, 32.0f / 150};
+// The button's word, dark on its white pill.
+constexpr RgbaColor kActionColor{0x82 / 255.0f, 0x2A / 255.0f, 0x3B / 255.0f, 1};
+
+UiText& MakeCaption(SceneObject& parent, const char* name, const CaptionPlace& place, HAlign align,
+                    bool bold) {
+    SceneObject& object = parent.CreateChild(name);
+    object.Layout().SetSpan(place.min, place.max, {0, 0}, {0, 0});
+    UiText& text = object.AddComponent<UiText>();
+    text.SetAlignment(align, VAlign::Middle);
+    text.SetBold(bold);
+    text.SetWrap(false);
+    text.SetRaycastTarget(false); // taps go to the banner
+    return text;
 }
 
 // Read and parsed on a worker thread: a configuration is outside input of any size.
@@ -62,6 +93,7 @@ Status OfflineAds::Create() {
         view.Layout().SetSizeDelta({0, 0});
         bannerView = &image;
     }
+    MakeCaptions();
     UiButton& button = bannerView->Object().AddComponent<UiButton>();
     button.AddClickListener([this, token = std::weak_ptr<bool>(alive)] {
         if (!token.expired()) {
@@ -181,6 +213,7 @@ void OfflineAds::ChooseBanner() {
         currentBanner.reset();
         bannerView->SetSprite(nullptr);
         bannerView->SetEnabled(false);
+        ShowCaptions();
         return;
     }
     const int pick = GetEngine().GetRandom().Range(0, static_cast<int>(showable.size()));
@@ -200,6 +233,53 @@ void OfflineAds::ShowChosen(const Banner& banner, std::shared_ptr<Sprite> pictur
     currentBanner->cashedBanner = picture;
     bannerView->SetSprite(std::move(picture));
     bannerView->SetEnabled(true);
+    ShowCaptions();
+}
+
+void OfflineAds::MakeCaptions() {
+    captionsObject = &bannerView->Object().CreateChild("Captions");
+    titleLabel = &MakeCaption(*captionsObject, "Title", kTitlePlace, HAlign::Left, true);
+    lineLabel = &MakeCaption(*captionsObject, "Line", kLinePlace, HAlign::Left, false);
+    actionLabel = &MakeCaption(*captionsObject, "Action", kActionPlace, HAlign::Center, true);
+    actionLabel->SetColor(kActionColor);
+    captionsObject->SetActive(false);
+}
+
+// The words come from the text table each time a banner shows, in the device's language.
+void OfflineAds::ShowCaptions() {
+    if (!captionsObject) {
+        return;
+    }
+    const bool shown = currentBanner && currentBanner->captions && bannerView->Enabled();
+    captionsObject->SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    const Banner::Captions& words = *currentBanner->captions;
+    const Local& table = Local::getInstance();
+    titleLabel->SetText(table.getText(words.title));
+    lineLabel->SetText(table.getText(words.line));
+    actionLabel->SetText(table.getText(kActionKey));
+    titleLabel->SetColor(words.color);
+    lineLabel->SetColor(words.color);
+}
+
+// Over the part of the view the picture covers (its aspect kept, placed by the pivot), the text
+// sizes following the picture's height; long words shrink to their room.
+void OfflineAds::PlaceCaptions(Vec2 viewSize, Vec2 pivot) {
+    const std::shared_ptr<Sprite>& sprite = bannerView->sprite();
+    if (!captionsObject || !sprite || sprite->rect().height <= 0) {
+        return;
+    }
+    const Rect fitted = UiImage::FitAspect({0, 0, viewSize.x, viewSize.y},
+                                           {sprite->rect().width, sprite->rect().height}, pivot);
+    captionsObject->Layout().SetSpan({0, 0}, {0, 0}, {fitted.x, fitted.y}, {fitted.xMax(), fitted.yMax()});
+    for (auto [label, place] : {std::pair{titleLabel, kTitlePlace}, std::pair{lineLabel, kLinePlace},
+                                std::pair{actionLabel, kActionPlace}}) {
+        const float size = place.size * fitted.height;
+        label->SetFontSize(size);
+        label->SetBestFit(true, size * 0.6f, size);
+    }
 }
 
 // A decoded picture shows if its banner is still the one wanted; a failed one makes way for another.
@@ -250,6 +330,7 @@ void OfflineAds::LayOut() {
     } else {
         rect.SetSizeDelta({w < c ? w - c : 0, height});
     }
+    PlaceCaptions({std::min(w, c), height}, pivot);
 }
 
 void OfflineAds::ShowBanner(int height, AdPosition adPosition) {
@@ -373,6 +454,7 @@ void OfflineAds::SwitchIn(const BannerConfig& config) {
     currentBanner.reset();
     if (bannerView) {
         bannerView->SetSprite(nullptr);
+        ShowCaptions();
     }
     storedConfig = config;
     Apply(config);

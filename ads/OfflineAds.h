@@ -21,6 +21,7 @@
 #include "ads/BannerConfig.h"
 #include "ads/BannerPictures.h"
 #include "ads/OfflineBanners.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/Result.h"
 #include "platform/scene/Component.h"
 
@@ -35,6 +36,7 @@
 class DataDirectory;
 class SceneObject;
 class UiImage;
+class UiText;
 
 class OfflineAds : public Component, public OfflineBanners {
   public:
@@ -44,6 +46,8 @@ class OfflineAds : public Component, public OfflineBanners {
     // kPictureRetryMaxSeconds.
     static constexpr float kPictureRetrySeconds = 2;
     static constexpr float kPictureRetryMaxSeconds = 600;
+    // The text key of the word on a built-in banner's button.
+    static constexpr const char* kActionKey = "bannerplay";
 
     // The wait after the `failures`-th failure in a row (from 1).
     static float PictureRetryWait(int failures);
@@ -108,6 +112,9 @@ class OfflineAds : public Component, public OfflineBanners {
     void ShowChosen(const Banner& banner, std::shared_ptr<Sprite> picture);
     void TakeDecodedPictures();
     void LayOut();
+    void MakeCaptions();
+    void ShowCaptions();
+    void PlaceCaptions(Vec2 viewSize, Vec2 pivot);
     DataDirectory& Data() const;
 
     // The stored configuration, parsed once (re-applied from here for a new user age).
@@ -122,6 +129,13 @@ class OfflineAds : public Component, public OfflineBanners {
     std::set<std::int32_t> refusedPictures;
     PictureOutcome pictureOutcome = PictureOutcome::Stored;
     std::size_t downloadedBytes = 0;
+
+    // The words over a built-in banner's picture (absent under a served one), on the part of the
+    // view the picture covers: its name, its line and the word on its button.
+    SceneObject* captionsObject = nullptr;
+    UiText* titleLabel = nullptr;
+    UiText* lineLabel = nullptr;
+    UiText* actionLabel = nullptr;
 
     // Expires with this component, so that a late tap on the view touches nothing.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "export/ParallelPngEncoder.h"
+#include "localisation/LanguageTable.h"
 #include "localisation/Local.h"
 #include "localisation/TextFormat.h"
 #include "platform/base/Log.h"
@@ -32,6 +33,8 @@ NativeServices::NativeServices(Engine& engine, const NativeServicesOptions& opti
 {
     // A dialog leaves the banner its band, as every overlay of the app does.
     dialogs.bannerHeight = [] { return AdsController::i ? AdsController::i->GetBannerHeight() : 0.0f; };
+    // Asked when a dialog opens: the table of the device's language is loaded by then.
+    dialogs.rightToLeft = [] { return LanguageTable::IsRightToLeft(Local::getInstance().Code()); };
     gallery.SetFolder(options.galleryFolder);
     gallery.SetMode(options.galleryMode);
     // The banded encoder deflates on every core: the save does not hold the frame for long.

@@ -84,26 +84,48 @@ std::string Position(const char* array, std::size_t index) {
     return std::string(array) + " entry " + std::to_string(index + 1) + ": ";
 }
 
-// A nudge is an addition the reader before it skips; a broken one is left out rather than stopping
-// the load, since the parts it would move are fine.
-void ReadNudge(const Json& element, AvatarRecord& record) {
-    auto nudge = element.find("nudge");
-    if (nudge == element.end()) {
-        return;
-    }
-    const std::string& title = record.layers.back().title;
+// Three whole steps within range, or none.
+std::optional<PartNudge> ReadSteps(const Json& nudge) {
     std::int32_t steps[3] = {0, 0, 0};
-    bool readable = nudge->is_array() && nudge->size() == 3;
+    bool readable = nudge.is_array() && nudge.size() == 3;
     for (std::size_t k = 0; readable && k < 3; ++k) {
-        std::optional<std::int32_t> value = ReadId((*nudge)[k]);
+        std::optional<std::int32_t> value = ReadId(nudge[k]);
         readable = value && PartNudge::InRange(*value);
         steps[k] = value.value_or(0);
     }
-    if (!readable) {
-        record.refusedNudges.push_back(title);
-        return;
+    return readable ? std::optional<PartNudge>(PartNudge{steps[0], steps[1], steps[2]}) : std::nullopt;
+}
+
+// Nudges are additions the readers before them skip; a broken one is left out rather than stopping
+// the load, since the parts it would move are fine. Called once the layer's parts are read.
+void ReadNudge(const Json& element, AvatarRecord& record) {
+    const AvatarLayerRecord& layer = record.layers.back();
+    bool refused = false;
+    if (auto nudge = element.find("nudge"); nudge != element.end()) {
+        std::optional<PartNudge> steps = ReadSteps(*nudge);
+        refused = !steps;
+        if (steps) {
+            record.nudges.push_back({layer.title, *steps});
+        }
     }
-    record.nudges.push_back({title, PartNudge{steps[0], steps[1], steps[2]}});
+    if (auto nudges = element.find("nudges"); nudges != element.end()) {
+        std::vector<PartNudge> each;
+        bool readable = nudges->is_array() && nudges->size() == layer.parts.size();
+        for (std::size_t k = 0; readable && k < nudges->size(); ++k) {
+            std::optional<PartNudge> steps = ReadSteps((*nudges)[k]);
+            readable = steps.has_value();
+            each.push_back(steps.value_or(PartNudge{}));
+        }
+        refused = refused || !readable;
+        for (std::size_t k = 0; readable && k < each.size(); ++k) {
+            if (!each[k].IsDefault()) {
+                record.nudges.push_back({AvatarFile::PartNudgeKey(layer.title, layer.parts[k]), each[k]});
+            }
+        }
+    }
+    if (refused) {
+        record.refusedNudges.push_back(layer.title);
+    }
 }
 
 // Reads the "parts" array; false when a fault stopped it.
@@ -121,7 +143,6 @@ bool ReadParts(const Json& root, AvatarRecord& record) {
             return false;
         }
         record.layers.push_back({title->get<std::string>(), {}});
-        ReadNudge(element, record);
         const Json* ids = ArrayAt(element, "parts", record.fault, where);
         if (!ids) {
             return false;
@@ -134,6 +155,7 @@ bool ReadParts(const Json& root, AvatarRecord& record) {
             }
             record.layers.back().parts.push_back(*id);
         }
+        ReadNudge(element, record);
     }
     return true;
 }
@@ -175,6 +197,23 @@ void ReadColors(const Json& root, AvatarRecord& record) {
 
 } // namespace
 
+std::string AvatarFile::Steps(const PartNudge& n) {
+    return "[" + PartList(std::vector<std::int32_t>{n.x, n.y, n.scale}) + "]";
+}
+
+// ", "nudges" : [...]" for a layer any of whose parts moved on its own, else nothing.
+std::string AvatarFile::EachPartsNudge(const AvatarLayerRecord& layer, const NudgeMap& nudges) {
+    std::string each;
+    bool moved = false;
+    for (std::int32_t id : layer.parts) {
+        auto nudge = nudges.find(PartNudgeKey(layer.title, id));
+        const PartNudge n = nudge != nudges.end() ? nudge->second : PartNudge{};
+        moved = moved || !n.IsDefault();
+        each += (each.empty() ? "" : ", ") + Steps(n);
+    }
+    return moved ? ", \"nudges\" : [" + each + "]" : std::string();
+}
+
 std::string AvatarFile::PartList(std::span<const std::int32_t> ids) {
     std::string text;
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -190,9 +229,9 @@ std::string AvatarFile::Compose(const std::vector<AvatarLayerRecord>& layers, co
         text += "{\"title\" : \"" + layers[i].title + "\", \"parts\" : [" + PartList(layers[i].parts) + "]";
         auto nudge = nudges.find(layers[i].title);
         if (nudge != nudges.end() && !nudge->second.IsDefault()) {
-            const PartNudge& n = nudge->second;
-            text += ", \"nudge\" : [" + PartList(std::vector<std::int32_t>{n.x, n.y, n.scale}) + "]";
+            text += ", \"nudge\" : " + Steps(nudge->second);
         }
+        text += EachPartsNudge(layers[i], nudges);
         text += "}";
         text += i + 1 < layers.size() ? ",\n" : "\n";
     }

@@ -48,8 +48,10 @@ struct AvatarRecord {
     std::vector<AvatarLayerRecord> layers;
     std::vector<AvatarColorRecord> colors;
     std::vector<std::string> refusedColors;
-    // The layers whose parts the user moved or scaled; a "nudge" that is not three whole steps
-    // within range is left out and its layer's title kept in `refusedNudges`.
+    // The layers whose parts the user moved or scaled, by title, and the parts that moved one by one,
+    // by AvatarFile::PartNudgeKey; a "nudge" that is not three whole steps within range, or "nudges"
+    // that are not one such nudge for each part, are left out and the layer's title is kept in
+    // `refusedNudges`.
     std::vector<AvatarNudgeRecord> nudges;
     std::vector<std::string> refusedNudges;
     std::string fault;
@@ -61,10 +63,17 @@ class AvatarFile {
     using NudgeMap = std::map<std::string, PartNudge, std::less<>>;
 
     // The file text: the layers in the given order, the colours in ascending order of their keys.
-    // A layer with a nudge other than none ends its line with "nudge" : [right, up, scale] in steps;
-    // a file without nudges is exactly what it was before nudges existed.
+    // A layer with a nudge other than none ends its line with "nudge" : [right, up, scale] in steps.
+    // A layer whose parts move one by one (the accessories; `nudges` keys them PartNudgeKey) ends it
+    // with "nudges" : [[right, up, scale], ...], one for each of its parts in order, when any of them
+    // moved. A file without nudges is exactly what it was before nudges existed.
     static std::string Compose(const std::vector<AvatarLayerRecord>& layers, const ColorMap& colors,
                                const NudgeMap& nudges = {});
+    // The key of part `id` of layer `title` in a NudgeMap and in AvatarRecord::nudges: "title_id",
+    // as the part's picture is named.
+    static std::string PartNudgeKey(std::string_view title, std::int32_t id) {
+        return std::string(title) + "_" + std::to_string(id);
+    }
     // The part list: the ids joined by ", "; empty for no id.
     static std::string PartList(std::span<const std::int32_t> ids);
 
@@ -72,4 +81,8 @@ class AvatarFile {
     // Missing "parts" or "colors" count as empty. A part id must be a 32-bit integer; a colour
     // component a number or a text holding one; a colour needs four components (more are ignored).
     static Result<AvatarRecord> Parse(std::string_view text);
+
+  private:
+    static std::string Steps(const PartNudge& nudge);
+    static std::string EachPartsNudge(const AvatarLayerRecord& layer, const NudgeMap& nudges);
 };

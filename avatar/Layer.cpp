@@ -43,6 +43,12 @@ void Layer::SetPart(std::int32_t num) {
         auto selected = std::find(currentParts.begin(), currentParts.end(), num);
         if (selected != currentParts.end()) {
             currentParts.erase(selected);
+            // The part goes, and its nudge with it: picked again, it starts where the table puts it.
+            if (partNudges.erase(num) > 0) {
+                for (auto& child : childs) {
+                    child->SetPartNudge(num, {});
+                }
+            }
             OnRemove(num);
             return;
         }
@@ -129,7 +135,7 @@ void Layer::AddImageForPart(std::int32_t num) {
     Link(num, &image);
     image.SetEnabled(true);
     image.Object().SetActive(true);
-    Place(image, *picture);
+    Place(image, *picture, num);
 }
 
 UiImage& Layer::CreateImage(const Sprite& sprite) {
@@ -151,9 +157,10 @@ UiImage& Layer::CreateImage(const Sprite& sprite) {
 // pivoted at the top-right corner of the avatar frame, the entry's second and third numbers are the
 // distances from the frame's right and top edges.
 // A nudge grows the square about its centre and moves it by its steps.
-void Layer::Place(UiImage& image, const PartPicture& picture) const {
+void Layer::Place(UiImage& image, const PartPicture& picture, std::int32_t id) const {
     image.SetNativeSize();
     Vec2 position{-static_cast<float>(picture.entry[1]), -static_cast<float>(picture.entry[2])};
+    const PartNudge nudge = NudgeOf(id);
     if (!nudge.IsDefault()) {
         const int side = static_cast<int>(image.Object().Layout().sizeDelta().x);
         const float grown = static_cast<float>(nudge.Side(side));
@@ -170,10 +177,58 @@ void Layer::SetNudge(const PartNudge& value) {
         child->SetNudge(value);
     }
     for (const auto& [id, image] : imagesLinks) {
-        if (std::optional<PartPicture> picture = FindPicture(id)) {
-            Place(*image, *picture);
-        }
+        PlaceAgain(id);
     }
+}
+
+PartNudge Layer::NudgeOf(std::int32_t id) const {
+    if (!multiselect) {
+        return nudge;
+    }
+    auto found = partNudges.find(id);
+    return found != partNudges.end() ? found->second : PartNudge{};
+}
+
+void Layer::SetPartNudge(std::int32_t id, const PartNudge& value) {
+    if (!multiselect) {
+        SetNudge(value);
+        return;
+    }
+    if (value.IsDefault()) {
+        partNudges.erase(id);
+    } else if (std::find(currentParts.begin(), currentParts.end(), id) == currentParts.end()) {
+        return; // only a part on the avatar moves
+    } else {
+        partNudges.insert_or_assign(id, value);
+    }
+    for (auto& child : childs) {
+        child->SetPartNudge(id, value);
+    }
+    PlaceAgain(id);
+}
+
+void Layer::PlaceAgain(std::int32_t id) {
+    auto linked = imagesLinks.find(id);
+    if (linked == imagesLinks.end()) {
+        return;
+    }
+    if (std::optional<PartPicture> picture = FindPicture(id)) {
+        Place(*linked->second, *picture, id);
+    }
+}
+
+std::vector<PartNudge> Layer::ImageNudges() const {
+    std::vector<PartNudge> nudges(images.size(), nudge);
+    if (!multiselect) {
+        return nudges;
+    }
+    std::size_t j = 0;
+    for (const UiImage* image : images) {
+        auto linked = std::find_if(imagesLinks.begin(), imagesLinks.end(),
+                                   [image](const auto& link) { return link.second == image; });
+        nudges[j++] = linked != imagesLinks.end() ? NudgeOf(linked->first) : PartNudge{};
+    }
+    return nudges;
 }
 
 void Layer::Link(std::int32_t id, UiImage* image) {
@@ -196,7 +251,7 @@ void Layer::SetImageForPart(std::int32_t oldId, std::int32_t id) {
     images.pop_front();
     imagesLinks.erase(oldId);
     image->SetSprite(picture->sprite);
-    Place(*image, *picture);
+    Place(*image, *picture, id);
     images.push_back(image);
     Link(id, image);
 }
@@ -269,6 +324,7 @@ void Layer::Reset() {
     if (!nudge.IsDefault()) {
         SetNudge({});
     }
+    ForgetPartNudges();
     if (nullable) {
         currentParts.clear();
     } else {
@@ -288,6 +344,7 @@ void Layer::Clear() {
     if (!nudge.IsDefault()) {
         SetNudge({});
     }
+    ForgetPartNudges();
     if (nullable) {
         currentParts.clear();
     }
@@ -299,6 +356,12 @@ void Layer::Clear() {
         DestroyImages();
     }
     SetColor(tag, RgbaColor::white);
+}
+
+void Layer::ForgetPartNudges() {
+    while (!partNudges.empty()) {
+        SetPartNudge(partNudges.begin()->first, {});
+    }
 }
 
 void Layer::ForgetParts() {

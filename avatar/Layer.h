@@ -115,6 +115,13 @@ class Layer {
     // shown images move at once. Clear and Reset put it back to none.
     const PartNudge& Nudge() const { return nudge; }
     void SetNudge(const PartNudge& value);
+    // A multi-select layer moves each of its parts on its own (the accessories): the nudge of part
+    // `id`, set while the part is selected, gone with it. Other layers answer their one nudge.
+    PartNudge NudgeOf(std::int32_t id) const;
+    void SetPartNudge(std::int32_t id, const PartNudge& value);
+    const std::map<std::int32_t, PartNudge>& PartNudges() const { return partNudges; }
+    // The nudge of each image, in GetImages() order.
+    std::vector<PartNudge> ImageNudges() const;
 
   private:
     struct PartPicture {
@@ -128,7 +135,9 @@ class Layer {
     // The sprite and its sizes entry; none (with an error for a missing entry) when it cannot be shown.
     std::optional<PartPicture> FindPicture(std::int32_t num) const;
     UiImage& CreateImage(const Sprite& sprite);
-    void Place(UiImage& image, const PartPicture& picture) const;
+    void Place(UiImage& image, const PartPicture& picture, std::int32_t id) const;
+    void PlaceAgain(std::int32_t id);
+    void ForgetPartNudges();
     void Link(std::int32_t id, UiImage* image);
     void DestroyImages();
     std::string PartKey(std::int32_t num) const { return title + "_" + std::to_string(num); }
@@ -154,4 +163,5 @@ class Layer {
     std::int32_t imagesCount = 0;
     std::vector<std::int32_t> currentParts;
     PartNudge nudge;
+    std::map<std::int32_t, PartNudge> partNudges;
 };

@@ -316,6 +316,9 @@ AvatarFile::NudgeMap Layers::Nudges() const {
         if (!layer->Nudge().IsDefault()) {
             nudges.emplace(layer->GetTitle(), layer->Nudge());
         }
+        for (const auto& [id, nudge] : layer->PartNudges()) {
+            nudges.emplace(AvatarFile::PartNudgeKey(layer->GetTitle(), id), nudge);
+        }
     }
     return nudges;
 }
@@ -330,11 +333,17 @@ bool Layers::NudgePart(int dx, int dy, int dscale) {
     if (!layer || layer->GetTitle() == kBackground) {
         return false;
     }
-    PartNudge moved = layer->Nudge().By(dx, dy, dscale);
-    if (moved == layer->Nudge()) {
+    // Of several parts (the accessories) the one picked last moves.
+    const std::vector<std::int32_t> parts = layer->GetCurrentParts();
+    if (layer->isMultiselect() && parts.empty()) {
         return false;
     }
-    layer->SetNudge(moved);
+    const std::int32_t id = parts.empty() ? 0 : parts.back();
+    PartNudge moved = layer->NudgeOf(id).By(dx, dy, dscale);
+    if (moved == layer->NudgeOf(id)) {
+        return false;
+    }
+    layer->SetPartNudge(id, moved);
     ++revision;
     return true;
 }
@@ -835,11 +844,24 @@ void Layers::ApplyRecord(const AvatarRecord& record, const std::function<void(La
                 layer->SetPart(id);
             }
         }
-        auto nudge = std::find_if(record.nudges.begin(), record.nudges.end(),
-                                  [&saved](const AvatarNudgeRecord& n) { return n.title == saved.title; });
-        PartNudge wanted = nudge != record.nudges.end() ? nudge->nudge : PartNudge{};
-        if (!(wanted == layer->Nudge())) {
-            layer->SetNudge(wanted);
+        auto nudgeOf = [&record](std::string_view title) -> std::optional<PartNudge> {
+            auto found = std::find_if(record.nudges.begin(), record.nudges.end(),
+                                      [title](const AvatarNudgeRecord& n) { return n.title == title; });
+            return found != record.nudges.end() ? std::optional<PartNudge>(found->nudge) : std::nullopt;
+        };
+        const PartNudge wholeLayer = nudgeOf(saved.title).value_or(PartNudge{});
+        if (!layer->isMultiselect()) {
+            if (!(wholeLayer == layer->Nudge())) {
+                layer->SetNudge(wholeLayer);
+            }
+            continue;
+        }
+        // A file from before the parts moved on their own moved them all together.
+        for (std::int32_t id : saved.parts) {
+            PartNudge wanted = nudgeOf(AvatarFile::PartNudgeKey(saved.title, id)).value_or(wholeLayer);
+            if (!(wanted == layer->NudgeOf(id))) {
+                layer->SetPartNudge(id, wanted);
+            }
         }
     }
     for (const AvatarColorRecord& saved : record.colors) {

@@ -25,7 +25,8 @@
 //
 // Screen layout: after every frame in which the screen size changed (and after the first), the
 // avatar keeps a square of the screen's short side (at the top when upright or square, at the right
-// when lying) and the tab view fills the rest above the banner, with five or four grid cells per row.
+// when lying, at the left lying right to left) and the tab view fills the rest above the banner, with
+// five or four grid cells per row.
 // Where that would leave the tab view too small for its bar and two rows of tiles above the banner
 // (`tabViewNeeds`),
 // the square shrinks (ScreenSplit); `square`, the band holding the avatar and its buttons, follows,

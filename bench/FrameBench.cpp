@@ -4,7 +4,8 @@
 //   BM_IdleFrame/0   the same with every frame drawn, as before frames were compared
 //   BM_GridDragFrame a frame while a finger drags the part grid up and down (the changed region drawn)
 //   BM_GridDragWholeFrame the same drag, every frame drawn whole
-//   BM_StartStages/0 a first start to the first drawn frame, stage by stage (milliseconds each)
+//   BM_StartStages/0 a first start to the first drawn frame, stage by stage (milliseconds each), and
+//                    apart from the iteration's time the frame written as a screenshot file
 //   BM_StartStages/1 the same for a returning user, with preferences and an automatic save
 //   BM_AutoSaveFrame/0 the frame two seconds after a change, whose automatic save is handed to its
 //                      writer thread (the text composed and compared on the frame thread)
@@ -203,6 +204,9 @@ struct StartTimes {
     // grid, palette), the automatic save with the decoding of its parts (up to the drawing), the
     // decoding of the other pictures the frame shows, and the drawing itself.
     double catalogue = 0, editorStartup = 0, autoSave = 0, decoding = 0, firstDraw = 0;
+    // Beside the iteration's time: the first frame written as a PNG file, as `screenshot --frames 1`
+    // ends, so that the whole process can be set against the same work done inside one.
+    double screenshot = 0;
 };
 
 // Each iteration opens everything afresh: the resource index, the headless screen, the fonts, the
@@ -267,13 +271,21 @@ void BM_StartStages(benchmark::State& state) {
         engine.Step();
         (*device)->EndFrame();
         t.firstDraw += Since(mark);
+        state.PauseTiming();
+        mark = std::chrono::steady_clock::now();
+        if (Status saved = (*device)->SaveScreenshot((folder / "first.png").string()); !saved) {
+            state.SkipWithError(saved.error().c_str());
+        }
+        t.screenshot += Since(mark);
+        state.ResumeTiming();
         engine.Shutdown();
     }
     const double n = double(state.iterations());
     const std::pair<const char*, double> stages[] = {
-        {"resources_ms", t.resources}, {"screen_ms", t.screen},       {"fonts_ms", t.fonts},
-        {"scene_ms", t.scene},         {"catalogue_ms", t.catalogue}, {"editor_startup_ms", t.editorStartup},
-        {"autosave_ms", t.autoSave},   {"decoding_ms", t.decoding},   {"first_draw_ms", t.firstDraw}};
+        {"resources_ms", t.resources},  {"screen_ms", t.screen},       {"fonts_ms", t.fonts},
+        {"scene_ms", t.scene},          {"catalogue_ms", t.catalogue}, {"editor_startup_ms", t.editorStartup},
+        {"autosave_ms", t.autoSave},    {"decoding_ms", t.decoding},   {"first_draw_ms", t.firstDraw},
+        {"screenshot_ms", t.screenshot}};
     for (auto [name, total] : stages) {
         state.counters[name] = total / n;
     }

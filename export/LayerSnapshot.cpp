@@ -32,12 +32,14 @@ CompositionLayer LayerSnapshot::Read(const Layer* layer) {
     }
     read.title = layer->GetTitle();
     read.currentParts = layer->GetCurrentParts();
+    const std::vector<PartNudge> nudges = layer->ImageNudges();
+    std::size_t j = 0;
     for (const UiImage* image : layer->GetImages()) {
         std::shared_ptr<const Texture> texture = TextureOf(*image);
         // A nudged part is drawn from its own picture at its side before the nudge; the plan then
         // scales and moves it (TransparencyCapture), as the screen shows it.
         float width = image->Object().Layout().sizeDelta().x;
-        if (!layer->Nudge().IsDefault() && texture) {
+        if (!nudges[j++].IsDefault() && texture) {
             width = static_cast<float>(texture->width());
         }
         read.images.push_back({texture, image->Enabled(), layer->GetColor(ColorTag(*layer, *image)), width});

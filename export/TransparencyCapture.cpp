@@ -50,13 +50,20 @@ Result<CompositionPlan> MakePlan(std::span<const CompositionLayer> drawn, bool c
 }
 
 // The parts the user nudged, scaled about their centres and moved as Layer places them on screen.
+// A layer's steps come in the order of its images.
 void ApplyNudges(CompositionPlan& plan, std::span<Layer* const> drawn) {
+    std::vector<std::size_t> seen(drawn.size(), 0);
     for (MergeStep& step : plan.merges) {
         const Layer* layer = step.layer < drawn.size() ? drawn[step.layer] : nullptr;
-        if (!layer || layer->Nudge().IsDefault() || step.size <= 0 || !step.texture) {
+        if (!layer) {
             continue;
         }
-        const PartNudge& nudge = layer->Nudge();
+        const std::vector<PartNudge> nudges = layer->ImageNudges();
+        const std::size_t j = seen[step.layer]++;
+        if (j >= nudges.size() || nudges[j].IsDefault() || step.size <= 0 || !step.texture) {
+            continue;
+        }
+        const PartNudge& nudge = nudges[j];
         const int side = step.size;
         const int grown = nudge.Side(side);
         if (grown != side) {

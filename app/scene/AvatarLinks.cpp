@@ -19,6 +19,12 @@ void AvatarLinks::Update() {
     if (!layers || !layers->IsLoaded()) {
         return;
     }
+    // A link waits while an alert is open: its question would stack over the open one, be answered
+    // first, and then be undone by the older question's answer.
+    const NativeDialogs* dialogs = GetEngine().FindService<NativeDialogs>();
+    if (dialogs && dialogs->OpenCount() > 0) {
+        return;
+    }
     if (pendingLink) {
         std::string link = std::move(*pendingLink);
         pendingLink.reset();
@@ -120,7 +126,8 @@ bool AvatarLinks::Open(std::string_view link) {
     }
     Log::Info("The avatar on screen is in no slot: asking before the link's avatar replaces it");
     AlertDialog dialog;
-    dialog.title = local.TextOr(Keys::copylink, "Link");
+    // The question is about loading an avatar, as a slot's Load is.
+    dialog.title = local.TextOr(Keys::loadbutton, "Load");
     dialog.message = local.TextOr(Keys::linkreplace, "Open the avatar from the link?");
     dialog.AddButton(local.TextOr(Keys::okbutton, "OK"), [this, opened = *text] { Show(opened); });
     dialog.AddButton(local.TextOr(Keys::cancelbutton, "Cancel"), [] {});

@@ -5,7 +5,8 @@
 // nothing; when the avatar on screen is saved in no slot it first asks, since the link replaces it;
 // the avatar from the link then shows as one undo step. A link given before the editor has started
 // (avatar-maker --open LINK) waits in `pendingLink` until it has; links the system hands over
-// (IncomingLinks: the web page's address) are taken once it has, one a frame.
+// (IncomingLinks: the web page's address) are taken once it has, one a frame and none while an
+// alert is open.
 // Links are made on `page` when it is set, else on the system's own address, else on
 // AvatarLink::kDefaultPage.
 

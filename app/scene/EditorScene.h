@@ -1,10 +1,10 @@
 #pragma once
 // EditorScene: the avatar editor, assembled in code by the sections in app/scene/. One canvas
 // (1080 × 1920 reference, 1080 units across the short side) holds the avatar's square at the top
-// of an upright screen or the right of a lying one (smaller on square and tablet shapes) with the
-// editing buttons around it, the tab view that the avatar controller stretches over the rest (tab
-// bar, part grid, palette), the export overlay, the menu and unlock panels, and the theme, label and
-// advertising components.
+// of an upright screen or the right of a lying one (the left in a right-to-left language; smaller on
+// square and tablet shapes) with the editing buttons around it, the tab view that the avatar
+// controller stretches over the rest (tab bar, part grid, palette), the export overlay, the menu and
+// unlock panels, and the theme, label and advertising components.
 //
 //   Editor/Square/Avatar                 the avatar (Layers); a layer's parts under Avatar/<title>/
 //   Editor/Square/Tools/{Menu,Share,Export}

@@ -121,6 +121,7 @@ void BuildBar(SceneAssembly& a, SceneObject& tabView) {
     // From the strip's right edge, growing leftwards as tabs are added, in a right-to-left language.
     if (a.rightToLeft) {
         icons.Layout().MirrorHorizontally();
+        scroll.SetStartsAtRight(true);
     }
     scroll.SetContent(&icons);
     a.bar = &tabView.AddComponent<TabViewController>();

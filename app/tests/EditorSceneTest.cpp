@@ -1,5 +1,6 @@
 #include "app/scene/EditorScene.h"
 #include "app/scene/AvatarLinks.h"
+#include "avatar/AvatarFile.h"
 
 #include "ads/AdsController.h"
 #include "ads/Rater.h"
@@ -1193,6 +1194,83 @@ TEST(EditorSceneTest, ANudgeMovesThePartAndUndoesInOneStep) {
     EXPECT_EQ(session.Parts()["head"], parts) << "Shift+Left is no step to another part";
 }
 
+// Of several accessories the nudge bar moves the one picked last, alone; the file carries each
+// accessory's nudge; one undo takes one nudge back; an accessory taken off loses its nudge.
+TEST(EditorSceneTest, ANudgeMovesOnlyTheAccessoryPickedLast) {
+    EditorSession session;
+    session.Launch();
+    Layers& layers = session.GetLayers();
+    auto press = [&session](Key key) {
+        session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        session.Frame();
+        session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        session.Frame();
+    };
+    for (int i = 0; i < 30 && layers.currentLayer()->GetTitle() != "accessory"; ++i) {
+        press(Key::Tab);
+    }
+    ASSERT_EQ(layers.currentLayer()->GetTitle(), "accessory");
+    Layer* accessory = layers.layersDictionary().Find("accessory");
+    ASSERT_NE(accessory, nullptr);
+    session.TapTile(1);
+    session.TapTile(2);
+    const std::vector<std::int32_t> parts = accessory->GetCurrentParts();
+    ASSERT_EQ(parts.size(), 2u);
+    const std::map<std::int32_t, UiImage*> images = accessory->GetImagesLinks();
+    ASSERT_EQ(images.size(), 2u);
+    LayoutRect& first = images.at(parts[0])->Object().Layout();
+    LayoutRect& last = images.at(parts[1])->Object().Layout();
+    const Vec2 firstAt = first.anchoredPosition();
+    const Vec2 lastAt = last.anchoredPosition();
+    const int side = static_cast<int>(last.sizeDelta().x);
+    const std::string plain = layers.AvatarText();
+
+    session.Tap("Editor/Square/Nudge/Buttons/Up");
+    EXPECT_EQ(accessory->NudgeOf(parts[1]), (PartNudge{0, 1, 0}));
+    EXPECT_TRUE(accessory->NudgeOf(parts[0]).IsDefault());
+    EXPECT_FLOAT_EQ(last.anchoredPosition().y,
+                    lastAt.y + static_cast<float>(PartNudge{0, 1, 0}.OffsetY(side)));
+    EXPECT_EQ(first.anchoredPosition(), firstAt) << "the other accessory stays";
+    const std::string nudged = layers.AvatarText();
+    EXPECT_NE(nudged.find("\"nudges\" : [[0, 0, 0], [0, 1, 0]]"), std::string::npos) << nudged;
+    EXPECT_EQ(nudged.find("\"nudge\" :"), std::string::npos) << "no nudge of the whole layer";
+
+    session.Tap("Editor/Square/Tools/Undo");
+    EXPECT_EQ(layers.AvatarText(), plain);
+    // The undo shows the avatar again: its images are new ones.
+    ASSERT_EQ(accessory->GetImagesLinks().count(parts[1]), 1u);
+    EXPECT_EQ(accessory->GetImagesLinks().at(parts[1])->Object().Layout().anchoredPosition(), lastAt);
+    session.Tap("Editor/Square/Tools/Redo");
+    EXPECT_EQ(layers.AvatarText(), nudged) << "redo brings the nudge back";
+
+    session.TapTile(2); // taken off
+    EXPECT_EQ(accessory->GetCurrentParts(), std::vector<std::int32_t>{parts[0]});
+    EXPECT_TRUE(accessory->PartNudges().empty());
+    session.TapTile(2); // on again, where the table puts it
+    EXPECT_TRUE(accessory->NudgeOf(parts[1]).IsDefault());
+    EXPECT_EQ(layers.AvatarText().find("nudges"), std::string::npos);
+}
+
+// A file from before the accessories moved one by one moved the whole layer: each accessory takes
+// that nudge.
+TEST(EditorSceneTest, AnOlderFilesLayerNudgeMovesEveryAccessory) {
+    EditorSession session;
+    session.Launch();
+    Layers& layers = session.GetLayers();
+    std::string text = AvatarFile::Compose({{"accessory", {1, 2}}}, {});
+    const std::string line = "\"parts\" : [1, 2]";
+    text.insert(text.find(line) + line.size(), ", \"nudge\" : [1, 0, 0]");
+    layers.RestoreAvatar(text, nullptr);
+    session.Frames(2);
+    Layer* accessory = layers.layersDictionary().Find("accessory");
+    ASSERT_NE(accessory, nullptr);
+    ASSERT_EQ(accessory->GetCurrentParts(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(accessory->NudgeOf(1), (PartNudge{1, 0, 0}));
+    EXPECT_EQ(accessory->NudgeOf(2), (PartNudge{1, 0, 0}));
+    EXPECT_NE(layers.AvatarText().find("\"nudges\" : [[1, 0, 0], [1, 0, 0]]"), std::string::npos)
+        << layers.AvatarText();
+}
+
 // Dialogs kept open until the test presses a button (by its place in the dialog).
 class KeptDialogs : public NativeDialogs {
   public:
@@ -1322,6 +1400,47 @@ TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
     session.Frames(2);
     EXPECT_EQ(layers.AvatarText(), linked);
     EXPECT_TRUE(handed.waiting.empty());
+}
+
+// A link handed over while an alert is open waits until it is answered: a second question stacked
+// over the first would be answered first, and the older link would then replace the newer one.
+TEST(EditorSceneTest, AHandedLinkWaitsWhileAnAlertIsOpen) {
+    HandedLinks handed;
+    EditorSession session;
+    session.Launch();
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+    session.engine->Provide<NativeClipboard>(&clipboard);
+    session.engine->Provide<NativeDialogs>(&dialogs);
+    session.engine->Provide<IncomingLinks>(&handed);
+    Layers& layers = session.GetLayers();
+    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    std::vector<std::string> avatars;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 2; ++i) {
+        session.Tap("Editor/Square/Actions/randombutton");
+        avatars.push_back(layers.AvatarText());
+        links.CopyLink();
+        dialogs.Press(0);
+        sent.push_back(clipboard.LastText());
+    }
+    session.Tap("Editor/Square/Actions/randombutton");
+    const std::string shown = layers.AvatarText();
+    ASSERT_NE(shown, avatars[0]);
+    ASSERT_NE(shown, avatars[1]);
+
+    handed.waiting = sent;
+    session.Frames(3);
+    ASSERT_EQ(dialogs.open.size(), 1u) << "one question at a time";
+    EXPECT_EQ(handed.waiting.size(), 1u) << "the newer link waits";
+    dialogs.Press(0);
+    session.Frames(1);
+    EXPECT_EQ(layers.AvatarText(), avatars[0]);
+    EXPECT_TRUE(handed.waiting.empty());
+    ASSERT_EQ(dialogs.open.size(), 1u);
+    dialogs.Press(0);
+    session.Frames(2);
+    EXPECT_EQ(layers.AvatarText(), avatars[1]) << "the newer link is the one that stays";
 }
 
 // A clipboard that answers later, as a browser's does.

@@ -1,4 +1,6 @@
 #include "app/scene/EditorScene.h"
+
+#include "ads/OfflineAds.h"
 #include "app/scene/ExportChoices.h"
 
 #include "avatar/Layers.h"
@@ -206,6 +208,14 @@ class Session {
         Frames(1);
     }
     SceneObject* HitAt(Vec2 at) { return ui->HitTest(at); }
+    // The mouse held on an object for a second, then let go.
+    void Hold(const std::string& path) {
+        const Vec2 at = RectOf(path).center();
+        input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+        Frames(60);
+        input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+        Frames(2);
+    }
 
     // The mouse moved to a point with no button held, for a frame.
     void Hover(Vec2 at) {
@@ -470,7 +480,12 @@ const std::vector<Screenful>& Screenfuls() {
              s.Tap("Editor/Square/Tools/Menu");
              s.Tap("Editor/MenuPanel/Card/Buttons/savebutton");
          }},
-        {"unlock panel", "US", true, [](Session& s) { s.Tap("Editor/Unlock/UnlockButton"); }},
+        {"unlock panel", "US", true,
+         [](Session& s) {
+             s.Frames(70); // the offer shows a second after the start
+             s.Tap("Editor/Unlock/UnlockButton");
+             EXPECT_TRUE(s.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
+         }},
         {"export", "US", true, [](Session& s) { s.Tap("Editor/Square/Tools/Export"); }},
     };
     return all;
@@ -524,8 +539,8 @@ TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
 }
 
 // The menu's entries stand one under the other with the same gap, whichever of them a region shows: the
-// Privacy entry hidden outside the consent countries leaves no hole, and the stars entry says what it
-// does.
+// Privacy entry hidden outside the consent countries leaves no hole, the card ends the same way below
+// the last entry, and the stars entry says what it does.
 TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
     struct Case {
         const char* region;
@@ -549,6 +564,17 @@ TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
         const UiText* rate = session.LabelOf(column + "RateButton/ratebutton");
         ASSERT_NE(rate, nullptr) << c.region;
         EXPECT_EQ(rate->text(), "Rate the app") << c.region;
+        float lowest = session.RectOf(column + c.entries.back()).y;
+        SceneObject& entries = *session.Find("Editor/MenuPanel/Card/Buttons");
+        for (size_t i = 0; i < entries.ChildCount(); ++i) {
+            if (entries.Child(i).ActiveInHierarchy()) {
+                lowest = std::min(lowest, entries.Child(i).Layout().WorldRect().y);
+            }
+        }
+        const float below = lowest - session.RectOf("Editor/MenuPanel/Card").y;
+        EXPECT_GT(below, 0) << c.region;
+        EXPECT_LT(below, session.RectOf(column + c.entries[0]).height)
+            << c.region << ": no room for a hidden entry";
     }
 }
 
@@ -689,7 +715,9 @@ TEST(SceneLookTest, ArabicLaysRowsAndControlsOutFromTheRight) {
 // filled in the theme's text colour (white words on it), where the pale buttons are the secondary ones.
 TEST(SceneLookTest, TheUnlockPanelHasATitleAPictureAndAFilledAction) {
     Session session({1080, 1920, 480}, "US", true);
+    session.Frames(70); // the offer shows a second after the start
     session.Tap("Editor/Unlock/UnlockButton");
+    ASSERT_TRUE(session.Find("Editor/Unlock/UnlockPanel")->ActiveSelf());
     const std::string card = "Editor/Unlock/UnlockPanel/Card/";
     const UiText* title = session.LabelOf(card + "unlocktitle");
     ASSERT_NE(title, nullptr);
@@ -743,26 +771,44 @@ TEST(SceneLookTest, TheUnlockPanelShowsTheGamesCardsClearOfItsButtons) {
     }
 }
 
-// The age question's answer is a filled button, drawn in the theme's text colour with white words,
-// where the under-16 box is drawn pale: the one action stands out.
-TEST(SceneLookTest, TheAgeQuestionsAnswerIsAFilledButton) {
-    Session session({1080, 1920, 480}, "US", false);
-    const std::string card = "Editor/AgePanel/Card/";
-    const UiText* caption = session.LabelOf(card + "okbutton");
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text(), "OK");
-    EXPECT_EQ(caption->color(), RgbaColor::white);
-    const Texture shot = session.Capture();
-    // Beside the caption, inside the rounded ends.
-    const Rect ok = session.RectOf(card + "okbutton");
-    const RgbaColor fill = shot.GetPixel(int(ok.x + ok.height), int(ok.center().y));
-    const RgbaColor ink = Theme::ButtonText();
-    EXPECT_NEAR(fill.r, ink.r, 2 / 255.0f);
-    EXPECT_NEAR(fill.g, ink.g, 2 / 255.0f);
-    EXPECT_NEAR(fill.b, ink.b, 2 / 255.0f);
-    const Rect box = session.RectOf(card + "gdprchild/Box/Inner");
-    const RgbaColor pale = shot.GetPixel(int(box.center().x), int(box.center().y));
-    EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f);
+// A card's one action is a filled button, drawn in the theme's text colour with white words, where its
+// secondary controls are drawn pale: the age question's answer beside the under-16 box, the export
+// choices' Export under their options.
+TEST(SceneLookTest, ACardsActionIsAFilledButton) {
+    struct Case {
+        const char* card;
+        const char* action;
+        const char* caption;
+        const char* secondary;
+    };
+    const Case cases[] = {
+        {"Editor/AgePanel/Card/", "okbutton", "OK", "gdprchild/Box/Inner"},
+        {"Editor/ExportChoices/Card/", "Go/exportbutton", "Export", "Background/nobackground"}};
+    for (const Case& c : cases) {
+        const bool exportChoices = std::string(c.card).starts_with("Editor/ExportChoices");
+        Session session({1080, 1920, 480}, "US", exportChoices);
+        if (exportChoices) {
+            session.Hold("Editor/Square/Tools/Export");
+            ASSERT_TRUE(session.Find("Editor/ExportChoices")->ActiveSelf())
+                << "a long press opens the choices";
+        }
+        const std::string card = c.card;
+        const UiText* caption = session.LabelOf(card + c.action);
+        ASSERT_NE(caption, nullptr) << c.action;
+        EXPECT_EQ(caption->text(), c.caption);
+        EXPECT_EQ(caption->color(), RgbaColor::white) << c.action;
+        const Texture shot = session.Capture();
+        // Beside the caption, inside the rounded ends.
+        const Rect action = session.RectOf(card + c.action);
+        const RgbaColor fill = shot.GetPixel(int(action.x + action.height), int(action.center().y));
+        const RgbaColor ink = Theme::ButtonText();
+        EXPECT_NEAR(fill.r, ink.r, 2 / 255.0f) << c.action;
+        EXPECT_NEAR(fill.g, ink.g, 2 / 255.0f) << c.action;
+        EXPECT_NEAR(fill.b, ink.b, 2 / 255.0f) << c.action;
+        const Rect other = session.RectOf(card + c.secondary);
+        const RgbaColor pale = shot.GetPixel(int(other.x + other.height / 2), int(other.center().y));
+        EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f) << c.secondary;
+    }
 }
 
 // The red slider runs across the palette: a finger sliding along it steps through every level from 0
@@ -808,6 +854,92 @@ TEST(SceneLookTest, AColourSliderTakesAFingerThroughEveryLevelInFineSteps) {
                 break;
             }
         }
+    }
+}
+
+// With the mouse on a slider the arrow keys step its channel by one level, and only that one's; away
+// from the sliders, or with Shift held (the editor's part nudge), they leave the colour alone.
+TEST(SceneLookTest, TheArrowKeysStepTheSliderUnderTheMouse) {
+    const std::string picker = "Editor/TabView/Palette/Group/ColorPicker";
+    Session session({1080, 1920, 480}, "US", true);
+    session.OpenPalette("head");
+    session.Tap(picker + "/ShowRGB");
+    ColorPicker& colors = *session.Find(picker)->GetComponent<ColorPicker>();
+    colors.SetColor({0.5f, 0.5f, 1, 1});
+    auto levels = [&] {
+        const RgbaColor c = colors.CurrentColor();
+        return std::vector<int>{ColorPicker::Level(c.r), ColorPicker::Level(c.g), ColorPicker::Level(c.b)};
+    };
+    const std::vector<int> start = levels();
+    session.Hover(session.RectOf(picker + "/Green/Track").center());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] + 1, start[2]}));
+    session.Press({Key::Left});
+    session.Press({Key::Left});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, start[2]}));
+    EXPECT_EQ(session.LabelOf(picker + "/Green/Value")->text(), std::to_string(start[1] - 1));
+    session.Press({Key::Shift, Key::Right});
+    EXPECT_EQ(levels()[1], start[1] - 1);
+    // The blue channel is at its top already.
+    session.Hover(session.RectOf(picker + "/Blue/Track").center());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels()[2], 255);
+    session.Hover(session.RectOf(picker + "/HideRGB").center());
+    session.Press({Key::Left});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, 255}));
+}
+
+// The built-in banners speak the device's language: each one's name, line and button word are the text
+// table's entries, drawn over a picture without words and without rounded corners; a banner served as
+// a plain picture of the same proportions takes the same frame and shows no words of the app's.
+TEST(SceneLookTest, BuiltInBannersTakeTheirWordsFromTheTableAndTheServedOnesFrame) {
+    const std::string view = "Editor/Offline banner";
+    const std::vector<std::string> english = {"Match, pop and relax!", "Draw your own cute pets",
+                                              "Dash through the night sky", "Play"};
+    for (const char* language : {"German", "Arabic", "Japanese"}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        OfflineAds& ads = *session.Find("Ads/OfflineAds")->GetComponent<OfflineAds>();
+        ASSERT_EQ(ads.defBanners.size(), 3u) << language;
+        ASSERT_TRUE(session.Find(view)->ActiveInHierarchy()) << language;
+        auto show = [&](const Banner& banner) {
+            ads.currentBanners = {banner};
+            ads.UpdateBanner(true);
+            session.Frames(1);
+            return session.RectOf(view);
+        };
+        const Local& table = Local::getInstance();
+        Rect builtIn;
+        for (const Banner& banner : ads.defBanners) {
+            builtIn = show(banner);
+            ASSERT_TRUE(banner.captions.has_value()) << language;
+            ASSERT_TRUE(session.Find(view + "/Captions")->ActiveInHierarchy()) << language;
+            const std::string title = session.LabelOf(view + "/Captions/Title")->text();
+            const std::string line = session.LabelOf(view + "/Captions/Line")->text();
+            const std::string action = session.LabelOf(view + "/Captions/Action")->text();
+            EXPECT_EQ(title, table.getText(banner.captions->title)) << language;
+            EXPECT_EQ(line, table.getText(banner.captions->line)) << language;
+            EXPECT_EQ(action, table.getText(OfflineAds::kActionKey)) << language;
+            EXPECT_EQ(std::count(english.begin(), english.end(), line), 0) << language << ": " << line;
+            EXPECT_EQ(std::count(english.begin(), english.end(), action), 0) << language << ": " << action;
+            // Flush like a served picture: its corners are opaque, not cut round.
+            Texture& picture = *banner.cashedBanner->texture();
+            ASSERT_TRUE(picture.EnsureDecoded().ok());
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{picture.width() - 1, picture.height() - 1}}) {
+                EXPECT_EQ(picture.GetPixel(x, y).a, 1.0f) << language << " corner " << x << "," << y;
+            }
+        }
+        Banner served = ads.defBanners.front();
+        served.id = 99;
+        served.captions.reset();
+        served.cashedBanner =
+            Sprite::Create(std::make_shared<Texture>(960, 150, TextureFormat::RGBA32, "served"));
+        const Rect frame = show(served);
+        EXPECT_FALSE(session.Find(view + "/Captions")->ActiveSelf()) << language;
+        EXPECT_NEAR(frame.x, builtIn.x, 0.5f) << language;
+        EXPECT_NEAR(frame.y, builtIn.y, 0.5f) << language;
+        EXPECT_NEAR(frame.width, builtIn.width, 0.5f) << language;
+        EXPECT_NEAR(frame.height, builtIn.height, 0.5f) << language;
+        EXPECT_GT(frame.width, 0) << language;
     }
 }
 
@@ -908,7 +1040,8 @@ const SceneObject* Locate(Session& session, const std::string& what) {
 // later tab), the part grid, the square's buttons and the editing row on every shape, the square and
 // the tab view swapping sides lying and on a square screen, and the cards.
 TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
-    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240};
+    const Shape upright{1080, 1920, 480}, lying{1920, 1080, 480}, square{1200, 1200, 240},
+        tablet{2048, 1536, 320};
     const std::vector<std::string> editor = {"tab 0",
                                              "tab 1",
                                              "tab 2",
@@ -939,6 +1072,7 @@ TEST(SceneLookTest, ArabicIsEnglishsMirrorImage) {
         {"editor upright", upright, "US", true, [](Session&) {}, editor},
         {"editor lying", lying, "US", true, [](Session&) {}, editor},
         {"editor on a square screen", square, "US", true, [](Session&) {}, editor},
+        {"editor on a lying tablet", tablet, "US", true, [](Session&) {}, editor},
         {"the bar scrolled to tab 7",
          upright,
          "US",
@@ -1067,6 +1201,31 @@ TEST(SceneLookTest, ArabicCapturesTheAvatarWhereItShows) {
         const Rect shown = arabic.RectOf("Editor/Square/Avatar");
         EXPECT_NEAR(shown.x, static_cast<float>(right.x), 1) << shape.width << "x" << shape.height;
         EXPECT_NEAR(shown.width, static_cast<float>(right.size), 1) << shape.width << "x" << shape.height;
+    }
+}
+
+// The arrow keys step to the tile on their side: Right to the next part in English, Left in Arabic,
+// whose rows run from the right.
+TEST(SceneLookTest, AnArrowKeyPicksTheTileItPointsAt) {
+    for (const auto& [language, forward] :
+         {std::pair{"English", Key::Right}, std::pair{"Arabic", Key::Left}}) {
+        Session session({1080, 1920, 480}, "US", true, language);
+        Layers& layers = *session.Find("Editor/Square/Avatar")->GetComponent<Layers>();
+        layers.GetEngine().Preferences().SetInt("unlocks-head", 3);
+        for (const auto& tab : session.Bar().tabs) {
+            if (tab->GetTitle() == "head" && !tab->isPalette()) {
+                session.Tap(tab->tabIcon->Object());
+            }
+        }
+        ASSERT_EQ(layers.currentLayer()->GetTitle(), "head") << language;
+        ASSERT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{0}) << language;
+        session.Press({forward});
+        EXPECT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{1}) << language;
+        const Rect first = Locate(session, "tile 0")->Layout().WorldRect();
+        const Rect picked = Locate(session, "tile 1")->Layout().WorldRect();
+        EXPECT_EQ(picked.x > first.x, forward == Key::Right) << language;
+        session.Press({forward == Key::Right ? Key::Left : Key::Right});
+        EXPECT_EQ(layers.currentLayer()->GetCurrentParts(), std::vector<int32_t>{0}) << language;
     }
 }
 

@@ -177,6 +177,59 @@ TEST(AvatarFileTest, NudgesAreWrittenOnlyWhereThereAreAndReadBack) {
     EXPECT_EQ(record->colors.size(), without->colors.size());
 }
 
+// The accessories move one by one: one nudge for each part, in the order of the parts, written
+// only when one of them moved, and read back by part.
+TEST(AvatarFileTest, EachPartsNudgeIsWrittenInPartOrderAndReadBack) {
+    const std::vector<AvatarLayerRecord> layers{{"eyes", {1}}, {"accessory", {2, 5, 7}}};
+    const AvatarFile::ColorMap colors{{"accessory_5", {0.1f, 0.2f, 0.3f, 0.4f}}};
+    const std::string plain = AvatarFile::Compose(layers, colors);
+    EXPECT_EQ(AvatarFile::Compose(layers, colors, {{"accessory_2", PartNudge{}}}), plain);
+
+    const AvatarFile::NudgeMap nudges{{"eyes", PartNudge{0, 1, 0}},
+                                      {"accessory_5", PartNudge{1, -2, 0}},
+                                      {"accessory_7", PartNudge{0, 0, 2}},
+                                      {"accessory_9", PartNudge{2, 2, 2}}}; // not a part: not written
+    const std::string text = AvatarFile::Compose(layers, colors, nudges);
+    EXPECT_NE(text.find("{\"title\" : \"accessory\", \"parts\" : [2, 5, 7], "
+                        "\"nudges\" : [[0, 0, 0], [1, -2, 0], [0, 0, 2]]}\n"),
+              std::string::npos)
+        << text;
+    Result<AvatarRecord> record = AvatarFile::Parse(text);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->fault.empty());
+    EXPECT_TRUE(record->refusedNudges.empty());
+    AvatarFile::NudgeMap read;
+    for (const AvatarNudgeRecord& n : record->nudges) {
+        read.emplace(n.title, n.nudge);
+    }
+    AvatarFile::NudgeMap written = nudges;
+    written.erase("accessory_9");
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(AvatarFile::Compose(record->layers, colors, read), text) << "the round trip is byte for byte";
+    // The reader before, which skips keys it does not know, loads the same parts.
+    Result<AvatarRecord> without = AvatarFile::Parse(plain);
+    ASSERT_TRUE(without);
+    ASSERT_EQ(record->layers.size(), without->layers.size());
+    EXPECT_EQ(record->layers[1].parts, without->layers[1].parts);
+}
+
+// "nudges" that are not one nudge of three whole steps within range for each part are left out;
+// the parts still load.
+TEST(AvatarFileTest, BrokenPartNudgesAreLeftOutAndTheRestLoads) {
+    for (const char* nudges : {"[[1, 0, 0]]", "[[1, 0, 0], [0, 0, 0], [0, 0, 0]]", "[[1, 0, 0], [3, 0, 0]]",
+                               "[[1, 0, 0], \"up\"]", "[1, 0, 0]", "{}", "null"}) {
+        std::string text = std::string(R"({"parts":[{"title":"accessory","parts":[2,5],"nudges":)") + nudges +
+                           R"(},{"title":"hair","parts":[2]}],"colors":[]})";
+        Result<AvatarRecord> record = AvatarFile::Parse(text);
+        ASSERT_TRUE(record) << nudges;
+        EXPECT_TRUE(record->fault.empty()) << nudges;
+        EXPECT_TRUE(record->nudges.empty()) << nudges;
+        EXPECT_EQ(record->refusedNudges, std::vector<std::string>{"accessory"}) << nudges;
+        ASSERT_EQ(record->layers.size(), 2u) << nudges;
+        EXPECT_EQ(record->layers[0].parts, (std::vector<std::int32_t>{2, 5})) << nudges;
+    }
+}
+
 // A nudge that is not three whole steps within range is left out; the parts still load.
 TEST(AvatarFileTest, ABrokenNudgeIsLeftOutAndTheRestLoads) {
     for (const char* nudge : {"[3, 0, 0]", "[0, -3, 0]", "[1, 0]", "[1, 0, 0, 0]", "\"up\"", "[1.5, 0, 0]",

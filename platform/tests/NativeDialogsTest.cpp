@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +70,56 @@ TEST_F(NativeDialogsTest, ShowsTitleMessageAndButtonsInTheThemeColours) {
     ASSERT_TRUE(pixels.ok()) << pixels.error();
     Color32 drawn{pixels->rgba[0], pixels->rgba[1], pixels->rgba[2], pixels->rgba[3]};
     EXPECT_EQ(drawn, Color32::From(Hex(0xFBEEF0)));
+}
+
+// Right to left the buttons' row starts at the right: the first button stands where the last one
+// stands left to right, and the other way round.
+TEST_F(NativeDialogsTest, RightToLeftTheFirstButtonStandsAtTheRight) {
+    for (const bool rightToLeft : {false, true}) {
+        dialogs.rightToLeft = [rightToLeft] { return rightToLeft; };
+        AlertDialog dialog{"Link", "Open the avatar?", {}};
+        dialog.AddButton("Open", [] {});
+        dialog.AddButton("Later", [] {});
+        dialog.AddButton("Never", [] {});
+        dialogs.Show(dialog);
+    }
+    ui.Frame();
+    // Each button as shares of its panel, from the panel's lower-left corner.
+    auto place = [this](std::size_t dialog, std::size_t button) {
+        const Rect panel = Part(dialog, "Panel").Layout().WorldRect();
+        const Rect rect = Part(dialog, "Panel/Button" + std::to_string(button)).Layout().WorldRect();
+        return Rect{(rect.x - panel.x) / panel.width, (rect.y - panel.y) / panel.height,
+                    rect.width / panel.width, rect.height / panel.height};
+    };
+    EXPECT_LT(place(0, 0).x, place(0, 2).x);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Rect rightToLeft = place(1, i), leftToRight = place(0, 2 - i);
+        EXPECT_NEAR(rightToLeft.x, leftToRight.x, 1e-4f) << "button " << i;
+        EXPECT_NEAR(rightToLeft.y, leftToRight.y, 1e-4f) << "button " << i;
+        EXPECT_NEAR(rightToLeft.width, leftToRight.width, 1e-4f) << "button " << i;
+    }
+}
+
+// A dialog opened while the app runs (its parts wake as they are added) is laid out as one opened
+// before the first frame: the card keeps its size and holds its buttons.
+TEST_F(NativeDialogsTest, ADialogOpenedLaterIsLaidOutAsTheFirstOne) {
+    auto open = [this] {
+        AlertDialog dialog{"Title", "Message", {}};
+        dialog.AddButton("OK", [] {});
+        dialog.AddButton("Cancel", [] {});
+        dialogs.Show(dialog);
+        ui.Frame();
+        return std::pair{Part(0, "Panel").Layout().WorldRect(),
+                         Part(0, "Panel/Button1").Layout().WorldRect()};
+    };
+    const auto [firstPanel, firstButton] = open();
+    ASSERT_GT(firstPanel.width, 0);
+    dialogs.PressButton(0);
+    ui.Frame();
+    const auto [panel, button] = open();
+    EXPECT_EQ(panel, firstPanel);
+    EXPECT_EQ(button, firstButton);
+    EXPECT_TRUE(panel.Contains(button.center()));
 }
 
 TEST_F(NativeDialogsTest, ATapOnAButtonClosesTheDialogBeforeItsCallbackRuns) {

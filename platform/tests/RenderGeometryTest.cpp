@@ -143,10 +143,14 @@ TEST(RenderGeometryTest, CopyToRgbaConvertsEveryPixelSizeAndFlipsBottomFirstRows
         // Into a texture's own rows, 6 bytes apart: the two bytes between them are not the copy's.
         std::vector<uint8_t> lent(12, 0xee);
         CopyToRgbaTopRowFirst(source, lent.data(), 6);
-        std::vector<uint8_t> expected(c.expected.begin(), c.expected.begin() + 4);
-        expected.insert(expected.end(), {0xee, 0xee});
-        expected.insert(expected.end(), c.expected.begin() + 4, c.expected.end());
-        expected.insert(expected.end(), {0xee, 0xee});
+        std::vector<uint8_t> expected;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            expected.push_back(c.expected[i]);
+            if (i % 4 == 3) {
+                expected.push_back(0xee);
+                expected.push_back(0xee);
+            }
+        }
         EXPECT_EQ(lent, expected) << c.bytesPerPixel << " bytes into rows 6 bytes apart";
     }
 }

@@ -196,6 +196,29 @@ TEST_F(UiScrollViewTest, AHorizontalBarScrollsSideways) {
     EXPECT_NEAR(scroll->normalizedPosition().x, 0.25f, kPositionTolerance);
 }
 
+// A sideways list that starts at its right end: the wheel turned down shows what lies to the left,
+// and turned up it comes back to that end and stops there.
+TEST_F(UiScrollViewTest, TheWheelBringsTheStartOfABarThatStartsAtTheRight) {
+    scroll->SetAxes(true, false);
+    scroll->SetStartsAtRight(true);
+    LayoutRect& layout = content->Layout();
+    layout.SetAnchorMin({1, 0});
+    layout.SetAnchorMax({1, 1});
+    layout.SetPivot({1, 0.5f});
+    layout.SetSizeDelta({500, 0}); // 400 units hidden to the left
+    layout.SetAnchoredPosition({0, 0});
+    world.Frame();
+    EXPECT_EQ(scroll->normalizedPosition().x, 1);
+    struct Case {
+        float notches, contentX;
+    };
+    for (Case c : {Case{1, 0}, Case{-1, 60}, Case{-2, 180}, Case{2, 60}, Case{5, 0}}) {
+        world.Wheel(kMiddle, c.notches);
+        world.Frame();
+        EXPECT_NEAR(layout.anchoredPosition().x, c.contentX, kPositionTolerance) << c.notches;
+    }
+}
+
 TEST(UiScrollPhysicsTest, TheSpringIsExactForAnyStep) {
     float fine = -80, fineV = -300;
     for (int i = 0; i < 6; ++i) {

@@ -189,7 +189,9 @@ void ScrollView::OnScroll(const PointerEvent& event) {
     }
     if (axisEnabled[0]) {
         const bool onlyHorizontal = !axisEnabled[1] && event.wheel.x == 0;
-        delta.x = onlyHorizontal ? event.wheel.y * sensitivityValue : -event.wheel.x * sensitivityValue;
+        const float towardsStart = startsAtRightValue ? -1.0f : 1.0f;
+        delta.x = onlyHorizontal ? towardsStart * event.wheel.y * sensitivityValue
+                                 : -event.wheel.x * sensitivityValue;
     }
     // The wheel stops at the ends rather than bouncing.
     const Vec2 position = content()->anchoredPosition() + delta + Offset(b, delta);

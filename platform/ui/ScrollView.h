@@ -55,6 +55,10 @@ class ScrollView : public Component, public PointerHandler {
     // Content units moved per wheel notch.
     float scrollSensitivity() const { return sensitivityValue; }
     void SetScrollSensitivity(float units) { sensitivityValue = units; }
+    // A sideways list that starts at its right end (a right-to-left language): the plain wheel turned
+    // up brings that end into view, as it brings the left end of any other sideways list.
+    bool startsAtRight() const { return startsAtRightValue; }
+    void SetStartsAtRight(bool value) { startsAtRightValue = value; }
 
     Vec2 normalizedPosition() const;
     // Places the content there at once; the velocity along those axes stops.
@@ -113,6 +117,7 @@ class ScrollView : public Component, public PointerHandler {
     bool inertiaValue = true;
     float decelerationValue = 0.135f;
     float sensitivityValue = 60;
+    bool startsAtRightValue = false;
     std::vector<std::function<void(Vec2)>> listeners;
 
     Vec2 velocityValue;

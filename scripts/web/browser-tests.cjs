@@ -628,7 +628,7 @@ async function linkTest(browser, address) {
     await page.close();
     const sameText = Boolean(saved) && Buffer.compare(saved, original) === 0;
     record('a native link opened from the page\'s address asks first, then the saved avatar is the original byte for byte',
-        opened.status === 0 && opened.output.includes('link-open.script: 4 of 4 commands run, 0 failed') && sameText,
+        opened.status === 0 && opened.output.includes('link-open.script: 5 of 5 commands run, 0 failed') && sameText,
         `status ${opened.status}, ${saved ? saved.length + ' bytes' + (sameText ? '' : ', differs') : 'nothing saved'}` +
             (opened.status === 0 ? '' : '\n' + opened.output.split('\n').filter((l) => /rror|fail/.test(l)).join('\n')));
     record('the page\'s address loses the link once taken (the query stays)', after.hash === '' && after.search === '?test',

@@ -102,8 +102,10 @@ SceneObject& DesktopDialogs::Build(const AlertDialog& dialog, int order) {
           40, false);
     std::size_t count = dialog.buttons.size();
     float width = (inner - kButtonGap * static_cast<float>(count - 1)) / static_cast<float>(count);
+    const bool mirrored = rightToLeft && rightToLeft();
     for (std::size_t i = 0; i < count; ++i) {
-        float x = kMargin + static_cast<float>(i) * (width + kButtonGap);
+        const std::size_t slot = mirrored ? count - 1 - i : i;
+        float x = kMargin + static_cast<float>(slot) * (width + kButtonGap);
         SceneObject& cell = Box(panel, "Button" + std::to_string(i), {x, kMargin, width, kButtonHeight});
         Fill(cell, RgbaColor::white, 24);
         UiButton& button = cell.AddComponent<UiButton>();

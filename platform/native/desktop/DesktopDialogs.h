@@ -28,6 +28,9 @@ class DesktopDialogs : public NativeDialogs {
     // The screen pixels a banner holds at the bottom: a dialog fits the screen above it (shrunk
     // when it must, laid out again when the screen changes). Not set: the whole screen.
     std::function<float()> bannerHeight;
+    // Whether the interface runs from right to left when a dialog opens: its buttons' row then starts
+    // at the right (the first button rightmost). Not set: left to right.
+    std::function<bool()> rightToLeft;
 
     void Show(AlertDialog dialog) override;
 

@@ -1,14 +1,18 @@
 #include "platform/ui/picker/ColorPicker.h"
 
 #include "platform/base/ColorUtils.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/picker/ColorPickerBuilder.h"
 #include "platform/ui/picker/PickerDragArea.h"
 #include "platform/ui/picker/PickerPictures.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -142,6 +146,33 @@ void ColorPicker::PickChannel(int channel, Vec2 point) {
     const float value = Color32::ToFloat(Color32::ToByte(point.x));
     if (value != ChannelOf(color, channel)) {
         SetChannel(channel, value);
+    }
+}
+
+void ColorPicker::Update() {
+    const Input* input = GetEngine().FindService<Input>();
+    // A modifier makes the arrows someone else's (the editor moves a part with Shift held).
+    if (!input || input->GetKey(Key::Shift) || input->GetKey(Key::Ctrl)) {
+        return;
+    }
+    if (input->GetKeyDown(Key::Right)) {
+        StepHoveredSlider(1);
+    } else if (input->GetKeyDown(Key::Left)) {
+        StepHoveredSlider(-1);
+    }
+}
+
+void ColorPicker::StepHoveredSlider(int levels) {
+    for (int channel = kRed; channel <= kBlue; ++channel) {
+        const PickerTrack& slider = channels[channel];
+        if (!slider.area || !slider.area->hovered() || !slider.root->ActiveInHierarchy()) {
+            continue;
+        }
+        const int level = std::clamp(Level(ChannelOf(color, channel)) + levels, 0, 255);
+        if (level != Level(ChannelOf(color, channel))) {
+            SetChannel(channel, Color32::ToFloat(static_cast<std::uint8_t>(level)));
+        }
+        return;
     }
 }
 

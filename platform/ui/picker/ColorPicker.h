@@ -2,7 +2,8 @@
 // ColorPicker: the free colour picker of the palette: a saturation-value square for the current hue,
 // a hue bar, a "#RRGGBB" row with a preview swatch and red, green and blue sliders with 0..255 values.
 // It holds one opaque colour (with its hue, kept through greys and black) and tells its listeners
-// about every change, set by code or by the user's finger.
+// about every change, set by code or by the user's finger. With the mouse on a slider, the Left and
+// Right keys step its channel one level down or up.
 //
 // Build makes the whole widget under a parent; the component sits on the widget's root object, the
 // object the editor shows and hides. Not clonable: build another one instead.
@@ -69,7 +70,11 @@ class ColorPicker : public Component {
     UiText* hexText = nullptr;
     UiImage* preview = nullptr;
 
+  protected:
+    void Update() override;
+
   private:
+    void StepHoveredSlider(int levels);
     void Refresh(bool pickingArea, bool sliders, bool hex, bool hueHandle);
     void RefreshArea();
     void RefreshHueBar();

@@ -363,8 +363,10 @@ BANNERS = [
 
 
 def banner(name, slogan, c1, c2, motif):
+    # Square corners and no words: the banner is drawn flush like a served one, and the app writes its
+    # name, its line and "Play" over it from the text table (the words here only name the banner).
     doc = Doc(960, 150)
-    doc.add('<rect width="960" height="150" rx="20" fill="%s"/>' % doc.gradient([(0, c1), (1, c2)], x2=1, y2=0))
+    doc.add('<rect width="960" height="150" fill="%s"/>' % doc.gradient([(0, c1), (1, c2)], x2=1, y2=0))
     doc.add('<rect x="14" y="14" width="122" height="122" rx="28" fill="#ffffff"/>')
     if motif == "puzzle":
         for i, (x, y, col) in enumerate(((38, 38, "#ff6f91"), (78, 38, "#ffd45c"), (38, 78, "#6fd3f7"), (78, 78, "#7be08a"))):
@@ -375,10 +377,7 @@ def banner(name, slogan, c1, c2, motif):
         doc.add('<circle cx="68" cy="84" r="6" fill="%s"/><circle cx="102" cy="84" r="6" fill="%s"/>' % (INK, INK))
     else:
         doc.add(_s(smooth(_star_pts(75, 79, 46, 20)), fill="#ffd45c", width=7))
-    doc.add('<text x="160" y="70" font-family="Noto Sans" font-weight="bold" font-size="46" fill="#ffffff">%s</text>' % name)
-    doc.add('<text x="162" y="112" font-family="Noto Sans" font-size="28" fill="#ffffff" opacity="0.92">%s</text>' % slogan)
     doc.add('<rect x="770" y="42" width="166" height="66" rx="33" fill="#ffffff"/>')
-    doc.add('<text x="853" y="87" font-family="Noto Sans" font-weight="bold" font-size="32" text-anchor="middle" fill="%s">Play</text>' % INK)
     return doc.svg()
 
 
