@@ -1,8 +1,9 @@
 #include "app/scene/ColumnLayout.h"
 
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/CardFit.h"
 
-void ColumnLayout::Arrange() {
+float ColumnLayout::Arrange() {
     SceneObject& object = Object();
     float top = 0;
     for (size_t i = 0; i < object.ChildCount(); ++i) {
@@ -17,5 +18,14 @@ void ColumnLayout::Arrange() {
         layout.SetOffsetMin({0, -top - height});
         layout.SetOffsetMax({0, -top});
         top += height + spacing;
+    }
+    return top > 0 ? top - spacing : 0;
+}
+
+void ColumnLayout::LateUpdate() {
+    const float height = Arrange();
+    if (card && card->designSize.y != cardChrome + height) {
+        card->designSize.y = cardChrome + height;
+        card->Arrange();
     }
 }

@@ -30,6 +30,8 @@ constexpr float kFrameHeight = 170;
 constexpr float kBackgroundTop = 530;
 constexpr float kRowHeight = 120;
 constexpr float kGap = 20;
+// The card ends one gap under the background row and the export button below it.
+constexpr float kCardHeight = kBackgroundTop + kRowHeight + 2 * kGap + kRowHeight + kInset;
 constexpr float kTextSize = 40;
 constexpr float kMarkHeight = 10;
 constexpr float kShapeSide = 100;
@@ -105,7 +107,7 @@ void BuildFrames(SceneAssembly& a, SceneObject& card, ExportChoices& choices) {
 } // namespace
 
 void ExportChoicesSection::Build(SceneAssembly& a) {
-    SceneObject& panel = SceneWidgets::ClosablePanel(a, "ExportChoices");
+    SceneObject& panel = SceneWidgets::ClosablePanel(a, "ExportChoices", kCardHeight);
     SceneObject& card = *panel.Find("Card");
     ExportChoices& choices = panel.AddComponent<ExportChoices>();
     choices.layers = a.layers;
@@ -127,10 +129,9 @@ void ExportChoicesSection::Build(SceneAssembly& a) {
 
     SceneObject& exportRow = card.CreateChild("Go");
     UiBuilder::BottomBand(exportRow, kInset, kRowHeight, kInset - kGap / 2, kInset - kGap / 2);
-    SceneObject* unused = nullptr;
-    UiButton& go = OptionButton(a, exportRow, "exportbutton", 0, 1, unused);
-    unused->SetActive(false);
-    Caption(a, go.Object(), "exportbutton");
+    // Export is the card's action, filled; the choices above it are outlined.
+    UiButton& go = SceneWidgets::FilledButton(exportRow, "exportbutton", kRowHeight, kTextSize);
+    UiBuilder::Span(go.Object(), {0, 0}, {1, 1}, {kGap / 2, 0}, {-kGap / 2, 0});
     a.labels->goArray.push_back(&go.Object());
     go.AddClickListener([&choices] { choices.Export(); });
 

@@ -27,7 +27,8 @@ namespace {
 
 // Canvas units.
 constexpr float kMenuCardWidth = 860;
-// Six entries: save, load, privacy, rating, the social page and the avatar's link.
+// Six entries: save, load, privacy, rating, the social page and the avatar's link; the card ends
+// below the last one shown.
 constexpr float kMenuCardHeight = 1130;
 constexpr float kEntryHeight = 120;
 constexpr float kEntryGap = 28;
@@ -67,7 +68,10 @@ void BuildMenuPanel(SceneAssembly& a, MenuController& menu) {
     SceneObject& entries = card.CreateChild("Buttons");
     UiBuilder::Span(entries, {0, 0}, {1, 1}, {kInset * 2, kInset}, {-kInset * 2, -kEntryTop});
     // An entry hidden where it does not apply (Privacy outside the consent countries) leaves no hole.
-    entries.AddComponent<ColumnLayout>().spacing = kEntryGap;
+    ColumnLayout& column = entries.AddComponent<ColumnLayout>();
+    column.spacing = kEntryGap;
+    column.card = card.GetComponent<CardFit>();
+    column.cardChrome = kEntryTop + 2 * kInset;
     UiButton& saveButton = WideButton(a, entries, "savebutton");
     UiBuilder::TopBand(saveButton.Object(), 0, kEntryHeight);
     saveButton.AddClickListener([&menu] { menu.SaveSlots(); });

@@ -106,9 +106,9 @@ UiButton& SceneWidgets::FilledButton(SceneObject& parent, const std::string& nam
     return button;
 }
 
-SceneObject& SceneWidgets::ClosablePanel(SceneAssembly& a, const std::string& name) {
+SceneObject& SceneWidgets::ClosablePanel(SceneAssembly& a, const std::string& name, float height) {
     SceneObject& panel = Overlay(a.root, name);
-    SceneObject& card = Card(a, panel, 860, 980);
+    SceneObject& card = Card(a, panel, 860, height);
     UiButton& close = CloseButton(a, card);
     close.AddClickListener([&panel] { panel.SetActive(false); });
     return panel;

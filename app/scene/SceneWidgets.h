@@ -34,5 +34,5 @@ class SceneWidgets {
     // it stands apart from the pale secondary buttons. `name` is its text key; the caption is "Caption".
     static UiButton& FilledButton(SceneObject& parent, const std::string& name, float height, float fontSize);
     // An overlay with a card that its close button hides.
-    static SceneObject& ClosablePanel(SceneAssembly& a, const std::string& name);
+    static SceneObject& ClosablePanel(SceneAssembly& a, const std::string& name, float height = 980);
 };

@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -65,6 +68,13 @@ class ExportCommandTest : public ::testing::Test {
         output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         fs::remove(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The slot file `name` in the data folder: `text` with its `marker` replaced by `value`.
+    void WriteSlot(const std::string& name, std::string text, std::string_view marker,
+                   const std::string& value) {
+        fs::create_directories(folder / "data");
+        text.replace(text.find(marker), marker.size(), value);
+        std::ofstream(folder / "data" / (name + ".avatar"), std::ios::binary) << text;
     }
     static std::vector<std::uint8_t> Bytes(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -207,15 +217,9 @@ TEST_F(ExportCommandTest, ANudgedPartIsDrawnMovedAndOnlyIt) {
         "{\n\"parts\" : [\n{\"title\" : \"background\", \"parts\" : [2]},\n"
         "{\"title\" : \"body\", \"parts\" : [0]},\n{\"title\" : \"head\", \"parts\" : [0]},\n"
         "{\"title\" : \"mouth\", \"parts\" : [0]MOUTH}\n],\n\"colors\" : [\n]\n}";
-    auto slot = [&](const std::string& name, const std::string& mouth) {
-        fs::create_directories(folder / "data");
-        std::string text = lines;
-        text.replace(text.find("MOUTH"), 5, mouth);
-        std::ofstream(folder / "data" / (name + ".avatar"), std::ios::binary) << text;
-    };
-    slot("slot1", "");
-    slot("slot2", ", \"nudge\" : [0, 0, 0]");
-    slot("slot3", ", \"nudge\" : [2, -2, -2]");
+    WriteSlot("slot1", lines, "MOUTH", "");
+    WriteSlot("slot2", lines, "MOUTH", ", \"nudge\" : [0, 0, 0]");
+    WriteSlot("slot3", lines, "MOUTH", ", \"nudge\" : [2, -2, -2]");
     Texture plain = Export("plain.png", {"--slot slot1"});
     Export("none.png", {"--slot slot2"});
     Texture moved = Export("moved.png", {"--slot slot3"});
@@ -236,37 +240,47 @@ TEST_F(ExportCommandTest, ANudgedPartIsDrawnMovedAndOnlyIt) {
 }
 
 // Each accessory is drawn where its own nudge puts it: nudges of none are the plain picture byte for
-// byte; the second accessory moved alone is another picture than both moved by an older file's
-// nudge of the whole layer, and than none moved.
+// byte; with the second accessory moved alone, the picture changes only where that accessory is drawn
+// (before or after its move), never where only the first one is; and it is another picture than both
+// moved by an older file's nudge of the whole layer.
 TEST_F(ExportCommandTest, EachAccessoryIsDrawnWhereItsOwnNudgePutsIt) {
     const std::string lines =
         "{\n\"parts\" : [\n{\"title\" : \"background\", \"parts\" : [2]},\n"
         "{\"title\" : \"body\", \"parts\" : [0]},\n{\"title\" : \"head\", \"parts\" : [0]},\n"
-        "{\"title\" : \"accessory\", \"parts\" : [1, 2]NUDGE}\n],\n\"colors\" : [\n]\n}";
-    auto slot = [&](const std::string& name, const std::string& nudge) {
-        fs::create_directories(folder / "data");
-        std::string text = lines;
-        text.replace(text.find("NUDGE"), 5, nudge);
-        std::ofstream(folder / "data" / (name + ".avatar"), std::ios::binary) << text;
-    };
-    slot("slot1", "");
-    slot("slot2", ", \"nudges\" : [[0, 0, 0], [0, 0, 0]]");
-    slot("slot3", ", \"nudges\" : [[0, 0, 0], [2, 2, 0]]");
-    slot("slot4", ", \"nudge\" : [2, 2, 0]");
-    Texture plain = Export("plain.png", {"--slot slot1"});
-    Export("none.png", {"--slot slot2"});
-    Texture second = Export("second.png", {"--slot slot3"});
-    Texture both = Export("both.png", {"--slot slot4"});
+        "{\"title\" : \"accessory\", \"parts\" : ACCESSORY}\n],\n\"colors\" : [\n]\n}";
+    const std::vector<std::pair<std::string, std::string>> slots{
+        {"plain", "[1, 2]"},
+        {"none", "[1, 2], \"nudges\" : [[0, 0, 0], [0, 0, 0]]"},
+        {"second", "[1, 2], \"nudges\" : [[0, 0, 0], [2, 2, 0]]"},
+        {"both", "[1, 2], \"nudge\" : [2, 2, 0]"},
+        {"bare", "[]"},
+        {"alone", "[2]"},
+        {"aloneMoved", "[2], \"nudges\" : [[2, 2, 0]]"}};
+    std::map<std::string, Texture> exported;
+    for (const auto& [name, accessory] : slots) {
+        WriteSlot(name, lines, "ACCESSORY", accessory);
+        exported.emplace(name, Export(name + ".png", {"--slot " + name}));
+    }
     EXPECT_EQ(Bytes(folder / "none.png"), Bytes(folder / "plain.png"));
-    ASSERT_EQ(second.width(), 1024);
+    for (const auto& [name, picture] : exported) {
+        ASSERT_EQ(picture.width(), 1024) << name;
+    }
+    auto differs = [&](const char* a, const char* b, int x, int y) {
+        return !(exported.at(a).GetPixel(x, y) == exported.at(b).GetPixel(x, y));
+    };
     int fromPlain = 0;
     int fromBoth = 0;
+    int outside = 0;
     for (int y = 0; y < 1024; y += 2) {
         for (int x = 0; x < 1024; x += 2) {
-            fromPlain += second.GetPixel(x, y) == plain.GetPixel(x, y) ? 0 : 1;
-            fromBoth += second.GetPixel(x, y) == both.GetPixel(x, y) ? 0 : 1;
+            const bool changed = differs("second", "plain", x, y);
+            fromPlain += changed ? 1 : 0;
+            fromBoth += differs("second", "both", x, y) ? 1 : 0;
+            const bool secondThere = differs("alone", "bare", x, y) || differs("aloneMoved", "bare", x, y);
+            outside += changed && !secondThere ? 1 : 0;
         }
     }
     EXPECT_GT(fromPlain, 100) << "the second accessory moved";
+    EXPECT_EQ(outside, 0) << "the picture changed where the second accessory is not drawn";
     EXPECT_GT(fromBoth, 100) << "the first accessory stayed where the whole layer's nudge would move it from";
 }

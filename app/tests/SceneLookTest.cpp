@@ -209,6 +209,14 @@ class Session {
         Frames(1);
     }
     SceneObject* HitAt(Vec2 at) { return ui->HitTest(at); }
+    // The mouse held on an object for a second, then let go.
+    void Hold(const std::string& path) {
+        const Vec2 at = RectOf(path).center();
+        input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
+        Frames(60);
+        input.Inject(InputEvent::Pointer(InputEventType::PointerUp, kMousePointer, at));
+        Frames(2);
+    }
 
     // The mouse moved to a point with no button held, for a frame.
     void Hover(Vec2 at) {
@@ -532,8 +540,8 @@ TEST(SceneLookTest, EveryLabelStandsOutFromItsBackground) {
 }
 
 // The menu's entries stand one under the other with the same gap, whichever of them a region shows: the
-// Privacy entry hidden outside the consent countries leaves no hole, and the stars entry says what it
-// does.
+// Privacy entry hidden outside the consent countries leaves no hole, the card ends the same way below
+// the last entry, and the stars entry says what it does.
 TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
     struct Case {
         const char* region;
@@ -557,6 +565,17 @@ TEST(SceneLookTest, TheMenuClosesUpAroundAHiddenEntryAndNamesTheRatingEntry) {
         const UiText* rate = session.LabelOf(column + "RateButton/ratebutton");
         ASSERT_NE(rate, nullptr) << c.region;
         EXPECT_EQ(rate->text(), "Rate the app") << c.region;
+        float lowest = session.RectOf(column + c.entries.back()).y;
+        SceneObject& entries = *session.Find("Editor/MenuPanel/Card/Buttons");
+        for (size_t i = 0; i < entries.ChildCount(); ++i) {
+            if (entries.Child(i).ActiveInHierarchy()) {
+                lowest = std::min(lowest, entries.Child(i).Layout().WorldRect().y);
+            }
+        }
+        const float below = lowest - session.RectOf("Editor/MenuPanel/Card").y;
+        EXPECT_GT(below, 0) << c.region;
+        EXPECT_LT(below, session.RectOf(column + c.entries[0]).height)
+            << c.region << ": no room for a hidden entry";
     }
 }
 
@@ -817,26 +836,44 @@ TEST(SceneLookTest, TheUnlockPanelShowsTheGamesCardsClearOfItsButtons) {
     }
 }
 
-// The age question's answer is a filled button, drawn in the theme's text colour with white words,
-// where the under-16 box is drawn pale: the one action stands out.
-TEST(SceneLookTest, TheAgeQuestionsAnswerIsAFilledButton) {
-    Session session({1080, 1920, 480}, "US", false);
-    const std::string card = "Editor/AgePanel/Card/";
-    const UiText* caption = session.LabelOf(card + "okbutton");
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text(), "OK");
-    EXPECT_EQ(caption->color(), RgbaColor::white);
-    const Texture shot = session.Capture();
-    // Beside the caption, inside the rounded ends.
-    const Rect ok = session.RectOf(card + "okbutton");
-    const RgbaColor fill = shot.GetPixel(int(ok.x + ok.height), int(ok.center().y));
-    const RgbaColor ink = Theme::ButtonText();
-    EXPECT_NEAR(fill.r, ink.r, 2 / 255.0f);
-    EXPECT_NEAR(fill.g, ink.g, 2 / 255.0f);
-    EXPECT_NEAR(fill.b, ink.b, 2 / 255.0f);
-    const Rect box = session.RectOf(card + "gdprchild/Box/Inner");
-    const RgbaColor pale = shot.GetPixel(int(box.center().x), int(box.center().y));
-    EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f);
+// A card's one action is a filled button, drawn in the theme's text colour with white words, where its
+// secondary controls are drawn pale: the age question's answer beside the under-16 box, the export
+// choices' Export under their options.
+TEST(SceneLookTest, ACardsActionIsAFilledButton) {
+    struct Case {
+        const char* card;
+        const char* action;
+        const char* caption;
+        const char* secondary;
+    };
+    const Case cases[] = {
+        {"Editor/AgePanel/Card/", "okbutton", "OK", "gdprchild/Box/Inner"},
+        {"Editor/ExportChoices/Card/", "Go/exportbutton", "Export", "Background/nobackground"}};
+    for (const Case& c : cases) {
+        const bool exportChoices = std::string(c.card).starts_with("Editor/ExportChoices");
+        Session session({1080, 1920, 480}, "US", exportChoices);
+        if (exportChoices) {
+            session.Hold("Editor/Square/Tools/Export");
+            ASSERT_TRUE(session.Find("Editor/ExportChoices")->ActiveSelf())
+                << "a long press opens the choices";
+        }
+        const std::string card = c.card;
+        const UiText* caption = session.LabelOf(card + c.action);
+        ASSERT_NE(caption, nullptr) << c.action;
+        EXPECT_EQ(caption->text(), c.caption);
+        EXPECT_EQ(caption->color(), RgbaColor::white) << c.action;
+        const Texture shot = session.Capture();
+        // Beside the caption, inside the rounded ends.
+        const Rect action = session.RectOf(card + c.action);
+        const RgbaColor fill = shot.GetPixel(int(action.x + action.height), int(action.center().y));
+        const RgbaColor ink = Theme::ButtonText();
+        EXPECT_NEAR(fill.r, ink.r, 2 / 255.0f) << c.action;
+        EXPECT_NEAR(fill.g, ink.g, 2 / 255.0f) << c.action;
+        EXPECT_NEAR(fill.b, ink.b, 2 / 255.0f) << c.action;
+        const Rect other = session.RectOf(card + c.secondary);
+        const RgbaColor pale = shot.GetPixel(int(other.x + other.height / 2), int(other.center().y));
+        EXPECT_GT(pale.r + pale.g + pale.b, fill.r + fill.g + fill.b + 1.5f) << c.secondary;
+    }
 }
 
 // The red slider runs across the palette: a finger sliding along it steps through every level from 0

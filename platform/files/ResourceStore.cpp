@@ -352,7 +352,8 @@ Result<std::vector<ResourceStore::RemotePicture>> ResourceStore::ParseRemoteList
             continue;
         }
         RemotePicture picture;
-        char file[1024];
+        // Cleared: a line of white space alone converts nothing, and the file name is read anyway.
+        char file[1024] = {};
         char rest = 0;
         const int read =
             std::sscanf(line.c_str(), "%1023s %d %d %c", file, &picture.width, &picture.height, &rest);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,28 @@ TEST_F(NativeDialogsTest, RightToLeftTheFirstButtonStandsAtTheRight) {
         EXPECT_NEAR(rightToLeft.y, leftToRight.y, 1e-4f) << "button " << i;
         EXPECT_NEAR(rightToLeft.width, leftToRight.width, 1e-4f) << "button " << i;
     }
+}
+
+// A dialog opened while the app runs (its parts wake as they are added) is laid out as one opened
+// before the first frame: the card keeps its size and holds its buttons.
+TEST_F(NativeDialogsTest, ADialogOpenedLaterIsLaidOutAsTheFirstOne) {
+    auto open = [this] {
+        AlertDialog dialog{"Title", "Message", {}};
+        dialog.AddButton("OK", [] {});
+        dialog.AddButton("Cancel", [] {});
+        dialogs.Show(dialog);
+        ui.Frame();
+        return std::pair{Part(0, "Panel").Layout().WorldRect(),
+                         Part(0, "Panel/Button1").Layout().WorldRect()};
+    };
+    const auto [firstPanel, firstButton] = open();
+    ASSERT_GT(firstPanel.width, 0);
+    dialogs.PressButton(0);
+    ui.Frame();
+    const auto [panel, button] = open();
+    EXPECT_EQ(panel, firstPanel);
+    EXPECT_EQ(button, firstButton);
+    EXPECT_TRUE(panel.Contains(button.center()));
 }
 
 TEST_F(NativeDialogsTest, ATapOnAButtonClosesTheDialogBeforeItsCallbackRuns) {

@@ -316,13 +316,19 @@ TEST(ResourceStoreListingTest, TheRemoteListingGivesEachPictureWithItsSizeOrName
     EXPECT_EQ((*listing)[0].height, 480);
     EXPECT_EQ((*listing)[1].file, "p/hair_3.jpg");
 
-    for (const char* bad : {"images/a.png 5", "images/a.png 0 5", "images/a.png 5 5 5", "images/a.txt 5 5",
-                            "../a.png 5 5", "/a.png 5 5", "images/a.png 99999 5", "images/a.png five 5"}) {
+    for (const char* bad :
+         {"images/a.png 5", "images/a.png 0 5", "images/a.png 5 5 5", "images/a.txt 5 5", "../a.png 5 5",
+          "/a.png 5 5", "images/a.png 99999 5", "images/a.png five 5", "   ", "\r"}) {
         Result<std::vector<ResourceStore::RemotePicture>> parsed =
             ResourceStore::ParseRemoteListing(std::string("images/ok.png 1 1\n") + bad + "\n");
         ASSERT_FALSE(parsed.ok()) << bad;
         EXPECT_NE(parsed.error().find("line 2"), std::string::npos) << parsed.error();
     }
+    // White space alone on the first line: nothing read before it leaves a name to fall back on.
+    Result<std::vector<ResourceStore::RemotePicture>> blank =
+        ResourceStore::ParseRemoteListing(" \r\nimages/a.png 1 1\n");
+    ASSERT_FALSE(blank.ok());
+    EXPECT_NE(blank.error().find("line 1"), std::string::npos) << blank.error();
 }
 
 // The browser build's part pictures: listed, counted as found without a file, fetched once when
