@@ -21,6 +21,7 @@ constexpr float kSmallestOffer = 160;
 constexpr float kUnderPad = 8;
 constexpr float kCaptionLine = 2.3f;
 constexpr float kSmallestGlyph = 40;
+constexpr float kGlyphOverLine = 0.8f;
 
 } // namespace
 
@@ -123,8 +124,10 @@ void SquareBandLayout::PlaceFaces() {
             UiBuilder::Span(*caption, {0, 0}, {1, 0}, {kUnderPad / 4, kUnderPad},
                             {-kUnderPad / 4, kUnderPad + line});
         }
+        // The caption's line leaves room for the tallest scripts; most words take its middle, so the
+        // glyph reaches down into its upper part.
         if (SceneObject* glyph = action->Find("Glyph")) {
-            UiBuilder::Span(*glyph, {0, 0}, {1, 1}, {kUnderPad, 2 * kUnderPad + line},
+            UiBuilder::Span(*glyph, {0, 0}, {1, 1}, {kUnderPad, kUnderPad + kGlyphOverLine * line},
                             {-kUnderPad, -kUnderPad});
         }
     }
