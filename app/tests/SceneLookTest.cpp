@@ -675,9 +675,23 @@ TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
 // tablets, from 120 to 640 dpi.
 const std::vector<Shape>& AppShapes() {
     static const std::vector<Shape> shapes = {
-        {540, 960, 160},  {720, 1280, 320},  {1080, 2400, 420}, {480, 800, 240},   {1920, 1080, 160},
-        {1280, 720, 120}, {1200, 1200, 200}, {1536, 2048, 320}, {2048, 1536, 640}, {320, 480, 120},
-        {480, 320, 640},  {2560, 1600, 320}, {1600, 2560, 640}, {640, 640, 480}};
+        {540, 960, 160},
+        {720, 1280, 320},
+        {1080, 2400, 420},
+        {480, 800, 240},
+        {1920, 1080, 160},
+        {1280, 720, 120},
+        {1200, 1200, 200},
+        {1536, 2048, 320},
+        {2048, 1536, 640},
+        {320, 480, 120},
+        {480, 320, 640},
+        {2560, 1600, 320},
+        {1600, 2560, 640},
+        {640, 640, 480},
+        // and the README's lying tablet, whose captions were cut beside their glyphs at their smallest
+        // size, itself above the legible one
+        {2048, 1536, 264}};
     return shapes;
 }
 
@@ -732,7 +746,7 @@ TEST(SceneLookTest, TheEditingButtonsCaptionsReadOnEveryShape) {
             }
         }
     }
-    EXPECT_EQ(roomy, 4 * 11); // the table's shapes but three, in each language
+    EXPECT_EQ(roomy, 4 * 12); // the table's shapes but three, in each language
 }
 
 // In Arabic the layout starts at the right: the slot grid's first slot is its rightmost, the slot
