@@ -173,7 +173,8 @@
     // then keeps the page's files (the browser has them already) and the part pictures fetched so
     // far; the ones after come through it and are kept as they come.
     function keepForOffline() {
-        if (!('serviceWorker' in navigator) || testing) {
+        // (Private windows of some browsers have the name without a worker behind it.)
+        if (!navigator.serviceWorker || testing) {
             return;
         }
         navigator.serviceWorker.register('service-worker.js').then(function () {

@@ -32,7 +32,8 @@ void SharedTextSize::LateUpdate() {
 bool SharedTextSize::Changed() {
     fittedTexts.resize(labels.size());
     fittedBoxes.resize(labels.size());
-    bool changed = false;
+    bool changed = maxSize != fittedMaxSize;
+    fittedMaxSize = maxSize;
     for (size_t i = 0; i < labels.size(); ++i) {
         const UiText* label = labels[i];
         if (label == nullptr) {
@@ -51,7 +52,7 @@ bool SharedTextSize::Changed() {
 void SharedTextSize::Restore() {
     for (size_t i = 0; i < labels.size(); ++i) {
         if (UiText* label = labels[i]) {
-            label->SetBestFit(true, std::min(label->bestFitMinSize(), ownMaxSizes[i]), ownMaxSizes[i]);
+            label->SetBestFit(true, std::min(label->bestFitMinSize(), MaxSizeOf(i)), MaxSizeOf(i));
         }
     }
     shared = 0;
@@ -67,7 +68,14 @@ bool SharedTextSize::Share() {
         const auto& layout = label->renderedLayout();
         const float units = label->Object().Layout().Size().x;
         const float pixels = label->ScreenRect().width;
-        if (layout == nullptr || units <= 0 || pixels <= 0) {
+        if (units <= 0) {
+            // No room at all beside what else the button holds.
+            if (tooSmall) {
+                tooSmall();
+            }
+            return false;
+        }
+        if (layout == nullptr || pixels <= 0) {
             return false; // not drawn yet
         }
         smallest = std::min(smallest, static_cast<float>(layout->pixelSize) * units / pixels);
@@ -80,6 +88,10 @@ bool SharedTextSize::Share() {
         if (label) {
             label->SetBestFit(true, std::min(label->bestFitMinSize(), shared), shared);
         }
+    }
+    // A pixel under the legible size counts (the sizes are whole pixels).
+    if (legibleSize > 0 && shared < legibleSize * 0.98f && tooSmall) {
+        tooSmall();
     }
     return true;
 }

@@ -1,10 +1,14 @@
 #include "app/scene/SquareBandLayout.h"
 
+#include "app/scene/SharedTextSize.h"
 #include "app/scene/UiBuilder.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +16,12 @@ namespace {
 constexpr float kSmallestAction = 64;
 // The narrowest unlock offer whose caption still reads.
 constexpr float kSmallestOffer = 160;
+// Inside an editing button whose caption stands under its glyph: the padding, the caption's line
+// (a multiple of its size) and the smallest glyph that still shows what the button does.
+constexpr float kUnderPad = 8;
+constexpr float kCaptionLine = 2.3f;
+constexpr float kSmallestGlyph = 40;
+constexpr float kGlyphOverLine = 0.8f;
 
 } // namespace
 
@@ -29,9 +39,47 @@ SquareBandLayout::Mode SquareBandLayout::ModeFor(Vec2 band) const {
 
 void SquareBandLayout::LateUpdate() {
     const Vec2 band = Object().Layout().Size();
-    if (band == arrangedFor) {
+    const float legible = LegibleUnits();
+    if (band == arrangedFor && legible == legibleUnits) {
         return;
     }
+    // Another shape: the captions try beside their glyphs again.
+    legibleUnits = legible;
+    under = false;
+    Arrange();
+}
+
+// The legible size in canvas units on this screen, rounded up to whole pixels (0 without a density).
+float SquareBandLayout::LegibleUnits() const {
+    const float units = Object().Layout().Size().x;
+    const float pixels = Object().Layout().WorldRect().width;
+    const float dpi = GetEngine().GetScreen().Dpi();
+    if (units <= 0 || pixels <= 0 || dpi <= 0) {
+        return 0;
+    }
+    return std::ceil(legibleDp * dpi / 160) * units / pixels;
+}
+
+float SquareBandLayout::UnderHeight() const {
+    return 3 * kUnderPad + kCaptionLine * legibleUnits + std::max(kSmallestGlyph, 1.5f * legibleUnits);
+}
+
+void SquareBandLayout::PutCaptionsUnder() {
+    if (under || legibleUnits <= 0) {
+        return;
+    }
+    // What the build placed (and mirrored) is kept for the next shape.
+    if (beside.empty()) {
+        for (SceneObject* action : actions) {
+            for (const char* child : {"Glyph", "Caption"}) {
+                if (SceneObject* object = action->Find(child)) {
+                    const LayoutRect& l = object->Layout();
+                    beside.push_back({object, l.anchorMin(), l.anchorMax(), l.offsetMin(), l.offsetMax()});
+                }
+            }
+        }
+    }
+    under = true;
     Arrange();
 }
 
@@ -39,6 +87,7 @@ void SquareBandLayout::Arrange() {
     const Vec2 band = Object().Layout().Size();
     arrangedFor = band;
     mode = ModeFor(band);
+    rowHeight = under ? std::max(actionHeight, UnderHeight()) : actionHeight;
     switch (mode) {
     case Mode::Square:
         ArrangeSquare(band);
@@ -49,6 +98,41 @@ void SquareBandLayout::Arrange() {
     case Mode::Tall:
         ArrangeTall(band);
         break;
+    }
+    PlaceFaces();
+}
+
+// The glyph over the caption, both centred, or both back where the build put them.
+void SquareBandLayout::PlaceFaces() {
+    if (captions) {
+        captions->legibleSize = legibleUnits;
+    }
+    if (!under) {
+        for (const Place& place : beside) {
+            UiBuilder::Span(*place.object, place.anchorMin, place.anchorMax, place.offsetMin,
+                            place.offsetMax);
+        }
+        if (captions) {
+            captions->maxSize = legibleUnits > captionSize ? legibleUnits : 0;
+        }
+        return;
+    }
+    const float line = kCaptionLine * legibleUnits;
+    for (SceneObject* action : actions) {
+        if (SceneObject* caption = action->Find("Caption")) {
+            // Nearly the button's whole width: a long word needs every unit of it.
+            UiBuilder::Span(*caption, {0, 0}, {1, 0}, {kUnderPad / 4, kUnderPad},
+                            {-kUnderPad / 4, kUnderPad + line});
+        }
+        // The caption's line leaves room for the tallest scripts; most words take its middle, so the
+        // glyph reaches down into its upper part.
+        if (SceneObject* glyph = action->Find("Glyph")) {
+            UiBuilder::Span(*glyph, {0, 0}, {1, 1}, {kUnderPad, kUnderPad + kGlyphOverLine * line},
+                            {-kUnderPad, -kUnderPad});
+        }
+    }
+    if (captions) {
+        captions->maxSize = legibleUnits;
     }
 }
 
@@ -61,11 +145,13 @@ void SquareBandLayout::ArrangeSquare(Vec2 band) {
     PlaceTool(undo, margin, margin + toolSide + gap, toolSide);
     PlaceTool(redo, margin, margin + 2 * (toolSide + gap), toolSide);
     PlaceOffer(band, (band.x - offerSize.x) / 2, margin, offerSize.x);
+    // Captions under their glyphs want every unit of width: the row closes up towards the edges.
+    const float side = under ? margin / 2 : margin, between = under ? gap / 2 : gap;
     const float count = static_cast<float>(actions.size());
-    const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
-    const float top = band.y - margin - actionHeight;
+    const float width = (band.x - 2 * side - (count - 1) * between) / count;
+    const float top = band.y - margin - rowHeight;
     for (size_t i = 0; i < actions.size(); ++i) {
-        Put(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width, actionHeight);
+        Put(*actions[i], side + static_cast<float>(i) * (width + between), top, width, rowHeight);
     }
 }
 
@@ -129,7 +215,7 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
     // Two rows of half the band each, the last button centred, before one row of narrow buttons.
     if (room >= 2 * kSmallestAction + gap && actions.size() > 2) {
         const float width = (band.x - 2 * margin - gap) / 2;
-        const float height = std::min(actionHeight, (room - gap) / 2);
+        const float height = std::min(rowHeight, (room - gap) / 2);
         for (size_t i = 0; i < actions.size(); ++i) {
             const size_t row = i / 2, column = i % 2;
             const bool alone = i + 1 == actions.size() && column == 0;
@@ -140,7 +226,7 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
         return;
     }
     const float width = (band.x - 2 * margin - (count - 1) * gap) / count;
-    const float height = std::min(actionHeight, room);
+    const float height = std::min(rowHeight, room);
     for (size_t i = 0; i < actions.size(); ++i) {
         Put(*actions[i], margin + static_cast<float>(i) * (width + gap), top, width, height);
     }
@@ -149,7 +235,7 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
 // The editing buttons one under the other in the rectangle, no taller than usual.
 void SquareBandLayout::Stack(float left, float top, float width, float height) {
     const float count = static_cast<float>(actions.size());
-    const float each = std::min(actionHeight, (height - (count - 1) * gap) / count);
+    const float each = std::min(rowHeight, (height - (count - 1) * gap) / count);
     for (size_t i = 0; i < actions.size(); ++i) {
         Put(*actions[i], left, top + static_cast<float>(i) * (each + gap), width, each);
     }

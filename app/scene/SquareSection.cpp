@@ -139,6 +139,9 @@ void BuildActions(SceneAssembly& a, SceneObject& square, SquareBandLayout& band)
         Layers* layers = a.layers;
         button.AddClickListener([layers, run = action.run] { run(*layers); });
     }
+    band.captions = &sizes;
+    band.captionSize = kCaptionSize;
+    sizes.tooSmall = [&band] { band.PutCaptionsUnder(); };
 }
 
 } // namespace

@@ -1354,21 +1354,31 @@ class HandedLinks : public IncomingLinks {
     std::vector<std::string> waiting;
 };
 
+// The editor with links handed over, a clipboard and dialogs that wait for the test's answer.
+struct LinkSession {
+    LinkSession() {
+        session.Launch();
+        session.engine->Provide<NativeClipboard>(&clipboard);
+        session.engine->Provide<NativeDialogs>(&dialogs);
+        session.engine->Provide<IncomingLinks>(&handed);
+    }
+    AvatarLinks& Links() { return *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>(); }
+
+    HandedLinks handed;
+    EditorSession session;
+    DesktopClipboard clipboard;
+    KeptDialogs dialogs;
+};
+
 // A link the system hands over opens as one given on the command line: a damaged one is refused and
 // changes nothing, a good one over an avatar in no slot asks first. Copied links carry the address
 // the app is reached at, unless a page is set for them.
 TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
-    HandedLinks handed;
-    EditorSession session;
-    handed.own = "http://127.0.0.1:8080/app/index.html";
-    session.Launch();
-    DesktopClipboard clipboard;
-    KeptDialogs dialogs;
-    session.engine->Provide<NativeClipboard>(&clipboard);
-    session.engine->Provide<NativeDialogs>(&dialogs);
-    session.engine->Provide<IncomingLinks>(&handed);
+    LinkSession fixture;
+    auto& [handed, session, clipboard, dialogs] = fixture;
     Layers& layers = session.GetLayers();
-    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    AvatarLinks& links = fixture.Links();
+    handed.own = "http://127.0.0.1:8080/app/index.html";
 
     session.Tap("Editor/Square/Actions/randombutton");
     const std::string linked = layers.AvatarText();
@@ -1405,16 +1415,10 @@ TEST(EditorSceneTest, LinksHandedOverOpenAndCopiedLinksCarryTheAppsAddress) {
 // A link handed over while an alert is open waits until it is answered: a second question stacked
 // over the first would be answered first, and the older link would then replace the newer one.
 TEST(EditorSceneTest, AHandedLinkWaitsWhileAnAlertIsOpen) {
-    HandedLinks handed;
-    EditorSession session;
-    session.Launch();
-    DesktopClipboard clipboard;
-    KeptDialogs dialogs;
-    session.engine->Provide<NativeClipboard>(&clipboard);
-    session.engine->Provide<NativeDialogs>(&dialogs);
-    session.engine->Provide<IncomingLinks>(&handed);
+    LinkSession fixture;
+    auto& [handed, session, clipboard, dialogs] = fixture;
     Layers& layers = session.GetLayers();
-    AvatarLinks& links = *session.Object("Editor/AvatarLinks").GetComponent<AvatarLinks>();
+    AvatarLinks& links = fixture.Links();
     std::vector<std::string> avatars;
     std::vector<std::string> sent;
     for (int i = 0; i < 2; ++i) {

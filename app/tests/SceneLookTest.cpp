@@ -2,6 +2,7 @@
 
 #include "ads/OfflineAds.h"
 #include "app/scene/ExportChoices.h"
+#include "app/scene/SquareBandLayout.h"
 
 #include "avatar/Layers.h"
 #include "editor_ui/Tab.h"
@@ -668,6 +669,70 @@ TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
         EXPECT_EQ(sizes[0], sizes[1]) << language;
         EXPECT_EQ(sizes[1], sizes[2]) << language;
     }
+}
+
+// The screens of the app's shape tests (app_shapes_*): phones upright and lying, square screens and
+// tablets, from 120 to 640 dpi.
+const std::vector<Shape>& AppShapes() {
+    static const std::vector<Shape> shapes = {
+        {540, 960, 160},  {720, 1280, 320},  {1080, 2400, 420}, {480, 800, 240},   {1920, 1080, 160},
+        {1280, 720, 120}, {1200, 1200, 200}, {1536, 2048, 320}, {2048, 1536, 640}, {320, 480, 120},
+        {480, 320, 640},  {2560, 1600, 320}, {1600, 2560, 640}, {640, 640, 480}};
+    return shapes;
+}
+
+// On every shape whose avatar band is at least 300 dp wide (every phone and tablet of the table) the
+// editing buttons' shared caption size reads at 12 dp or more, on one line and whole, in English, in
+// German's long words, in Japanese and in Arabic. The three shapes left (480x320 at 640 dpi,
+// 640x640 at 480 dpi, 2048x1536 at 640 dpi: a band of 60 to 230 dp) have no room for three such
+// captions abreast; there they keep to one line. Everywhere the buttons stay in the square's band,
+// off the tab view and one another, and beside or around a shrunk square, off the avatar.
+TEST(SceneLookTest, TheEditingButtonsCaptionsReadOnEveryShape) {
+    constexpr float kLegibleDp = 12;
+    constexpr float kRoomyBandDp = 300;
+    const char* keys[] = {"randombutton", "clearlayerbutton", "clearbutton"};
+    int roomy = 0;
+    for (const char* language : {"English", "German", "Japanese", "Arabic"}) {
+        for (const Shape& shape : AppShapes()) {
+            Session session(shape, "US", true, language);
+            session.Frames(3);
+            std::ostringstream name;
+            name << language << ", " << shape.width << "x" << shape.height << " at " << shape.dpi << " dpi";
+            const Rect band = session.RectOf("Editor/Square");
+            const Rect avatar = session.RectOf("Editor/Square/Avatar");
+            const Rect tabView = session.RectOf("Editor/TabView");
+            const auto mode = session.Find("Editor/Square")->GetComponent<SquareBandLayout>()->CurrentMode();
+            const bool roomyBand = band.width * 160 / shape.dpi >= kRoomyBandDp;
+            roomy += roomyBand ? 1 : 0;
+            for (const char* key : keys) {
+                const std::string path = std::string("Editor/Square/Actions/") + key;
+                const UiText* caption = session.LabelOf(path);
+                ASSERT_NE(caption, nullptr) << name.str() << " " << key;
+                ASSERT_NE(caption->renderedLayout(), nullptr) << name.str() << " " << key;
+                EXPECT_EQ(caption->renderedLayout()->lines.size(), 1u) << name.str() << " " << key;
+                if (roomyBand) {
+                    const float dp =
+                        static_cast<float>(caption->renderedLayout()->pixelSize) * 160 / shape.dpi;
+                    EXPECT_GE(dp, kLegibleDp) << name.str() << " " << key << ": " << caption->text();
+                    EXPECT_TRUE(caption->renderedLayout()->fits) << name.str() << " " << key;
+                }
+                const Rect button = session.RectOf(path);
+                EXPECT_TRUE(Within(button, band)) << name.str() << " " << key;
+                EXPECT_FALSE(Overlap(button, tabView)) << name.str() << " " << key;
+                if (mode != SquareBandLayout::Mode::Square) {
+                    EXPECT_FALSE(Overlap(button, avatar)) << name.str() << " " << key;
+                }
+                for (const char* other : keys) {
+                    if (other != key) {
+                        EXPECT_FALSE(
+                            Overlap(button, session.RectOf(std::string("Editor/Square/Actions/") + other)))
+                            << name.str() << " " << key << " " << other;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(roomy, 4 * 11); // the table's shapes but three, in each language
 }
 
 // In Arabic the layout starts at the right: the slot grid's first slot is its rightmost, the slot

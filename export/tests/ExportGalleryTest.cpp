@@ -5,6 +5,7 @@
 
 #include "avatar/Layers.h"
 #include "platform/base/Log.h"
+#include "platform/files/ResourceStore.h"
 #include "platform/pictures/ImageCodec.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -346,4 +349,81 @@ TEST_F(ExportGalleryTest, OnlyAPictureThatReachedTheGalleryIsToldAsSaved) {
     scene.Gallery().SetMode(GalleryMode::FailingSaves);
     ExportChangingTheHair();
     EXPECT_EQ(saved, 1) << "a failed save is not counted";
+}
+
+namespace {
+
+// Fetches answered by hand (the browser build's part pictures arrive later).
+class HandFetcher : public ResourceFetcher {
+  public:
+    explicit HandFetcher(std::vector<std::pair<std::string, Done>>& asked) : asked(asked) {}
+    void Fetch(const std::string& file, Done done) override { asked.emplace_back(file, std::move(done)); }
+
+  private:
+    std::vector<std::pair<std::string, Done>>& asked;
+};
+
+std::vector<std::string> PngsIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        names.push_back(entry.path().string());
+    }
+    return names;
+}
+
+std::vector<uint8_t> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// A part on show whose picture is still on its way (fetched on first use): the export waits for it
+// and then saves the very picture it saves with every file at hand, instead of ending in an error
+// about an unreadable picture.
+TEST(ExportFetchedPartTest, TheExportWaitsForAPartPictureStillBeingFetched) {
+    ExportScene local(ExportCatalogue::Standard());
+    local.Start();
+    local.SetClockAtOutput(kEvening);
+    local.GetLayers().ExportAvatar();
+    ASSERT_TRUE(local.StepUntilSettled());
+    const std::vector<std::string> expected = PngsIn(local.GalleryFolder());
+    ASSERT_EQ(expected.size(), 1u);
+
+    // The same tree with the body's part 0 served apart.
+    const fs::path tree = local.avatar.Folder() / "fetched-tree";
+    fs::copy(ExportCatalogue::Standard(), tree, fs::copy_options::recursive);
+    const fs::path picture = tree / "images" / "body_0.png";
+    ASSERT_TRUE(fs::exists(picture));
+    const std::vector<uint8_t> served = Bytes(picture);
+    Result<ImageInfo> info = ImageCodec::ReadImageInfo(served, "body_0.png");
+    ASSERT_TRUE(info.ok());
+    fs::remove(picture);
+
+    std::vector<std::pair<std::string, ResourceFetcher::Done>> asked;
+    ExportScene fetched(tree);
+    fetched.Start();
+    fetched.SetClockAtOutput(kEvening);
+    // The store is made at the start; the listing comes with it in a page, here just after, so the
+    // part is loaded again through the fetcher.
+    fetched.avatar.Resources().AddRemote({{"images/body_0.png", info->width, info->height}},
+                                         std::make_unique<HandFetcher>(asked));
+    fetched.avatar.LayerOf("body").SetPart(1);
+    fetched.avatar.Resources().ReleaseUnused();
+    fetched.avatar.LayerOf("body").SetPart(0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "images/body_0.png");
+
+    LogCapture log;
+    fetched.GetLayers().ExportAvatar();
+    fetched.StepUntil([] { return false; }, 5);
+    EXPECT_EQ(fetched.dialogs->OpenCount(), 0u) << "no error while the picture is on its way";
+    EXPECT_TRUE(PngsIn(fetched.GalleryFolder()).empty());
+    asked[0].second(served);
+    ASSERT_TRUE(fetched.StepUntilSettled());
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "export"));
+    const std::vector<std::string> saved = PngsIn(fetched.GalleryFolder());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(Bytes(saved[0]), Bytes(expected[0]));
 }

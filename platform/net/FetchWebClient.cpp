@@ -31,7 +31,10 @@ void FetchWebClient::Start(Transfer& transfer) {
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::snprintf(attributes.requestMethod, sizeof attributes.requestMethod, "GET");
-    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // REPLACE: straight to the network. Without it every download first looks in emscripten's own
+    // IndexedDB cache (which nothing here fills), and under a page's load some downloads then never
+    // reported their end although the browser had finished them.
+    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attributes.timeoutMSecs = limits.totalTimeoutMs;
     attributes.userData = &transfer;
     attributes.onsuccess = &FetchWebClient::OnSuccess;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +101,28 @@ TEST_F(NativeDialogsTest, RightToLeftTheFirstButtonStandsAtTheRight) {
     }
 }
 
+// A dialog opened while the app runs (its parts wake as they are added) is laid out as one opened
+// before the first frame: the card keeps its size and holds its buttons.
+TEST_F(NativeDialogsTest, ADialogOpenedLaterIsLaidOutAsTheFirstOne) {
+    auto open = [this] {
+        AlertDialog dialog{"Title", "Message", {}};
+        dialog.AddButton("OK", [] {});
+        dialog.AddButton("Cancel", [] {});
+        dialogs.Show(dialog);
+        ui.Frame();
+        return std::pair{Part(0, "Panel").Layout().WorldRect(),
+                         Part(0, "Panel/Button1").Layout().WorldRect()};
+    };
+    const auto [firstPanel, firstButton] = open();
+    ASSERT_GT(firstPanel.width, 0);
+    dialogs.PressButton(0);
+    ui.Frame();
+    const auto [panel, button] = open();
+    EXPECT_EQ(panel, firstPanel);
+    EXPECT_EQ(button, firstButton);
+    EXPECT_TRUE(panel.Contains(button.center()));
+}
+
 TEST_F(NativeDialogsTest, ATapOnAButtonClosesTheDialogBeforeItsCallbackRuns) {
     std::vector<std::string> pressed;
     std::size_t openDuringCallback = 99;
@@ -159,6 +183,58 @@ TEST_F(NativeDialogsTest, ADialogWithoutButtonsGetsOkAndALaterDialogLiesOnTop) {
     ASSERT_EQ(dialogs.OpenCount(), 2u);
     EXPECT_EQ(dialogs.Dialog(0).title, "First");
     EXPECT_EQ(dialogs.Dialog(1).title, "Third");
+}
+
+// An alert that follows another by taps, as "Saved" follows a confirmation: shown from the tapped
+// button's callback, in the frame after the tap, and a few frames later. Each is laid out as the first
+// one was, and a tap where its buttons are drawn closes it.
+TEST_F(NativeDialogsTest, AnAlertShownRightAfterATappedOneClosesIsWholeAndTakesTaps) {
+    auto confirmation = [this](std::function<void()> yes) {
+        AlertDialog dialog{"Clear all", "Start again from an empty avatar?", {}};
+        dialog.AddButton("Cancel", [] {});
+        dialog.AddButton("Clear", std::move(yes));
+        return dialog;
+    };
+    int closed = 0;
+    auto saved = [&] {
+        AlertDialog dialog{"Saved", "The picture is in the gallery.", {}};
+        dialog.AddButton("OK", [&] { ++closed; });
+        dialog.AddButton("Share", [] {});
+        return dialog;
+    };
+    dialogs.Show(confirmation(nullptr));
+    ui.Frame();
+    const Rect first = Part(0, "Panel").Layout().WorldRect();
+    const Rect firstButton = Part(0, "Panel/Button0").Layout().WorldRect();
+    ASSERT_GT(first.width, 0);
+    ui.Tap(Centre(Part(0, "Panel/Button1")));
+    ASSERT_EQ(dialogs.OpenCount(), 0u);
+
+    struct Case {
+        const char* name;
+        int framesBefore; // frames between the tap that closed the confirmation and the alert
+    };
+    for (const Case& c : {Case{"from the callback", -1}, Case{"the next frame", 0}, Case{"later", 3}}) {
+        if (c.framesBefore < 0) {
+            dialogs.Show(confirmation([&] { dialogs.Show(saved()); }));
+            ui.Frame();
+            ui.Tap(Centre(Part(0, "Panel/Button1")));
+        } else {
+            dialogs.Show(confirmation(nullptr));
+            ui.Frame();
+            ui.Tap(Centre(Part(0, "Panel/Button1")));
+            ui.Frames(c.framesBefore);
+            dialogs.Show(saved());
+        }
+        ui.Frame();
+        ASSERT_EQ(dialogs.OpenCount(), 1u) << c.name;
+        EXPECT_EQ(Part(0, "Panel").Layout().WorldRect(), first) << c.name;
+        EXPECT_EQ(Part(0, "Panel/Button0").Layout().WorldRect(), firstButton) << c.name;
+        const int before = closed;
+        ui.Tap(firstButton.center());
+        EXPECT_EQ(closed, before + 1) << c.name;
+        EXPECT_EQ(dialogs.OpenCount(), 0u) << c.name;
+    }
 }
 
 } // namespace

@@ -38,8 +38,13 @@ void CardFit::OnEnable() {
     }
 }
 
+// A card built while the app runs wakes before it is given its size and before its overlay is
+// sized: those count as changes too.
 void CardFit::LateUpdate() {
-    if (ScreenSize() != arrangedScreen || BannerPixels() != arrangedBanner) {
+    const LayoutRect* parent = Object().Layout().Parent();
+    const Vec2 area = parent ? parent->Size() : Vec2{};
+    if (ScreenSize() != arrangedScreen || BannerPixels() != arrangedBanner || designSize != arrangedDesign ||
+        area != arrangedArea) {
         Arrange();
     }
 }
@@ -47,6 +52,7 @@ void CardFit::LateUpdate() {
 void CardFit::Arrange() {
     arrangedScreen = ScreenSize();
     arrangedBanner = BannerPixels();
+    arrangedDesign = designSize;
     LayoutRect& layout = Object().Layout();
     LayoutRect* parent = layout.Parent();
     if (!parent) {
@@ -54,6 +60,7 @@ void CardFit::Arrange() {
     }
     // The overlay covers the canvas, so its units are canvas units and its scale is the canvas's.
     const Vec2 area = parent->Size();
+    arrangedArea = area;
     const float canvasScale = parent->WorldScale().y;
     const float banner = canvasScale > 0 ? std::clamp(arrangedBanner / canvasScale, 0.0f, area.y / 2) : 0;
     if (fill) {

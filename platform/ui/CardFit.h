@@ -4,8 +4,9 @@
 // scrolls stops shrinking at a readable scale and cuts its body instead: the body then scrolls
 // between the title band and the action row, which stay on the screen with the close button. A
 // filling card (the game's board) spreads over the free area. It lays the card out when it opens and
-// after the updates of any frame in which the screen or the banner changed, so an open card follows
-// a resize or a rotation at once.
+// after the updates of any frame in which the screen, the banner, the card's design size or its
+// overlay's size changed, so an open card follows a resize or a rotation at once, and a card built
+// while the app runs is laid out once it is given its size.
 //
 // The card's rectangle is centred on the free area and sized in its own units; its children keep the
 // units they were built in (anchor the title band to the top edge and the actions to the bottom one).
@@ -61,4 +62,6 @@ class CardFit : public Component {
     Fit fit;
     Vec2 arrangedScreen{-1, -1};
     float arrangedBanner = -1;
+    Vec2 arrangedDesign{-1, -1};
+    Vec2 arrangedArea{-1, -1};
 };

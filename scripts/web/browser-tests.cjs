@@ -8,6 +8,7 @@
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 
@@ -439,7 +440,8 @@ async function downloadTest(browser, address) {
 }
 
 // A second visit starts without the network: the first visit's service worker keeps the page's
-// files, the server is then stopped, and the reloaded page still reaches its first frame. (No request
+// files and the part pictures shown, the server is then stopped, and the reloaded page still reaches
+// its first frame and has every picture of its first screen. (No request
 // interception here, which would keep the service worker out; the browser's dead proxy still keeps the
 // page from any address but loopback.)
 async function offlineTest(browser, root) {
@@ -459,16 +461,26 @@ async function offlineTest(browser, root) {
         await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
         // Installed and activated: every file of the page is in the cache.
         await tab.evaluate(() => navigator.serviceWorker.ready);
+        // Also every part picture the first screen fetched, kept as seen (or handed to the worker).
+        await tab.waitForNetworkIdle({idleTime: 500, timeout: 30000});
         await tab.waitForFunction(async () => {
             const cache = await caches.open('avatar-maker-v1');
-            return (await cache.keys()).some((request) => request.url.endsWith('avatar-maker.data'));
+            const kept = new Set((await cache.keys()).map((request) => request.url));
+            const seen = performance.getEntriesByType('resource').map((entry) => entry.name)
+                .filter((url) => url.includes('/resources/'));
+            return kept.has(new URL('avatar-maker.data', location.href).href) && seen.length > 0 &&
+                seen.every((url) => kept.has(url));
         }, {timeout: 60000, polling: 200});
         server.close();
         for (const socket of sockets) socket.destroy();
         await tab.reload();
         await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: 60000});
-        ok = true;
-        detail = 'the reloaded page reached its first frame with the server stopped';
+        await tab.waitForNetworkIdle({idleTime: 500, timeout: 30000});
+        await sleep(500);
+        const missing = await tab.evaluate(() => window.amLines.filter((l) => l.includes('cannot fetch resource')));
+        ok = missing.length === 0;
+        detail = 'the reloaded page reached its first frame with the server stopped' +
+            (missing.length ? `, but without its pictures:\n${missing.slice(0, 5).join('\n')}` : ', its part pictures too');
     } catch (error) {
         detail = String(error).split('\n')[0];
     }
@@ -518,10 +530,9 @@ async function missingPictureTest(browser, address) {
     const tab = await context.newPage();
     const errors = [];
     tab.on('pageerror', (error) => errors.push(String(error)));
-    // Past the service worker, which would fetch the pictures out of this page's sight.
-    const session = await tab.createCDPSession();
-    await session.send('Network.enable');
-    await session.send('Network.setBypassServiceWorker', {bypass: true});
+    // No service worker (as in a private window of some browsers), which would fetch the pictures
+    // out of this page's sight.
+    await tab.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'serviceWorker', {get: () => undefined}));
     await tab.setRequestInterception(true);
     const refused = {missing: null, offline: null};
     tab.on('request', (request) => {
@@ -546,6 +557,7 @@ async function missingPictureTest(browser, address) {
         .then((handle) => handle.jsonValue()).catch(() => null);
     const missing = refused.missing ? await logged(refused.missing) : null;
     const offline = refused.offline ? await logged(refused.offline) : null;
+    const told = await tab.evaluate(() => window.amLines.filter((l) => /resource/.test(l)).slice(-8).join('\n'));
     // Still running: the consent panel answered, more frames drawn, no stop notice.
     const before = await tab.evaluate(() => window.amFrames.times.length);
     await tab.mouse.click(200, 561);
@@ -553,9 +565,9 @@ async function missingPictureTest(browser, address) {
     const after = await tab.evaluate(() => [window.amFrames.times.length, document.getElementById('notice').hidden]);
     await context.close();
     record('a part picture that answers 404 is logged naming it and left out',
-        Boolean(missing) && missing.includes('HTTP status 404'), missing || `nothing logged for ${refused.missing}`);
+        Boolean(missing) && missing.includes('HTTP status 404'), missing || `nothing logged for ${refused.missing}:\n${told}`);
     record('a part picture the network cannot bring is logged naming it and left out', Boolean(offline),
-        offline || `nothing logged for ${refused.offline}`);
+        offline || `nothing logged for ${refused.offline}:\n${told}`);
     record('the app goes on after pictures it could not fetch', after[0] > before && after[1] && errors.length === 0,
         `${after[0] - before} frames after them${after[1] ? '' : ', the page shows a stop notice'}` +
             (errors.length ? `; ${errors.join('; ')}` : ''));
@@ -742,6 +754,271 @@ async function linkWindowTest(browser, address, fragment, original) {
     await context.close();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The page's services as a person meets them: each test opens the page at a phone's size with the
+// consent panel (a first start), answers or uses it, and taps the app's own buttons (CSS pixels of
+// the 400 x 720 layout).
+
+const kPhone = {width: 400, height: 720, deviceScaleFactor: 2};
+const kNoThanks = [200, 561];
+const kPrivacyPolicy = [200, 365];
+const kShareButton = [368, 32];
+const kAddPictureCell = [48, 542];
+const kPinkCell = [277, 542];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A fresh context and tab on the page (?language=en plus `query`), past its first frame; `before`
+// runs on the tab first (stand-ins, interception).
+async function openApp(browser, address, {query = '', before = null, loopbackOnly = true, touch = false} = {}) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    tab.setDefaultTimeout(60000);
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(String(error)));
+    if (loopbackOnly) await keepToLoopback(tab);
+    if (before) await before(tab, context);
+    await tab.setViewport({...kPhone, hasTouch: touch, isMobile: touch});
+    await tab.goto(address.replace('index.html', 'index.html?language=en' + query));
+    await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
+    await sleep(300);
+    return {context, tab, errors};
+}
+
+// The first line the app printed that matches `pattern` (a regular expression's source), or null
+// once `timeout` has passed.
+function lineLike(tab, pattern, timeout = 30000) {
+    return tab.waitForFunction((pattern) => window.amLines.find((l) => new RegExp(pattern).test(l)),
+        {timeout}, pattern).then((handle) => handle.jsonValue()).catch(() => null);
+}
+
+// Share with the browser's sheet (a stand-in for navigator.share that keeps what it was given) and
+// without one (the pictures are downloaded instead).
+async function shareTest(browser, address) {
+    const withSheet = await openApp(browser, address, {before: (tab) => tab.evaluateOnNewDocument(() => {
+        navigator.canShare = (data) => Boolean(data && data.files && data.files.length);
+        navigator.share = (data) => Promise.all(data.files.map((file) => file.arrayBuffer().then((bytes) => ({
+            name: file.name, type: file.type, start: Array.from(new Uint8Array(bytes, 0, 3)), size: bytes.byteLength,
+        })))).then((files) => { window.amShared = {files, text: data.text || ''}; });
+    })});
+    await withSheet.tab.mouse.click(...kNoThanks);
+    await sleep(500);
+    await withSheet.tab.mouse.click(...kShareButton);
+    const shared = await withSheet.tab.waitForFunction(() => window.amShared, {timeout: 60000})
+        .then((handle) => handle.jsonValue()).catch(() => null);
+    await withSheet.context.close();
+    const file = shared && shared.files[0];
+    record('share hands the browser\'s sheet the picture as a JPEG with the store link',
+        Boolean(file) && shared.files.length === 1 && file.name === 'shared-1.jpg' && file.type === 'image/jpeg' &&
+            file.start.join(',') === '255,216,255' && shared.text.includes('https://play.google.com/store/apps/details?id='),
+        shared ? `${shared.files.map((f) => `${f.name} ${f.type} ${f.size} bytes`).join(', ')}; text "${shared.text}"` :
+            'the sheet was not asked');
+
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'am-share-'));
+    const withoutSheet = await openApp(browser, address, {before: async (tab, context) => {
+        await tab.evaluateOnNewDocument(() => { delete Navigator.prototype.share; delete Navigator.prototype.canShare; });
+        const session = await tab.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder,
+            browserContextId: context.id});
+    }});
+    await withoutSheet.tab.mouse.click(...kNoThanks);
+    await sleep(500);
+    await withoutSheet.tab.mouse.click(...kShareButton);
+    let files = [];
+    for (let i = 0; i < 300 && files.length === 0; i++) {
+        await sleep(100);
+        files = fs.readdirSync(folder).filter((name) => name.endsWith('.jpg'));
+    }
+    const bytes = files.length ? fs.readFileSync(path.join(folder, files[0])) : null;
+    await withoutSheet.context.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+    record('share without the browser\'s sheet downloads the picture instead',
+        Boolean(bytes) && files[0] === 'shared-1.jpg' && bytes[0] === 0xff && bytes[1] === 0xd8,
+        bytes ? `${files[0]}, ${bytes.length} bytes` : 'nothing downloaded');
+}
+
+// The privacy policy on the consent panel opens in a new tab; the page itself stays.
+async function urlOpenerTest(browser, address) {
+    const app = await openApp(browser, address);
+    const opened = new Promise((resolve) => app.context.on('targetcreated', (target) => resolve(target)));
+    await app.tab.mouse.click(...kPrivacyPolicy);
+    const target = await Promise.race([opened, sleep(20000).then(() => null)]);
+    const line = await lineLike(app.tab, 'Opened .* in a new tab', 5000);
+    const url = target ? target.url() : '';
+    const stays = await app.tab.evaluate(() => location.pathname.endsWith('index.html'));
+    await app.context.close();
+    record('a link opens in a new tab and the page stays', Boolean(target) && /^https:\/\//.test(url) &&
+        Boolean(line) && line.includes(url.replace(/\/$/, '')) && stays,
+        target ? `new tab at ${url}; ${line || 'nothing logged'}` : 'no new tab');
+}
+
+// The network probe: the browser's online state, then a fetch of the ping address that must answer
+// (the test answers it in the browser: nothing leaves the machine). Offline (navigator.onLine false),
+// no ping is sent.
+async function networkProbeTest(browser, address) {
+    const run = async (ping, offline) => {
+        let pinged = 0;
+        const app = await openApp(browser, address, {loopbackOnly: false, before: async (tab) => {
+            await tab.setRequestInterception(true);
+            tab.on('request', (request) => {
+                const host = new URL(request.url()).hostname;
+                if (host === '127.0.0.1') return request.continue();
+                if (host === '8.8.8.8') {
+                    pinged++;
+                    if (ping === 'answered') return request.respond({status: 200, contentType: 'text/plain', body: ''});
+                }
+                return request.abort('addressunreachable');
+            });
+            // The browser's offline state (the page itself must still load from the test server).
+            if (offline) await tab.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'onLine', {get: () => false}));
+        }});
+        const line = await lineLike(app.tab, 'InternetAvailable|InternetIsNotAvailable', 40000);
+        await app.context.close();
+        return {line, pinged};
+    };
+    const [answered, refused, offline] = await Promise.all([run('answered', false), run('refused', false),
+                                                            run('none', true)]);
+    record('the network probe reads online when the ping answers', Boolean(answered.line) &&
+        answered.line.endsWith('InternetAvailable') && answered.pinged > 0, `${answered.line}, ${answered.pinged} pings`);
+    record('the network probe reads offline when the ping is refused', Boolean(refused.line) &&
+        refused.line.endsWith('InternetIsNotAvailable') && refused.pinged > 0, `${refused.line}, ${refused.pinged} pings`);
+    record('an offline browser reads offline without a ping', Boolean(offline.line) &&
+        offline.line.endsWith('InternetIsNotAvailable') && offline.pinged === 0, `${offline.line}, ${offline.pinged} pings`);
+}
+
+// The background's "add a picture" cell opens the browser's file chooser: a PNG becomes the
+// background, a file that is no picture is refused with a warning, a cancel changes nothing.
+async function pickTest(browser, address) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'am-pick-'));
+    const picture = path.join(folder, 'photo.png');
+    fs.copyFileSync(path.join(repo, 'build/web-resources/first/app_icon.png'), picture);
+    const notPicture = path.join(folder, 'notes.png');
+    fs.writeFileSync(notPicture, 'not a picture');
+    const cases = [
+        {what: 'a PNG picked in the file chooser becomes the background', file: picture,
+         expect: 'Select image from gallery finished successfully', refuse: 'background picture is not shown'},
+        {what: 'a file that is no picture is refused with a warning', file: notPicture,
+         expect: 'The picked picture cannot be used', refuse: null},
+        {what: 'a cancelled file chooser changes nothing', file: null, expect: null, refuse: 'Select image from gallery finished'},
+    ];
+    for (const c of cases) {
+        const app = await openApp(browser, address);
+        await app.tab.mouse.click(...kNoThanks);
+        await sleep(500);
+        const chooser = app.tab.waitForFileChooser({timeout: 20000}).catch(() => null);
+        await sleep(300); // the browser is told to hand the chooser over before it opens
+        await app.tab.mouse.click(...kAddPictureCell);
+        const dialog = await chooser;
+        if (dialog && c.file) await dialog.accept([c.file]);
+        else if (dialog) await dialog.cancel();
+        const line = c.expect ? await lineLike(app.tab, c.expect, 20000) : (await sleep(1500), null);
+        await sleep(500);
+        const lines = await app.tab.evaluate(() => window.amLines.join('\n'));
+        const framesGoOn = await app.tab.evaluate(() => window.amFrames.times.length);
+        await sleep(300);
+        const running = (await app.tab.evaluate(() => window.amFrames.times.length)) > framesGoOn;
+        await app.context.close();
+        const ok = Boolean(dialog) && (c.expect ? Boolean(line) : true) && !(c.refuse && lines.includes(c.refuse)) &&
+            running && app.errors.length === 0;
+        record(c.what, ok, dialog ? (line || (c.expect ? 'nothing logged' : 'nothing logged, as it should')) : 'no file chooser opened');
+    }
+    fs.rmSync(folder, {recursive: true, force: true});
+}
+
+// The browser's fetch keeps the desktop client's limits: a body past the cap, announced or sent, is
+// refused; an answer that never comes times out (the client's 60 s). The banner configuration comes
+// from a loopback server of the test's own that misbehaves so.
+async function fetchLimitsTest(browser, address) {
+    const streams = new Set();
+    const server = http.createServer((request, response) => {
+        const headers = {'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json'};
+        const route = new URL(request.url, 'http://127.0.0.1').pathname;
+        if (route === '/announced') {
+            response.writeHead(200, {...headers, 'Content-Length': String(17 << 20)});
+            response.write('{');
+            streams.add(response);
+        } else if (route === '/endless') {
+            response.writeHead(200, headers);
+            const chunk = Buffer.alloc(1 << 20, 0x20);
+            const more = () => { if (!response.destroyed) response.write(chunk) ? setImmediate(more) : response.once('drain', more); };
+            more();
+            streams.add(response);
+        } else {
+            streams.add(response); // /stalled: headers never come
+        }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const base = `http://127.0.0.1:${server.address().port}`;
+    const run = async (route, pattern, timeout) => {
+        const app = await openApp(browser, address, {query: '&args=' + encodeURIComponent(`--banner-config ${base}${route}`)});
+        const started = Date.now();
+        const line = await lineLike(app.tab, pattern, timeout);
+        const seconds = (Date.now() - started) / 1000;
+        await app.context.close();
+        return {line, seconds};
+    };
+    const [announced, endless, stalled] = await Promise.all([
+        run('/announced', `Download of ${base}/announced.*(stopped|failed)`, 30000),
+        run('/endless', `Download of ${base}/endless.*(stopped|failed)`, 60000),
+        run('/stalled', `Download of ${base}/stalled.*(stopped|failed)`, 90000),
+    ]);
+    for (const response of streams) response.destroy();
+    server.close();
+    record('a download announced past the size cap is refused', Boolean(announced.line) &&
+        announced.line.includes('the body is larger than 16777216 bytes'), announced.line || 'nothing logged');
+    record('a download whose body runs past the size cap is stopped', Boolean(endless.line) &&
+        endless.line.includes('the body is larger than 16777216 bytes'), endless.line || 'nothing logged');
+    // Not before the limit: an earlier end would be some other failure (the page started it at most a
+    // few seconds before the wait began).
+    record('a download whose answer never comes ends at the time limit', Boolean(stalled.line) &&
+        stalled.line.includes('failed') && stalled.seconds >= 50,
+        stalled.line ? `${stalled.line} (after ${stalled.seconds.toFixed(0)} s)` : 'nothing logged within 90 s');
+}
+
+// Touch as on a phone: a tap answers the consent panel and picks a part in the grid (the avatar
+// changes), a drag moves the grid (its rows move) and the app runs on.
+async function touchTest(browser, address) {
+    const app = await openApp(browser, address, {touch: true});
+    const {tab} = app;
+    await tab.touchscreen.tap(...kNoThanks);
+    await sleep(500);
+    // The answer is stored with the preferences.
+    const answered = await tab.evaluate(() => {
+        const file = '/data/avatar-maker/preferences.json';
+        return Module.FS.analyzePath(file).exists && /"NPA"/.test(Module.FS.readFile(file, {encoding: 'utf8'}));
+    });
+    await tab.waitForNetworkIdle({idleTime: 500, timeout: 30000}).catch(() => {});
+    await sleep(300);
+    const region = async (x, y, width, height) => tab.screenshot({clip: {x, y, width, height}, encoding: 'binary'});
+    const avatarBefore = await region(0, 0, 400, 350);
+    await tab.touchscreen.tap(...kPinkCell);
+    await sleep(800);
+    const avatarAfter = await region(0, 0, 400, 350);
+    const gridBefore = await region(0, 500, 400, 220);
+    await tab.touchscreen.touchStart(200, 650); // on the grid's third row
+    for (let step = 1; step <= 20; step++) {
+        await tab.touchscreen.touchMove(200, 650 - step * 7);
+        await sleep(16);
+    }
+    await tab.touchscreen.touchEnd();
+    await sleep(800);
+    const gridAfter = await region(0, 500, 400, 220);
+    const differing = (a, b) => {
+        const x = PNG.sync.read(a), y = PNG.sync.read(b);
+        let n = 0;
+        for (let i = 0; i < x.data.length; i += 4) {
+            if ([0, 1, 2].some((c) => Math.abs(x.data[i + c] - y.data[i + c]) > 8)) n++;
+        }
+        return n;
+    };
+    const avatarChanged = differing(avatarBefore, avatarAfter);
+    const gridMoved = differing(gridBefore, gridAfter);
+    await app.context.close();
+    record('a tap answers the consent panel and picks a part', answered && avatarChanged > 1000,
+        `${answered ? 'consent answered' : 'consent not answered'}; ${avatarChanged} pixels of the avatar changed`);
+    record('a touch drag moves the part grid', gridMoved > 1000 && app.errors.length === 0,
+        `${gridMoved} pixels of the grid changed${app.errors.length ? '; ' + app.errors.join('; ') : ''}`);
+}
+
 async function main() {
     const server = await serve(path.join(repo, 'build/web'), 0);
     const address = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -761,6 +1038,14 @@ async function main() {
         if (wanted('fetch')) await fetchTest(browser, address);
         if (wanted('firstload')) await firstLoadTest(browser, address, server);
         if (wanted('missing')) await missingPictureTest(browser, address);
+        // The time limit's minute runs beside the tests after it.
+        const limits = wanted('fetchlimits') ? fetchLimitsTest(browser, address) : null;
+        if (wanted('share')) await shareTest(browser, address);
+        if (wanted('open')) await urlOpenerTest(browser, address);
+        if (wanted('probe')) await networkProbeTest(browser, address);
+        if (wanted('pick')) await pickTest(browser, address);
+        if (wanted('touch')) await touchTest(browser, address);
+        if (limits) await limits;
         if (wanted('link')) await linkTest(browser, address);
         if (wanted('offline')) await offlineTest(browser, path.join(repo, 'build/web'));
         if (wanted('window') || only.includes('bench')) await windowTest(browser, address, only.includes('bench'));
