@@ -227,6 +227,18 @@ std::shared_ptr<Texture> ResourceStore::LoadTexture(const std::filesystem::path&
     return std::make_shared<Texture>(std::move(*texture));
 }
 
+namespace {
+
+// What a remote picture's answer is checked against.
+struct Listed {
+    int width;
+    int height;
+    TextureFormat format;
+    std::string origin;
+};
+
+} // namespace
+
 // The bytes of a picture that arrived before are used again; else the picture awaits a fetch.
 std::shared_ptr<Texture> ResourceStore::LoadRemoteTexture(std::string_view path, const IndexEntry& entry) {
     const std::string origin = entry.picture.string();
@@ -249,8 +261,10 @@ std::shared_ptr<Texture> ResourceStore::LoadRemoteTexture(std::string_view path,
     ++remote->inFlight;
     std::weak_ptr<Remote> state = remote;
     std::weak_ptr<Texture> awaiting = texture;
+    const Listed listed{entry.remoteWidth, entry.remoteHeight, format, origin};
     remote->fetcher->Fetch(entry.remoteFile, [state, awaiting, key = std::string(path),
-                                              file = entry.remoteFile](Result<std::vector<uint8_t>> bytes) {
+                                              file = entry.remoteFile,
+                                              listed](Result<std::vector<uint8_t>> bytes) {
         std::shared_ptr<Remote> store = state.lock();
         if (store) {
             --store->inFlight;
@@ -266,8 +280,18 @@ std::shared_ptr<Texture> ResourceStore::LoadRemoteTexture(std::string_view path,
             return;
         }
         auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
-        // Kept also when nobody waits any more: the next load of the picture needs no fetch.
-        if (store && (!texture || texture->Arrive(*kept))) {
+        // Kept also when nobody waits any more (the next load of the picture needs no fetch), once
+        // they pass the check a waiting texture would make.
+        Status arrived = Status::Ok();
+        if (texture) {
+            arrived = texture->Arrive(*kept);
+        } else if (Result<ImageInfo> info =
+                       Texture::ReadListed(*kept, listed.width, listed.height, listed.format, listed.origin);
+                   !info) {
+            Log::Error(info.error());
+            arrived = MakeError(info.error());
+        }
+        if (store && arrived) {
             store->arrived.insert_or_assign(key, std::move(kept));
         }
     });

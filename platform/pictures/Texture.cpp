@@ -124,13 +124,7 @@ Status Texture::Arrive(std::vector<uint8_t> bytes) {
     if (!awaiting) {
         return Status::Ok();
     }
-    Result<ImageInfo> info = ImageCodec::ReadImageInfo(bytes, awaitedOrigin);
-    if (info &&
-        (info->width != widthValue || info->height != heightValue || info->DecodedFormat() != formatValue)) {
-        info = MakeError(awaitedOrigin + " is " + std::to_string(info->width) + "x" +
-                         std::to_string(info->height) + ", not the " + std::to_string(widthValue) + "x" +
-                         std::to_string(heightValue) + " picture it was listed as");
-    }
+    Result<ImageInfo> info = ReadListed(bytes, widthValue, heightValue, formatValue, awaitedOrigin);
     if (!info) {
         Miss(info.error());
         return MakeError(info.error());
@@ -140,6 +134,17 @@ Status Texture::Arrive(std::vector<uint8_t> bytes) {
         std::make_shared<PendingDecode>(PendingDecode{std::move(bytes), std::move(awaitedOrigin), *info});
     Touch();
     return Status::Ok();
+}
+
+Result<ImageInfo> Texture::ReadListed(std::span<const uint8_t> bytes, int width, int height,
+                                      TextureFormat format, const std::string& origin) {
+    Result<ImageInfo> info = ImageCodec::ReadImageInfo(bytes, origin);
+    if (info && (info->width != width || info->height != height || info->DecodedFormat() != format)) {
+        info = MakeError(origin + " is " + std::to_string(info->width) + "x" + std::to_string(info->height) +
+                         ", not the " + std::to_string(width) + "x" + std::to_string(height) +
+                         " picture it was listed as");
+    }
+    return info;
 }
 
 void Texture::Miss(const std::string& error) {

@@ -77,6 +77,10 @@ class Texture {
     // made. Bytes whose header is unreadable or names another size or format fail it as Miss does (the
     // error is returned too). Counts as a change of the pixels. Does nothing unless awaiting.
     Status Arrive(std::vector<uint8_t> bytes);
+    // The check Arrive makes, for bytes that come when nothing waits for them any more: their header,
+    // or why they are not the picture listed as width x height in that format.
+    static Result<ImageInfo> ReadListed(std::span<const uint8_t> bytes, int width, int height,
+                                        TextureFormat format, const std::string& origin);
     // The awaited bytes will not come: the texture stays transparent and fails as a decode fails
     // (the error logged once, EnsureDecoded() returns it). Does nothing unless awaiting.
     void Miss(const std::string& error);

@@ -411,6 +411,34 @@ TEST_F(ResourceStoreTest, AFailedFetchIsLoggedLeavesThePictureClearAndIsTriedAga
     EXPECT_EQ(retried->texture()->GetPixel(0, 0), kRed);
 }
 
+// Bytes that arrive after their picture was let go are checked as an arrival is before they are kept:
+// a picture of another size than listed is refused, and the next load fetches it again.
+TEST_F(ResourceStoreTest, BytesArrivingForAPictureLetGoAreCheckedBeforeTheyAreKept) {
+    ResourceStore store = OpenStore();
+    auto fetches = std::make_shared<HandFetches>();
+    store.AddRemote({{"images/a.png", 2, 2}, {"images/b.png", 2, 2}}, std::make_unique<HandFetcher>(fetches));
+    EXPECT_NE(store.LoadSprite("images/a"), nullptr);
+    EXPECT_NE(store.LoadSprite("images/b"), nullptr);
+    store.ReleaseUnused();
+    ASSERT_EQ(fetches->asked.size(), 2u);
+    LogCapture log;
+    Log::SetQuiet(true);
+    fetches->Answer(0, RedPng(3, 3));
+    fetches->Answer(1, RedPng(2, 2));
+    Log::SetQuiet(false);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not the 2x2"));
+
+    std::shared_ptr<Sprite> good = store.LoadSprite("images/b");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(fetches->asked.size(), 2u) << "the good bytes are kept";
+    EXPECT_EQ(good->texture()->GetPixel(0, 0), kRed);
+    std::shared_ptr<Sprite> refused = store.LoadSprite("images/a");
+    ASSERT_NE(refused, nullptr);
+    ASSERT_EQ(fetches->asked.size(), 3u) << "the refused bytes are not kept: fetched again";
+    EXPECT_TRUE(refused->texture()->IsAwaiting());
+    EXPECT_EQ(refused->texture()->width(), 2);
+}
+
 // An answer that comes after the store and the picture are gone changes nothing and crashes nothing.
 TEST_F(ResourceStoreTest, AnAnswerAfterTheStoreIsGoneIsDropped) {
     auto fetches = std::make_shared<HandFetches>();

@@ -440,7 +440,8 @@ async function downloadTest(browser, address) {
 }
 
 // A second visit starts without the network: the first visit's service worker keeps the page's
-// files, the server is then stopped, and the reloaded page still reaches its first frame. (No request
+// files and the part pictures shown, the server is then stopped, and the reloaded page still reaches
+// its first frame and has every picture of its first screen. (No request
 // interception here, which would keep the service worker out; the browser's dead proxy still keeps the
 // page from any address but loopback.)
 async function offlineTest(browser, root) {
@@ -460,16 +461,26 @@ async function offlineTest(browser, root) {
         await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
         // Installed and activated: every file of the page is in the cache.
         await tab.evaluate(() => navigator.serviceWorker.ready);
+        // Also every part picture the first screen fetched, kept as seen (or handed to the worker).
+        await tab.waitForNetworkIdle({idleTime: 500, timeout: 30000});
         await tab.waitForFunction(async () => {
             const cache = await caches.open('avatar-maker-v1');
-            return (await cache.keys()).some((request) => request.url.endsWith('avatar-maker.data'));
+            const kept = new Set((await cache.keys()).map((request) => request.url));
+            const seen = performance.getEntriesByType('resource').map((entry) => entry.name)
+                .filter((url) => url.includes('/resources/'));
+            return kept.has(new URL('avatar-maker.data', location.href).href) && seen.length > 0 &&
+                seen.every((url) => kept.has(url));
         }, {timeout: 60000, polling: 200});
         server.close();
         for (const socket of sockets) socket.destroy();
         await tab.reload();
         await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: 60000});
-        ok = true;
-        detail = 'the reloaded page reached its first frame with the server stopped';
+        await tab.waitForNetworkIdle({idleTime: 500, timeout: 30000});
+        await sleep(500);
+        const missing = await tab.evaluate(() => window.amLines.filter((l) => l.includes('cannot fetch resource')));
+        ok = missing.length === 0;
+        detail = 'the reloaded page reached its first frame with the server stopped' +
+            (missing.length ? `, but without its pictures:\n${missing.slice(0, 5).join('\n')}` : ', its part pictures too');
     } catch (error) {
         detail = String(error).split('\n')[0];
     }
