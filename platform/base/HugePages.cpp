@@ -28,10 +28,10 @@ void* HugePages::Allocate(std::size_t bytes) {
         return std::malloc(bytes);
     }
     void* start = nullptr;
-    if (posix_memalign(&start, kPageBytes, bytes) != 0) {
+    if (posix_memalign(&start, kPageBytes, Room(bytes)) != 0) {
         return nullptr;
     }
-    Advise(start, bytes);
+    Advise(start, Room(bytes));
     return start;
 }
 

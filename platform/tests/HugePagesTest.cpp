@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -17,8 +18,13 @@ bool OnHugePage(const void* start) {
 // SDL frees what these give with std::free and grows it with Reallocate, across the size at which
 // buffers move onto huge pages, in both directions.
 TEST(HugePagesTest, BuffersOnEitherSideOfTheThresholdKeepTheirBytesAndFreeAlike) {
-    const std::size_t sizes[] = {1, 4096, HugePages::kPageBytes - 1, HugePages::kPageBytes,
-                                 3 * HugePages::kPageBytes + 5};
+    const std::size_t sizes[] = {1,
+                                 4096,
+                                 HugePages::kPageBytes / 2 - 1,
+                                 HugePages::kPageBytes / 2,
+                                 HugePages::kPageBytes,
+                                 3 * HugePages::kPageBytes + 5,
+                                 3 * HugePages::kPageBytes + HugePages::kPageBytes / 2};
     for (std::size_t size : sizes) {
         SCOPED_TRACE(size);
         auto* bytes = static_cast<unsigned char*>(HugePages::Allocate(size));
@@ -38,6 +44,22 @@ TEST(HugePagesTest, BuffersOnEitherSideOfTheThresholdKeepTheirBytesAndFreeAlike)
         }
         std::free(bytes);
     }
+}
+
+TEST(HugePagesTest, RoomRoundsALargeLastPartUpAndNeverWrapsAround) {
+    constexpr std::size_t kPage = HugePages::kPageBytes;
+    const std::pair<std::size_t, std::size_t> cases[] = {
+        {kPage / 2, kPage},
+        {kPage, kPage},
+        {kPage + kPage / 2 - 1, kPage + kPage / 2 - 1},
+        {3 * kPage + kPage / 2, 4 * kPage},
+        {SIZE_MAX, SIZE_MAX},
+        {SIZE_MAX - kPage / 2, SIZE_MAX - kPage / 2},
+    };
+    for (auto [bytes, room] : cases) {
+        EXPECT_EQ(HugePages::Room(bytes), room) << bytes;
+    }
+    EXPECT_EQ(HugePages::Allocate(SIZE_MAX - kPage / 2), nullptr);
 }
 
 TEST(HugePagesTest, ZeroedBuffersAreZeroAndAnOverflowingCountIsRefused) {
