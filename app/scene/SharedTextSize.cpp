@@ -61,6 +61,7 @@ void SharedTextSize::Restore() {
 // The smallest size a caption took on its own, from the pictures drawn since the restore.
 bool SharedTextSize::Share() {
     float smallest = std::numeric_limits<float>::max();
+    bool cut = false; // a caption that does not fit even at its smallest size
     for (const UiText* label : labels) {
         if (label == nullptr || !label->Object().ActiveInHierarchy() || label->text().empty()) {
             continue;
@@ -79,6 +80,7 @@ bool SharedTextSize::Share() {
             return false; // not drawn yet
         }
         smallest = std::min(smallest, static_cast<float>(layout->pixelSize) * units / pixels);
+        cut = cut || !layout->fits;
     }
     if (smallest == std::numeric_limits<float>::max()) {
         return false;
@@ -90,7 +92,7 @@ bool SharedTextSize::Share() {
         }
     }
     // A pixel under the legible size counts (the sizes are whole pixels).
-    if (legibleSize > 0 && shared < legibleSize * 0.98f && tooSmall) {
+    if (legibleSize > 0 && (cut || shared < legibleSize * 0.98f) && tooSmall) {
         tooSmall();
     }
     return true;

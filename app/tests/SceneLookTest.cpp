@@ -179,6 +179,15 @@ class Session {
         return faint;
     }
 
+    // The screen turned or resized at the same density.
+    void Resize(int width, int height) {
+        device->Resize(width, height);
+        ui->SetScreen(width, height, shape.dpi);
+        shape.width = width;
+        shape.height = height;
+        Frames(3);
+    }
+
     SceneObject* Find(const std::string& path) { return engine->Find(path); }
     ::Rect RectOf(const std::string& path) {
         SceneObject* object = engine->Find(path);
@@ -675,9 +684,23 @@ TEST(SceneLookTest, TheEditingButtonsCaptionsShareOneSize) {
 // tablets, from 120 to 640 dpi.
 const std::vector<Shape>& AppShapes() {
     static const std::vector<Shape> shapes = {
-        {540, 960, 160},  {720, 1280, 320},  {1080, 2400, 420}, {480, 800, 240},   {1920, 1080, 160},
-        {1280, 720, 120}, {1200, 1200, 200}, {1536, 2048, 320}, {2048, 1536, 640}, {320, 480, 120},
-        {480, 320, 640},  {2560, 1600, 320}, {1600, 2560, 640}, {640, 640, 480}};
+        {540, 960, 160},
+        {720, 1280, 320},
+        {1080, 2400, 420},
+        {480, 800, 240},
+        {1920, 1080, 160},
+        {1280, 720, 120},
+        {1200, 1200, 200},
+        {1536, 2048, 320},
+        {2048, 1536, 640},
+        {320, 480, 120},
+        {480, 320, 640},
+        {2560, 1600, 320},
+        {1600, 2560, 640},
+        {640, 640, 480},
+        // and the README's lying tablet, whose captions were cut beside their glyphs at their smallest
+        // size, itself above the legible one
+        {2048, 1536, 264}};
     return shapes;
 }
 
@@ -732,7 +755,26 @@ TEST(SceneLookTest, TheEditingButtonsCaptionsReadOnEveryShape) {
             }
         }
     }
-    EXPECT_EQ(roomy, 4 * 11); // the table's shapes but three, in each language
+    EXPECT_EQ(roomy, 4 * 12); // the table's shapes but three, in each language
+}
+
+// A tablet turned from upright, where the captions stand beside their glyphs, to lying, where there
+// they would be cut: the row puts them under their glyphs, whole and legible.
+TEST(SceneLookTest, TheEditingButtonsCaptionsReadAfterTheScreenTurns) {
+    for (const char* language : {"English", "German"}) {
+        Session session({1536, 2048, 264}, "US", true, language);
+        session.Resize(2048, 1536);
+        session.Frames(3);
+        for (const char* key : {"randombutton", "clearlayerbutton", "clearbutton"}) {
+            const UiText* caption = session.LabelOf(std::string("Editor/Square/Actions/") + key);
+            ASSERT_NE(caption, nullptr) << language << " " << key;
+            ASSERT_NE(caption->renderedLayout(), nullptr) << language << " " << key;
+            EXPECT_TRUE(caption->renderedLayout()->fits) << language << " " << key;
+            EXPECT_EQ(caption->renderedLayout()->lines.size(), 1u) << language << " " << key;
+            EXPECT_GE(static_cast<float>(caption->renderedLayout()->pixelSize) * 160 / 264, 12)
+                << language << " " << key;
+        }
+    }
 }
 
 // In Arabic the layout starts at the right: the slot grid's first slot is its rightmost, the slot

@@ -2,8 +2,12 @@
 // OverwriteAllocator: a std::allocator whose vectors leave new elements of trivial types
 // uninitialised on resize, for buffers that are written whole right after (decoded pictures, staging
 // copies, screen reads). Clearing them first costs a pass over memory that is written again at once,
-// on this kind of machine mostly the first touch of fresh pages.
+// on this kind of machine mostly the first touch of fresh pages. Buffers of half a huge page or more
+// start on one and are offered to the kernel for huge pages (HugePages): one fault per 2 MiB on that touch.
 
+#include "platform/base/HugePages.h"
+
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -16,6 +20,23 @@ template <typename T> class OverwriteAllocator : public std::allocator<T> {
 
     OverwriteAllocator() noexcept = default;
     template <typename U> OverwriteAllocator(const OverwriteAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (!HugePages::Worth(n * sizeof(T))) {
+            return std::allocator<T>::allocate(n);
+        }
+        const std::size_t room = HugePages::Room(n * sizeof(T));
+        void* start = ::operator new(room, std::align_val_t(HugePages::kPageBytes));
+        HugePages::Advise(start, room);
+        return static_cast<T*>(start);
+    }
+    void deallocate(T* start, std::size_t n) noexcept {
+        if (!HugePages::Worth(n * sizeof(T))) {
+            std::allocator<T>::deallocate(start, n);
+            return;
+        }
+        ::operator delete(start, HugePages::Room(n * sizeof(T)), std::align_val_t(HugePages::kPageBytes));
+    }
 
     // Value-initialisation (what resize asks for) becomes default-initialisation.
     template <typename U> void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {

@@ -253,7 +253,7 @@ void SdlRenderDevice::OnDrawTexture(DeviceTexture& texture, const DeviceRect& so
     auto& own = static_cast<SdlTexture&>(texture);
     SetFilter(own, filter);
     const bool scaled = source.width != target.width || source.height != target.height;
-    if (software && scaled && !Inside(target, VisibleArea()) &&
+    if (software && scaled && (filter == Filter::Linear || !Inside(target, VisibleArea())) &&
         DrawThroughScratch(own, source, target, tint)) {
         return;
     }

@@ -4,11 +4,30 @@
 #include "platform/system/SharedLibrary.h"
 #endif
 
+#include "platform/base/HugePages.h"
+
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 
 std::atomic<const SdlLibrary*> opened{nullptr};
+
+// SDL's largest buffers are pictures (its textures, the headless screen, a scaled draw's stretch),
+// each cleared when made: on huge pages that first touch is one fault per 2 MiB. Memory SDL took before
+// these are set is freed by the same std::free.
+void* SDLCALL SdlMalloc(size_t bytes) {
+    return HugePages::Allocate(bytes);
+}
+void* SDLCALL SdlCalloc(size_t count, size_t size) {
+    return HugePages::AllocateZeroed(count, size);
+}
+void* SDLCALL SdlRealloc(void* start, size_t bytes) {
+    return HugePages::Reallocate(start, bytes);
+}
+void SDLCALL SdlFree(void* start) {
+    std::free(start);
+}
 
 } // namespace
 
@@ -36,6 +55,7 @@ Result<const SdlLibrary*> SdlLibrary::Shared() {
     static const Result<std::unique_ptr<SdlLibrary>> loaded = [] {
         auto result = Load(kFileName);
         if (result) {
+            result.value()->SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);
             opened = result.value().get();
         }
         return result;

@@ -17,6 +17,7 @@
 #define AM_SDL_FUNCTIONS(X)                                                                                  \
     X(SDL_GetError)                                                                                          \
     X(SDL_free)                                                                                              \
+    X(SDL_SetMemoryFunctions)                                                                                \
     X(SDL_SetHint)                                                                                           \
     X(SDL_WasInit)                                                                                           \
     X(SDL_InitSubSystem)                                                                                     \

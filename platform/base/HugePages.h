@@ -1,0 +1,31 @@
+#pragma once
+// HugePages: large buffers placed on 2 MiB boundaries and offered to the kernel for transparent huge
+// pages ("madvise" mode), so that the first touch of a fresh picture or screen costs one page fault per
+// 2 MiB instead of 512. Where the kernel has no such pages (or another system) the advice is ignored
+// and the buffers behave as any others; the bytes in them are the same either way.
+
+#include <cstddef>
+#include <cstdint>
+
+class HugePages {
+  public:
+    static constexpr std::size_t kPageBytes = std::size_t{2} << 20;
+
+    // Whether a buffer of this size is placed and advised: from half a huge page on.
+    static constexpr bool Worth(std::size_t bytes) { return bytes >= kPageBytes / 2; }
+    // The room a placed buffer takes: a last part of half a huge page or more is given a whole one
+    // (at most 1 MiB unused, where 256 faults are spared), a smaller one stays on small pages.
+    static constexpr std::size_t Room(std::size_t bytes) {
+        const std::size_t tail = bytes % kPageBytes;
+        const bool roundUp = tail >= kPageBytes / 2 && bytes <= SIZE_MAX - kPageBytes; // no wrap-around
+        return roundUp ? bytes - tail + kPageBytes : bytes;
+    }
+    // Advises the whole huge pages inside the range; before the range is first touched, they are then
+    // made whole on that touch.
+    static void Advise(void* start, std::size_t bytes);
+    // malloc-like: null when out of memory. Large buffers start on a huge page, take their Room and
+    // are advised; everything is released with std::free and may be grown with Reallocate.
+    static void* Allocate(std::size_t bytes);
+    static void* AllocateZeroed(std::size_t count, std::size_t size);
+    static void* Reallocate(void* start, std::size_t bytes);
+};
