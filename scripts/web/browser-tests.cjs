@@ -705,13 +705,13 @@ async function linkWindowTest(browser, address, fragment, original) {
     await tab.waitForFunction(() => window.amFrames && window.amFrames.first !== null, {timeout: kTimeoutMs});
     const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     const logged = (text, timeout) => tab.waitForFunction((text) => window.amLines.some((l) => l.includes(text)),
-        {timeout}, text).then(() => true).catch(() => false);
+        {timeout, polling: 100}, text).then(() => true).catch(() => false);
     await pause(300);
     await tab.mouse.click(200, 561); // "No, thanks" on the consent panel
     await pause(500);
     await tab.mouse.click(32, 32); // the menu
     await pause(800);
-    await tab.mouse.click(200, 437); // Copy link
+    await tab.mouse.click(200, 465); // Copy link
     const onClipboard = await logged('The avatar link is on the clipboard', 10000);
     const copied = await tab.evaluate(() => navigator.clipboard.readText().catch((e) => 'refused: ' + e));
     record('"Copy link" in the page puts a link on the page\'s own address on the browser\'s clipboard',
@@ -724,8 +724,9 @@ async function linkWindowTest(browser, address, fragment, original) {
         const from = await tab.evaluate(() => window.amLines.length);
         await tab.evaluate((hash) => { location.hash = hash; }, link.slice(link.indexOf('#')));
         const asked = await tab.waitForFunction((from) => window.amLines.slice(from).some(
-            (l) => l.includes('asking before the link')), {timeout: 10000}, from).then(() => true).catch(() => false);
+            (l) => l.includes('asking before the link')), {timeout: 10000, polling: 100}, from).then(() => true).catch(() => false);
         const now = await tab.evaluate(() => ({hash: location.hash, search: location.search}));
+        await pause(500); // the question is laid out in the frames after it is logged
         await tab.mouse.click(125, 414); // OK
         const saved = await tab.waitForFunction((file, text) => {
             const FS = Module.FS;
