@@ -5,8 +5,11 @@
 #include <cstring>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
+
+#include <new>
 
 void HugePages::Advise(void* start, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -61,3 +64,47 @@ void* HugePages::Reallocate(void* start, std::size_t bytes) {
     }
     return moved;
 }
+
+void HugePages::KeepLargeBuffersMapped() {
+#if defined(__linux__) && defined(M_MMAP_THRESHOLD)
+    // A fixed threshold also stops malloc from raising it as large buffers are freed.
+    mallopt(M_MMAP_THRESHOLD, int(kPageBytes / 2));
+#endif
+}
+
+#if defined(__linux__)
+void* HugePages::Map(std::size_t bytes) {
+    const std::size_t room = Room(bytes);
+    if (room > SIZE_MAX - kPageBytes) {
+        return nullptr;
+    }
+    // Mapped with a huge page of slack, then cut to the first boundary inside.
+    void* mapped =
+        mmap(nullptr, room + kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (begin + kPageBytes - 1) & ~(kPageBytes - 1);
+    if (start > begin) {
+        munmap(mapped, start - begin);
+    }
+    if (const std::uintptr_t end = begin + room + kPageBytes; end > start + room) {
+        munmap(reinterpret_cast<void*>(start + room), end - (start + room));
+    }
+    Advise(reinterpret_cast<void*>(start), room);
+    return reinterpret_cast<void*>(start);
+}
+
+void HugePages::Unmap(void* start, std::size_t bytes) {
+    munmap(start, Room(bytes));
+}
+#else
+void* HugePages::Map(std::size_t bytes) {
+    return ::operator new(Room(bytes), std::align_val_t(kPageBytes), std::nothrow);
+}
+
+void HugePages::Unmap(void* start, std::size_t bytes) {
+    ::operator delete(start, Room(bytes), std::align_val_t(kPageBytes));
+}
+#endif

@@ -24,8 +24,17 @@ class HugePages {
     // made whole on that touch.
     static void Advise(void* start, std::size_t bytes);
     // malloc-like: null when out of memory. Large buffers start on a huge page, take their Room and
-    // are advised; everything is released with std::free and may be grown with Reallocate.
+    // are advised; everything is released with std::free and may be grown with Reallocate. Memory
+    // advised once keeps the advice after it is freed, so a library's allocations go through these
+    // only once KeepLargeBuffersMapped has been called: a freed large buffer then leaves the process
+    // with its advice, and no small allocation later lands on a huge page made for it.
+    static void KeepLargeBuffersMapped();
     static void* Allocate(std::size_t bytes);
     static void* AllocateZeroed(std::size_t count, std::size_t size);
     static void* Reallocate(void* start, std::size_t bytes);
+
+    // A mapping of its own for a large buffer (Worth), on huge pages, of Room(bytes); null when out of
+    // memory. Released with Unmap and the same size, which returns it to the system at once.
+    static void* Map(std::size_t bytes);
+    static void Unmap(void* start, std::size_t bytes);
 };

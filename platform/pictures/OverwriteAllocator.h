@@ -3,7 +3,8 @@
 // uninitialised on resize, for buffers that are written whole right after (decoded pictures, staging
 // copies, screen reads). Clearing them first costs a pass over memory that is written again at once,
 // on this kind of machine mostly the first touch of fresh pages. Buffers of half a huge page or more
-// start on one and are offered to the kernel for huge pages (HugePages): one fault per 2 MiB on that touch.
+// get a mapping of their own on huge pages (HugePages), returned at once when freed: one fault per 2 MiB on
+// that touch.
 
 #include "platform/base/HugePages.h"
 
@@ -25,9 +26,10 @@ template <typename T> class OverwriteAllocator : public std::allocator<T> {
         if (!HugePages::Worth(n * sizeof(T))) {
             return std::allocator<T>::allocate(n);
         }
-        const std::size_t room = HugePages::Room(n * sizeof(T));
-        void* start = ::operator new(room, std::align_val_t(HugePages::kPageBytes));
-        HugePages::Advise(start, room);
+        void* start = HugePages::Map(n * sizeof(T));
+        if (start == nullptr) {
+            throw std::bad_alloc();
+        }
         return static_cast<T*>(start);
     }
     void deallocate(T* start, std::size_t n) noexcept {
@@ -35,7 +37,7 @@ template <typename T> class OverwriteAllocator : public std::allocator<T> {
             std::allocator<T>::deallocate(start, n);
             return;
         }
-        ::operator delete(start, HugePages::Room(n * sizeof(T)), std::align_val_t(HugePages::kPageBytes));
+        HugePages::Unmap(start, n * sizeof(T));
     }
 
     // Value-initialisation (what resize asks for) becomes default-initialisation.

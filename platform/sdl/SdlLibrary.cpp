@@ -55,6 +55,7 @@ Result<const SdlLibrary*> SdlLibrary::Shared() {
     static const Result<std::unique_ptr<SdlLibrary>> loaded = [] {
         auto result = Load(kFileName);
         if (result) {
+            HugePages::KeepLargeBuffersMapped();
             result.value()->SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);
             opened = result.value().get();
         }
