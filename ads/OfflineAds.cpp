@@ -180,6 +180,9 @@ void OfflineAds::Update() {
     }
     TakeStoredParse();
     TakeDecodedPictures();
+    if (bannerView && bannerView->Object().ActiveSelf() && RoomWidth() != laidOutWidth) {
+        LayOut();
+    }
     if (GetEngine().Time().TimeSinceStart() > LastUpdateBanner + static_cast<float>(delay)) {
         UpdateBanner(true);
     }
@@ -307,6 +310,19 @@ void OfflineAds::TakeDecodedPictures() {
 // On the container's bottom edge, bannerHeight high, as wide as the picture's proportions allow
 // but never wider than the container: centred, or flush left for BottomLeft and flush right for
 // BottomRight (under a tab view that stands at the right, right to left).
+// A banner in a bottom corner stands under the column beside the square, which is narrower than the
+// canvas: wider, it would cover the square's buttons.
+float OfflineAds::RoomWidth() const {
+    if (!container) {
+        return 0;
+    }
+    const bool corner = bannerPosition == AdPosition::BottomLeft || bannerPosition == AdPosition::BottomRight;
+    if (corner && cornerColumn && cornerColumn->ActiveInHierarchy()) {
+        return cornerColumn->Layout().WorldRect().width / std::max(container->Layout().WorldScale().x, 1e-6f);
+    }
+    return container->Layout().Size().x;
+}
+
 void OfflineAds::LayOut() {
     LayoutRect& rect = bannerView->Object().Layout();
     const Vec2 pivot = bannerPosition == AdPosition::Center        ? Vec2{0.5f, 0.5f}
@@ -321,7 +337,9 @@ void OfflineAds::LayOut() {
     const std::shared_ptr<Sprite>& sprite = bannerView->sprite();
     const Rect picture = sprite ? sprite->rect() : Rect{};
     const float height = static_cast<float>(bannerHeight);
-    const float w = picture.height > 0 ? height * picture.width / picture.height : 0;
+    const float room = RoomWidth();
+    laidOutWidth = room;
+    const float w = std::min(picture.height > 0 ? height * picture.width / picture.height : 0, room);
     // The canvas keeps stretched anchors and a zero size delta: its width is its size.
     const float c = container->Layout().Size().x;
     if (bannerPosition == AdPosition::Center) {

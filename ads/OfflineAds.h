@@ -55,6 +55,9 @@ class OfflineAds : public Component, public OfflineBanners {
     // Scene settings.
     // The UI canvas: parent of the banner view; its width bounds the banner.
     SceneObject* container = nullptr;
+    // The column a banner in a bottom corner stands under (the tab view beside the square), whose
+    // width also bounds it there; none: the container's.
+    SceneObject* cornerColumn = nullptr;
     // The banner picture; made at creation when not set.
     UiImage* bannerView = nullptr;
     // Address of the configuration on the server; empty downloads nothing.
@@ -76,6 +79,8 @@ class OfflineAds : public Component, public OfflineBanners {
     AdPosition bannerPosition = AdPosition::BottomLeft;
     std::int32_t bannerHeight = 0;
     float LastUpdateBanner = -100;
+    // The width the view was last laid out in, to lay it out again when it changes.
+    float laidOutWidth = -1;
 
     // Places and shows the banner view, `height` canvas units tall; a new banner shows next frame.
     void ShowBanner(int height, AdPosition adPosition) override;
@@ -112,6 +117,7 @@ class OfflineAds : public Component, public OfflineBanners {
     void ShowChosen(const Banner& banner, std::shared_ptr<Sprite> picture);
     void TakeDecodedPictures();
     void LayOut();
+    float RoomWidth() const;
     void MakeCaptions();
     void ShowCaptions();
     void PlaceCaptions(Vec2 viewSize, Vec2 pivot);

@@ -53,6 +53,7 @@ void OfflineBannersSection::Build(SceneAssembly& a) {
     SceneObject& object = a.adsObject->CreateChild("OfflineAds");
     OfflineAds& banners = object.AddComponent<OfflineAds>();
     banners.container = &a.root;
+    banners.cornerColumn = a.root.Find("TabView");
     if (const BannerSettings* settings = a.engine.FindService<BannerSettings>()) {
         banners.configLink = settings->configLink;
     }

@@ -3,6 +3,7 @@
 #include "avatar/AvatarFile.h"
 
 #include "ads/AdsController.h"
+#include "ads/OfflineAds.h"
 #include "ads/Rater.h"
 
 #include "avatar/AvatarLink.h"
@@ -999,6 +1000,35 @@ TEST(EditorSceneTest, NoControlOfTheEditorOrItsWindowsLiesUnderTheBanner) {
             << name << ", game";
         session.Object("Editor/MiniGame").SetActive(false);
         session.Frames(1);
+    }
+}
+
+// Lying, the banner stands in the corner under the tab view and is never wider than it, so it covers
+// none of the square's buttons beside it, however wide the banner's picture would have it at its height.
+TEST(EditorSceneTest, ALyingScreensBannerStaysUnderTheTabView) {
+    EditorSession session;
+    session.Launch();
+    OfflineAds* banners = session.Object("Ads/OfflineAds").GetComponent<OfflineAds>();
+    ASSERT_NE(banners, nullptr);
+    const std::pair<int, int> shapes[] = {{1920, 1080}, {1280, 720}, {2048, 1536}, {2560, 1600}, {480, 320}};
+    for (const auto& [width, height] : shapes) {
+        session.Resize(width, height);
+        session.Frames(3);
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_NE(banners->bannerView, nullptr);
+        ASSERT_TRUE(banners->bannerView->Object().ActiveInHierarchy()) << name;
+        ASSERT_NE(banners->bannerView->sprite(), nullptr) << name;
+        const Rect banner = banners->bannerView->Object().Layout().WorldRect();
+        const Rect column = session.Rect("Editor/TabView");
+        EXPECT_GE(banner.x, column.x - 0.5f) << name;
+        EXPECT_LE(banner.xMax(), column.xMax() + 0.5f) << name;
+        for (const UiButton* button : session.Object("Editor/Square").GetComponentsInChildren<UiButton>()) {
+            const std::optional<Rect> visible = VisibleRect(button->Object());
+            const bool overlaps = visible && visible->x < banner.xMax() - 0.5f &&
+                                  banner.x < visible->xMax() - 0.5f && visible->y < banner.yMax() - 0.5f &&
+                                  banner.y < visible->yMax() - 0.5f;
+            EXPECT_FALSE(overlaps) << name << ": " << PathOf(button->Object());
+        }
     }
 }
 
