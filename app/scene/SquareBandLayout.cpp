@@ -201,11 +201,15 @@ void SquareBandLayout::ArrangeTall(Vec2 band) {
     float top = band.y - around + margin;
     float room = around - 2 * margin;
     if (offer) {
-        // No wider than the band: a square beside the tab view may be narrower than the offer.
+        // No wider than the band: a square beside the tab view may be narrower than the offer. Where a
+        // whole offer would leave the editing buttons less than a finger's height, the two share the room.
         const float width = std::min(offerSize.x, band.x - 2 * margin);
-        PlaceOffer(band, (band.x - width) / 2, top, width);
-        top += offerSize.y + gap;
-        room -= offerSize.y + gap;
+        const float height = room - offerSize.y - gap >= kSmallestAction
+                                 ? offerSize.y
+                                 : std::min(offerSize.y, (room - gap) / 2);
+        PlaceOffer(band, (band.x - width) / 2, top, width, height);
+        top += height + gap;
+        room -= height + gap;
     }
     const float count = static_cast<float>(actions.size());
     if (room >= count * kSmallestAction + (count - 1) * gap) {
@@ -257,15 +261,18 @@ void SquareBandLayout::Put(SceneObject& object, float left, float top, float wid
 // The band's upper-right corner is the canvas's in either split (its upper-left one in a
 // right-to-left layout, where a lying square sits at the left), so the offer, anchored there on its
 // canvas-filling object, takes the band's place measured from that corner.
-void SquareBandLayout::PlaceOffer(Vec2 band, float left, float top, float width) const {
+void SquareBandLayout::PlaceOffer(Vec2 band, float left, float top, float width, float height) const {
     if (!offer) {
         return;
     }
+    if (height <= 0) {
+        height = offerSize.y;
+    }
     if (rightToLeft) {
         const float x = band.x - left - width;
-        UiBuilder::Span(*offer, {0, 1}, {0, 1}, {x, -top - offerSize.y}, {x + width, -top});
+        UiBuilder::Span(*offer, {0, 1}, {0, 1}, {x, -top - height}, {x + width, -top});
     } else {
-        UiBuilder::Span(*offer, {1, 1}, {1, 1}, {left - band.x, -top - offerSize.y},
+        UiBuilder::Span(*offer, {1, 1}, {1, 1}, {left - band.x, -top - height},
                         {left + width - band.x, -top});
     }
 }

@@ -66,7 +66,8 @@ class SquareBandLayout : public Component {
     void Stack(float left, float top, float width, float height);
     void PlaceTool(SceneObject* tool, float left, float top, float side) const;
     void Put(SceneObject& object, float left, float top, float width, float height) const;
-    void PlaceOffer(Vec2 band, float left, float top, float width) const;
+    // `height` 0: the offer's own.
+    void PlaceOffer(Vec2 band, float left, float top, float width, float height = 0) const;
     float LegibleUnits() const;
     float UnderHeight() const;
     void PlaceFaces();

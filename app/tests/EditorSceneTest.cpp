@@ -1032,6 +1032,27 @@ TEST(EditorSceneTest, ALyingScreensBannerStaysUnderTheTabView) {
     }
 }
 
+// Where the band under the square is short (a lying tablet), the unlock offer shares it with the
+// editing buttons rather than leave them a sliver: each stays a finger's height (64 units).
+TEST(EditorSceneTest, TheUnlockOfferLeavesTheEditingButtonsAFingersHeight) {
+    EditorSession session;
+    session.Launch();
+    session.Frames(70); // the offer shows a second after the start
+    const std::pair<int, int> shapes[] = {
+        {2048, 1536}, {1536, 2048}, {1920, 1080}, {1080, 1920}, {1200, 1200}};
+    for (const auto& [width, height] : shapes) {
+        session.Resize(width, height);
+        session.Frames(3);
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_TRUE(session.Object("Editor/Unlock/UnlockButton").ActiveInHierarchy()) << name;
+        const float unit = session.Object("Editor").Layout().WorldScale().y;
+        for (const char* action : {"randombutton", "clearlayerbutton", "clearbutton"}) {
+            const ::Rect button = session.Rect(std::string("Editor/Square/Actions/") + action);
+            EXPECT_GE(button.height / unit, 64 - 0.5f) << name << ": " << action;
+        }
+    }
+}
+
 // One order on screen, lowest first: the editor, the banner, the unlock offer, the panels, the game,
 // the export overlay, the dialogs; a banner view made later goes into its place at once.
 TEST(EditorSceneTest, TheEditorsLayersKeepOneOrderOnScreen) {
