@@ -7,6 +7,7 @@
 #if defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include <new>
@@ -29,6 +30,11 @@ void HugePages::Advise(void* start, std::size_t bytes) {
 void* HugePages::Allocate(std::size_t bytes) {
     if (!Worth(bytes)) {
         return std::malloc(bytes);
+    }
+    // No object may be larger than PTRDIFF_MAX: refused here as malloc refuses it, rather than handed
+    // to an allocator that may stop the process instead of answering null (the sanitizers' does).
+    if (bytes > static_cast<std::size_t>(PTRDIFF_MAX)) {
+        return nullptr;
     }
     void* start = nullptr;
     if (posix_memalign(&start, kPageBytes, Room(bytes)) != 0) {
@@ -73,14 +79,26 @@ void HugePages::KeepLargeBuffersMapped() {
 }
 
 #if defined(__linux__)
+namespace {
+
+// mmap and munmap work in whole pages of the system's: a room that ends inside one is mapped, cut and
+// released as the pages that hold it, or the cut past it fails and leaves the slack mapped for good.
+std::size_t WholePages(std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
 void* HugePages::Map(std::size_t bytes) {
     const std::size_t room = Room(bytes);
-    if (room > SIZE_MAX - kPageBytes) {
+    if (room > SIZE_MAX - 2 * kPageBytes) {
         return nullptr;
     }
+    const std::size_t length = WholePages(room);
     // Mapped with a huge page of slack, then cut to the first boundary inside.
     void* mapped =
-        mmap(nullptr, room + kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        mmap(nullptr, length + kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         return nullptr;
     }
@@ -89,15 +107,15 @@ void* HugePages::Map(std::size_t bytes) {
     if (start > begin) {
         munmap(mapped, start - begin);
     }
-    if (const std::uintptr_t end = begin + room + kPageBytes; end > start + room) {
-        munmap(reinterpret_cast<void*>(start + room), end - (start + room));
+    if (const std::uintptr_t end = begin + length + kPageBytes; end > start + length) {
+        munmap(reinterpret_cast<void*>(start + length), end - (start + length));
     }
     Advise(reinterpret_cast<void*>(start), room);
     return reinterpret_cast<void*>(start);
 }
 
 void HugePages::Unmap(void* start, std::size_t bytes) {
-    munmap(start, Room(bytes));
+    munmap(start, WholePages(Room(bytes)));
 }
 #else
 void* HugePages::Map(std::size_t bytes) {

@@ -9,6 +9,11 @@
 #include <numeric>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 bool OnHugePage(const void* start) {
@@ -80,5 +85,35 @@ TEST(HugePagesTest, OverwriteBytesOfAHugePageOrMoreStartOnOneAndGrowAcrossIt) {
     bytes.shrink_to_fit(); // back to the small allocation, freed through the other path
     EXPECT_EQ(bytes[9], 7);
 }
+
+#if defined(__linux__)
+// Whether the system page at `address` is mapped in this process.
+bool Mapped(std::uintptr_t address) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void*>(address & ~(page - 1)), 1, &resident) == 0;
+}
+
+// A buffer's own mapping goes whole when it is released, whatever its size: the slack mapped past a
+// room that does not end on a page of the system's is not left behind (each such rest would hold
+// address space and count against the process's limit of mappings for good).
+TEST(HugePagesTest, AMappedBufferOfAnySizeLeavesNothingMappedBehind) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t bytes : {std::size_t{2420000}, HugePages::kPageBytes + 1,
+                              3 * HugePages::kPageBytes - 4095, HugePages::kPageBytes}) {
+        SCOPED_TRACE(bytes);
+        void* start = HugePages::Map(bytes);
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(OnHugePage(start));
+        static_cast<unsigned char*>(start)[bytes - 1] = 1;
+        const auto begin = reinterpret_cast<std::uintptr_t>(start);
+        const std::uintptr_t past = (begin + HugePages::Room(bytes) + page - 1) & ~(page - 1);
+        EXPECT_FALSE(Mapped(past)) << "slack left mapped after the buffer";
+        HugePages::Unmap(start, bytes);
+        EXPECT_FALSE(Mapped(begin));
+        EXPECT_FALSE(Mapped(past - 1));
+    }
+}
+#endif
 
 } // namespace
