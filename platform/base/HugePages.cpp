@@ -31,6 +31,11 @@ void* HugePages::Allocate(std::size_t bytes) {
     if (!Worth(bytes)) {
         return std::malloc(bytes);
     }
+    // No object may be larger than PTRDIFF_MAX: refused here as malloc refuses it, rather than handed
+    // to an allocator that may stop the process instead of answering null (the sanitizers' does).
+    if (bytes > static_cast<std::size_t>(PTRDIFF_MAX)) {
+        return nullptr;
+    }
     void* start = nullptr;
     if (posix_memalign(&start, kPageBytes, Room(bytes)) != 0) {
         return nullptr;
