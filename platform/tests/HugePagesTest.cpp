@@ -66,6 +66,14 @@ TEST(HugePagesTest, RoomRoundsALargeLastPartUpAndNeverWrapsAround) {
     }
 }
 
+// No object may be larger than PTRDIFF_MAX: such a request answers null, as malloc's does, before any
+// allocator sees it (the sanitizers' stops the process on it).
+TEST(HugePagesTest, ARequestBeyondTheLargestObjectIsRefused) {
+    EXPECT_EQ(HugePages::Allocate(SIZE_MAX - HugePages::kPageBytes / 2), nullptr);
+    EXPECT_EQ(HugePages::Allocate(static_cast<std::size_t>(PTRDIFF_MAX) + 1), nullptr);
+    EXPECT_EQ(HugePages::AllocateZeroed(static_cast<std::size_t>(PTRDIFF_MAX) / 2 + 1, 2), nullptr);
+}
+
 TEST(HugePagesTest, ZeroedBuffersAreZeroAndAnOverflowingCountIsRefused) {
     for (std::size_t size : {std::size_t{64}, 2 * HugePages::kPageBytes}) {
         auto* bytes = static_cast<unsigned char*>(HugePages::AllocateZeroed(size / 4, 4));
