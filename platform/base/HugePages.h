@@ -1,8 +1,8 @@
 #pragma once
 // HugePages: large buffers placed on 2 MiB boundaries and offered to the kernel for transparent huge
 // pages ("madvise" mode), so that the first touch of a fresh picture or screen costs one page fault per
-// 2 MiB instead of 512. Where the kernel has no such pages (or another system) the advice is ignored
-// and the buffers behave as any others; the bytes in them are the same either way.
+// 2 MiB instead of 512. Where the kernel has no such pages the advice is ignored and the buffers behave
+// as any others; on other systems they are not placed at all. The bytes in them are the same either way.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,18 @@
 class HugePages {
   public:
     static constexpr std::size_t kPageBytes = std::size_t{2} << 20;
+#if defined(__linux__)
+    static constexpr bool kAdvised = true;
+#else
+    // No kernel takes the advice here (the browser's heap among others): boundaries of 2 MiB and rooms
+    // rounded up to them would only waste memory and split the heap.
+    static constexpr bool kAdvised = false;
+#endif
 
-    // Whether a buffer of this size is placed and advised: from half a huge page on.
-    static constexpr bool Worth(std::size_t bytes) { return bytes >= kPageBytes / 2; }
+    // Whether a buffer of this size is placed and advised: from half a huge page on, where advice is taken.
+    static constexpr bool Worth(std::size_t bytes) {
+        return kAdvised && bytes >= kPageBytes / 2;
+    }
     // The room a placed buffer takes: a last part of half a huge page or more is given a whole one
     // (at most 1 MiB unused, where 256 faults are spared), a smaller one stays on small pages.
     static constexpr std::size_t Room(std::size_t bytes) {
