@@ -994,6 +994,12 @@ TEST(SceneLookTest, TheArrowKeysStepTheSliderUnderTheMouse) {
     session.Hover(session.RectOf(picker + "/HideRGB").center());
     session.Press({Key::Left});
     EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, 255}));
+    // A window opened over the slider takes the keys from it, though the mouse has not moved.
+    session.Hover(session.RectOf(picker + "/Green/Track").center());
+    session.Press({Key::Ctrl, Key::S});
+    ASSERT_TRUE(session.Find("Editor/SlotWindow")->ActiveSelf());
+    session.Press({Key::Right});
+    EXPECT_EQ(levels(), (std::vector<int>{start[0], start[1] - 1, 255}));
 }
 
 // The built-in banners speak the device's language: each one's name, line and button word are the text

@@ -165,7 +165,7 @@ void ColorPicker::Update() {
 void ColorPicker::StepHoveredSlider(int levels) {
     for (int channel = kRed; channel <= kBlue; ++channel) {
         const PickerTrack& slider = channels[channel];
-        if (!slider.area || !slider.area->hovered() || !slider.root->ActiveInHierarchy()) {
+        if (!slider.area || !slider.root->ActiveInHierarchy() || !slider.area->HoveredAndOnTop()) {
             continue;
         }
         const int level = std::clamp(Level(ChannelOf(color, channel)) + levels, 0, 255);

@@ -1,7 +1,10 @@
 #include "platform/ui/picker/PickerDragArea.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiGeometry.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace {
 
@@ -35,6 +38,19 @@ void PickerDragArea::OnBeginDrag(const PointerEvent& event) {
 
 void PickerDragArea::OnDrag(const PointerEvent& event) {
     Pick(event);
+}
+
+bool PickerDragArea::HoveredAndOnTop() {
+    if (!pointerOver) {
+        return false;
+    }
+    const Graphic* top = UiRaycaster::Raycast(GetEngine().Root(), enteredAt);
+    for (const SceneObject* o = top ? &top->Object() : nullptr; o; o = o->Parent()) {
+        if (o == &Object()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Vec2 PickerDragArea::Normalise(const Rect& screenRect, Vec2 point) {

@@ -19,10 +19,16 @@ class PickerDragArea : public Component, public PointerHandler {
 
     bool held() const { return activePointer >= 0; }
     bool hovered() const { return pointerOver; }
+    // Hovered, and nothing opened over the area since the mouse came in: a panel or an alert that
+    // now lies under the resting mouse takes the keys, though no pointer event told the area so.
+    bool HoveredAndOnTop();
 
     // The drag starts with the first move: the handle follows the finger from the first pixel.
     unsigned PointerKinds() const override { return kPress | kDrag | kDragAtOnce | kHover; }
-    void OnPointerEnter(const PointerEvent&) override { pointerOver = true; }
+    void OnPointerEnter(const PointerEvent& event) override {
+        pointerOver = true;
+        enteredAt = event.position;
+    }
     void OnPointerExit(const PointerEvent&) override { pointerOver = false; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
@@ -43,4 +49,5 @@ class PickerDragArea : public Component, public PointerHandler {
 
     int activePointer = -1;
     bool pointerOver = false;
+    Vec2 enteredAt;
 };
