@@ -140,6 +140,17 @@ class EditorSession {
             Frame();
         }
     }
+    // The keys pressed together for a frame (the last with the others held), then let go.
+    void Press(const std::vector<Key>& keys) {
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
+        }
+        Frame();
+        for (Key key : keys) {
+            input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
+        }
+        Frame();
+    }
     void Tap(Vec2 at) {
         input.Inject(InputEvent::Pointer(InputEventType::PointerDown, kMousePointer, at));
         Frame();
@@ -567,63 +578,53 @@ TEST(EditorSceneTest, ALongPressOnATabKeepsItsLayerWithABadge) {
 TEST(EditorSceneTest, KeyboardShortcutsEditTheAvatarUnlessSomethingCoversTheEditor) {
     EditorSession session;
     session.Launch();
-    auto press = [&session](std::vector<Key> keys) {
-        for (Key key : keys) {
-            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
-        }
-        session.Frame();
-        for (Key key : keys) {
-            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
-        }
-        session.Frame();
-    };
     Layers& layers = session.GetLayers();
     session.TapTab("head");
     session.preferences->SetInt("unlocks-head", 3);
-    press({Key::Right});
+    session.Press({Key::Right});
     EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{1});
     EXPECT_TRUE(session.CellShowing(1)->GetSelecter()->Enabled()) << "the grid marks the part chosen by key";
-    press({Key::Left});
-    press({Key::Left});
+    session.Press({Key::Left});
+    session.Press({Key::Left});
     EXPECT_EQ(session.Parts()["head"], std::vector<int32_t>{0}) << "no part before the first";
 
     const int headTab = session.TabIndex("head", false);
-    press({Key::Tab});
+    session.Press({Key::Tab});
     EXPECT_EQ(session.Bar().currentTab, headTab + 1);
-    press({Key::Shift, Key::Tab});
+    session.Press({Key::Shift, Key::Tab});
     EXPECT_EQ(session.Bar().currentTab, headTab);
     EXPECT_EQ(layers.currentLayer()->GetTitle(), "head");
 
     const std::string before = layers.AvatarText();
-    press({Key::R});
+    session.Press({Key::R});
     const std::string random = layers.AvatarText();
     ASSERT_NE(random, before);
-    press({Key::Ctrl, Key::Z});
+    session.Press({Key::Ctrl, Key::Z});
     EXPECT_EQ(layers.AvatarText(), before);
-    press({Key::Ctrl, Key::Shift, Key::Z});
+    session.Press({Key::Ctrl, Key::Shift, Key::Z});
     EXPECT_EQ(layers.AvatarText(), random);
-    press({Key::Ctrl, Key::Z});
-    press({Key::Ctrl, Key::Y});
+    session.Press({Key::Ctrl, Key::Z});
+    session.Press({Key::Ctrl, Key::Y});
     EXPECT_EQ(layers.AvatarText(), random);
 
     // Right on the last unlocked part reaches a locked one: the unlock offer covers the editor.
-    press({Key::Right});
-    press({Key::Right});
-    press({Key::Right});
+    session.Press({Key::Right});
+    session.Press({Key::Right});
+    session.Press({Key::Right});
     ASSERT_TRUE(session.Object("Editor/Unlock/UnlockPanel").ActiveSelf());
     const std::string covered = layers.AvatarText();
     for (std::vector<Key> keys : {std::vector<Key>{Key::R}, {Key::Ctrl, Key::Z}, {Key::Left}, {Key::Tab}}) {
-        press(keys);
+        session.Press(keys);
     }
     EXPECT_EQ(layers.AvatarText(), covered);
     EXPECT_EQ(session.Bar().currentTab, headTab);
     session.Tap("Editor/Unlock/UnlockPanel/Card/Close");
-    press({Key::Ctrl, Key::O});
+    session.Press({Key::Ctrl, Key::O});
     ASSERT_TRUE(session.Object("Editor/SlotWindow").ActiveSelf()) << "Ctrl+O opens the slots";
-    press({Key::R});
+    session.Press({Key::R});
     EXPECT_EQ(layers.AvatarText(), covered) << "the slot window covers the editor";
     session.Tap("Editor/SlotWindow/Card/Close");
-    press({Key::Ctrl, Key::E});
+    session.Press({Key::Ctrl, Key::E});
     EXPECT_TRUE(session.Object("Editor/Exporter").ActiveSelf()) << "Ctrl+E starts an export";
 }
 
@@ -1228,19 +1229,9 @@ TEST(EditorSceneTest, ANudgeMovesThePartAndUndoesInOneStep) {
     EXPECT_FLOAT_EQ(image.sizeDelta().x, side);
 
     // Shift with an arrow moves, Ctrl with Up or Down scales.
-    auto press = [&session](std::vector<Key> keys) {
-        for (Key key : keys) {
-            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
-        }
-        session.Frame();
-        for (Key key : keys) {
-            session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
-        }
-        session.Frame();
-    };
     const std::vector<int32_t> parts = session.Parts()["head"];
-    press({Key::Shift, Key::Left});
-    press({Key::Ctrl, Key::Down});
+    session.Press({Key::Shift, Key::Left});
+    session.Press({Key::Ctrl, Key::Down});
     EXPECT_EQ(head->Nudge(), (PartNudge{-1, 0, -1}));
     EXPECT_EQ(session.Parts()["head"], parts) << "Shift+Left is no step to another part";
 }
@@ -1251,14 +1242,8 @@ TEST(EditorSceneTest, ANudgeMovesOnlyTheAccessoryPickedLast) {
     EditorSession session;
     session.Launch();
     Layers& layers = session.GetLayers();
-    auto press = [&session](Key key) {
-        session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyDown, key));
-        session.Frame();
-        session.input.Inject(InputEvent::KeyEvent(InputEventType::KeyUp, key));
-        session.Frame();
-    };
     for (int i = 0; i < 30 && layers.currentLayer()->GetTitle() != "accessory"; ++i) {
-        press(Key::Tab);
+        session.Press({Key::Tab});
     }
     ASSERT_EQ(layers.currentLayer()->GetTitle(), "accessory");
     Layer* accessory = layers.layersDictionary().Find("accessory");
