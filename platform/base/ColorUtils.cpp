@@ -1,22 +1,11 @@
 #include "platform/base/ColorUtils.h"
 
+#include "platform/base/HexDigit.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Reads `count` bytes written with `digitsPerByte` hex digits each (1 for the short forms, where a
 // digit d stands for the byte dd). Returns false on any non-hex character.

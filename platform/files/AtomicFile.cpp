@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/WriteAll.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -42,24 +44,9 @@ std::string DirectoryOf(const std::string& path) {
     return parent.empty() ? "." : parent;
 }
 
-// Writes everything, resuming after interruptions and short writes; returns 0 or the errno.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 // Writes, flushes and closes the open temporary file; returns an error naming the step, or none.
 Status FillTemporary(int fd, const std::string& path, std::string_view bytes) {
-    int error = WriteAll(fd, bytes);
+    int error = WriteAll(fd, bytes.data(), bytes.size());
     if (error != 0) {
         ::close(fd);
         return Failure(path, "writing the temporary file", error);

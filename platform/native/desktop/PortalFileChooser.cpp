@@ -1,5 +1,6 @@
 #include "platform/native/desktop/PortalFileChooser.h"
 
+#include "platform/base/HexDigit.h"
 #include "platform/native/desktop/DbusLibrary.h"
 
 #include <atomic>
@@ -93,19 +94,6 @@ std::optional<std::string> FirstUri(const DbusLibrary& dbus, DBusMessageIter& re
     return std::nullopt;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 } // namespace
 
 // The session bus's address: as the environment gives it, else the socket in the user's runtime
@@ -143,8 +131,8 @@ std::optional<std::string> PortalFileChooser::PathOfUri(std::string_view uri) {
             path += uri[i];
             continue;
         }
-        const int high = i + 2 < uri.size() ? HexValue(uri[i + 1]) : -1;
-        const int low = i + 2 < uri.size() ? HexValue(uri[i + 2]) : -1;
+        const int high = i + 2 < uri.size() ? HexDigit(uri[i + 1]) : -1;
+        const int low = i + 2 < uri.size() ? HexDigit(uri[i + 2]) : -1;
         if (high < 0 || low < 0 || (high == 0 && low == 0)) {
             return std::nullopt;
         }

@@ -1,5 +1,7 @@
 #include "platform/native/desktop/UniqueFile.h"
 
+#include "platform/files/WriteAll.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,24 +15,9 @@ std::string Reason(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
 
-// Writes everything, resuming after interruptions and short writes; returns 0 or the errno.
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 // Fills and closes an open file, flushed to the disk; returns 0 or the errno.
 int Fill(int fd, std::span<const std::uint8_t> bytes) {
-    int error = WriteAll(fd, bytes);
+    int error = WriteAll(fd, bytes.data(), bytes.size());
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }

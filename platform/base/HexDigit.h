@@ -1,0 +1,16 @@
+#pragma once
+// HexDigit: the value of one hexadecimal digit, for colour codes and %-escaped addresses alike.
+
+// 0 to 15, or -1 for a character that is no hex digit.
+constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
