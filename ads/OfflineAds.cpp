@@ -307,9 +307,6 @@ void OfflineAds::TakeDecodedPictures() {
     }
 }
 
-// On the container's bottom edge, bannerHeight high, as wide as the picture's proportions allow
-// but never wider than the container: centred, or flush left for BottomLeft and flush right for
-// BottomRight (under a tab view that stands at the right, right to left).
 // A banner in a bottom corner stands under the column beside the square, which is narrower than the
 // canvas: wider, it would cover the square's buttons.
 float OfflineAds::RoomWidth() const {
@@ -323,6 +320,9 @@ float OfflineAds::RoomWidth() const {
     return container->Layout().Size().x;
 }
 
+// On the container's bottom edge, bannerHeight high, as wide as the picture's proportions allow
+// but never wider than its room: centred, or flush left for BottomLeft and flush right for
+// BottomRight (under a tab view that stands at the right, right to left).
 void OfflineAds::LayOut() {
     LayoutRect& rect = bannerView->Object().Layout();
     const Vec2 pivot = bannerPosition == AdPosition::Center        ? Vec2{0.5f, 0.5f}
